@@ -1,0 +1,117 @@
+#include "app/options.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <sstream>
+#include <vector>
+
+namespace rr {
+
+namespace {
+struct OptionSpec {
+  const char* name;
+  const char* arg;  // nullptr for a flag
+  const char* help;
+  std::function<bool(Options&, const std::string&)> apply;
+};
+
+bool toFloat(const std::string& s, float& out) {
+  char* end = nullptr;
+  out = std::strtof(s.c_str(), &end);
+  return end && *end == '\0' && !s.empty() && std::isfinite(out) && out >= 0;
+}
+bool toInt(const std::string& s, int& out) {
+  char* end = nullptr;
+  long v = std::strtol(s.c_str(), &end, 10);
+  if (!end || *end != '\0' || s.empty() || v < 0 || v > 100000000) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+const std::vector<OptionSpec>& specs() {
+  static const std::vector<OptionSpec> s = {
+      {"--help", nullptr, "show this help and exit",
+       [](Options& o, const std::string&) { return o.help = true; }},
+      {"--version", nullptr, "print the version and exit",
+       [](Options& o, const std::string&) { return o.version = true; }},
+      {"--headless", nullptr, "run without a window or sound device",
+       [](Options& o, const std::string&) { return o.headless = true; }},
+      {"--seconds", "T", "headless: stop after T seconds of game time (default 5)",
+       [](Options& o, const std::string& v) {
+         float f;
+         if (!toFloat(v, f)) return false;
+         o.seconds = f;
+         return true;
+       }},
+      {"--frames", "N", "headless: stop after N frames",
+       [](Options& o, const std::string& v) {
+         int n;
+         if (!toInt(v, n)) return false;
+         o.frames = n;
+         return true;
+       }},
+      {"--data-dir", "DIR", "keep preferences and every player file in DIR",
+       [](Options& o, const std::string& v) {
+         o.dataDir = v;
+         return !v.empty();
+       }},
+      {"--settings", "FILE", "read settings from FILE instead of the user's config folder",
+       [](Options& o, const std::string& v) {
+         o.settingsFile = v;
+         return !v.empty();
+       }},
+      {"--scene", "NAME", "start in the named scene instead of the first one",
+       [](Options& o, const std::string& v) {
+         o.scene = v;
+         return !v.empty();
+       }},
+  };
+  return s;
+}
+}  // namespace
+
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    std::string value;
+    bool hasInlineValue = false;
+    if (auto eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = a.substr(eq + 1);
+      a = a.substr(0, eq);
+      hasInlineValue = true;
+    }
+    const OptionSpec* spec = nullptr;
+    for (auto& s : specs())
+      if (a == s.name) spec = &s;
+    if (!spec) {
+      error = "unknown option " + a + " (see --help)";
+      return std::nullopt;
+    }
+    if (spec->arg && !hasInlineValue) {
+      if (i + 1 >= argc) {
+        error = a + " needs a value " + spec->arg;
+        return std::nullopt;
+      }
+      value = argv[++i];
+    }
+    if (!spec->apply(o, value)) {
+      error = "bad value for " + a + ": \"" + value + "\"";
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+std::string OptionsHelp() {
+  std::ostringstream os;
+  os << "Usage: ringrider [options]\n\nOptions:\n";
+  for (auto& s : specs()) {
+    std::string left = std::string("  ") + s.name + (s.arg ? std::string(" ") + s.arg : "");
+    os << left << std::string(left.size() < 24 ? 24 - left.size() : 1, ' ') << s.help << "\n";
+  }
+  return os.str();
+}
+
+}  // namespace rr

@@ -1,0 +1,27 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+namespace engine {
+
+enum class RuntimePlatform { Desktop, Android };
+
+// Facts about the running program that game code asks for.
+struct Application {
+  static inline std::string productName = "Ring Rider";
+  static inline std::string identifier = "com.harborlane.ringrider";
+  static inline std::string version = "0.1.0";
+  static inline RuntimePlatform platform = RuntimePlatform::Desktop;
+  static inline bool isHeadless = true;
+  static inline std::filesystem::path persistentDataPath;
+  static inline std::filesystem::path assetsPath = "assets";
+
+  static void Quit() { quitRequested_ = true; }
+  static bool quitRequested() { return quitRequested_; }
+  static void clearQuit() { quitRequested_ = false; }
+
+ private:
+  static inline bool quitRequested_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#pragma once
+#include "engine/core/component.h"
+#include "src/ads/ad_enums.h"
+
+namespace rr {
+
+// The one way the reward features add coins to the stored balance. Lives on the
+// framework's object, which survives scene loads.
+class CallbacksController : public engine::Component {
+ public:
+  static inline engine::Ref<CallbacksController> instance;
+
+  void Awake() override;
+
+  // Reads "TotalCoinsA", adds, writes back at once. The kinds are for the caller's
+  // record only. The sum saturates at the 32-bit limits instead of wrapping.
+  void AddCoins(int coins, RewardDescType rewardDescType, RewardType rewardType);
+  void AddCoins(int coins);
+};
+
+}  // namespace rr
