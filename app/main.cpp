@@ -9,7 +9,9 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/platform/settings.h"
 #include "engine/prefs/player_prefs.h"
+#include "src/services/game_settings.h"
 #include "src/scenes/launch_scene.h"
 
 using namespace engine;
@@ -30,6 +32,11 @@ int main(int argc, char** argv) {
     std::printf("ringrider %s\n", RR_VERSION);
     return 0;
   }
+
+  rr::DefineGameSettings();
+  Settings::loadDefault(opt.settingsFile);  // errors are logged; defaults stay in force
+  rr::ApplyGameSettings();
+  Log::setDebugEnabled(Settings::getBool("debugLog"));
 
   std::filesystem::path dataDir =
       opt.dataDir.empty() ? PlayerPrefs::DefaultDataDir() : std::filesystem::path(opt.dataDir);

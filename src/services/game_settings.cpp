@@ -1,0 +1,28 @@
+#include "src/services/game_settings.h"
+
+#include "engine/core/application.h"
+#include "engine/platform/settings.h"
+
+namespace rr {
+
+using engine::Settings;
+
+void DefineGameSettings() {
+  Settings::define("productName", "Ring Rider");
+  Settings::define("applicationIdentifier", "com.harborlane.ringrider");
+  Settings::define("publisher", "Harborlane");
+  Settings::define("category", "Racing");
+  Settings::define("orientation", "landscape");
+  Settings::define("window.width", 1280);
+  Settings::define("window.height", 720);
+  Settings::define("window.fullScreen", false);
+  Settings::define("window.vsync", true);
+  Settings::define("debugLog", false);
+}
+
+void ApplyGameSettings() {
+  engine::Application::productName = Settings::getString("productName");
+  engine::Application::identifier = Settings::getString("applicationIdentifier");
+}
+
+}  // namespace rr
