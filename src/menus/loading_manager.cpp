@@ -1,0 +1,92 @@
+#include "src/menus/loading_manager.h"
+
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
+#include "src/ads/ad_manager.h"
+#include "src/menus/loading_progress_bar.h"
+#if __has_include("src/game/sound_manager.h")
+#include "src/game/sound_manager.h"
+#define RR_HAVE_SOUND_MANAGER 1
+#endif
+#if __has_include("engine/ui/text.h")
+#include "engine/ui/text.h"
+#define RR_HAVE_UI_TEXT 1
+#endif
+
+namespace rr {
+
+using engine::Log;
+using engine::SceneManager;
+
+void LoadingManager::LoadViaLoadingScene(const std::string& target) {
+  SceneManager::LoadScene(kLoadingScene);
+  SceneName = target;
+}
+
+float LoadingManager::WholePercent(float progress) {
+  if (!std::isfinite(progress)) return 0.0f;
+  float pct = progress * 100.0f;
+  return std::trunc(pct);
+}
+
+void LoadingManager::Awake() { myScript = this; }
+
+void LoadingManager::Start() {
+#ifdef RR_HAVE_SOUND_MANAGER
+  if (SoundManager::_instance) SoundManager::_instance->StopAllSounds();
+#endif
+  // A pause left on by the scene we came from would freeze the two-second wait.
+  engine::Time::timeScale = 1.0f;
+  Is_ReadyToLoad = false;
+#ifdef RR_HAVE_UI_TEXT
+  if (Text_Loading) Text_Loading->text = "Loading ";
+#endif
+  Invoke(&LoadingManager::LoadNextScene, 2.0f);
+  LoadingPer = 0.0f;
+  if (ProgressBar) ProgressBar->mf_Percentage = 0.0f;
+  if (AdManager::instance) AdManager::instance->RunActions(PageType::Loading, 1, 0);
+}
+
+void LoadingManager::Update() {
+  if (Is_ReadyToLoad || !AsyncOp) return;
+  float progress = AsyncOp->progress();
+  if (progress >= 0.85f) {
+    AsyncOp->allowSceneActivation = true;
+    Is_ReadyToLoad = true;
+  }
+  LoadingPer = WholePercent(progress);
+  if (ProgressBar) ProgressBar->mf_Percentage = LoadingPer;
+}
+
+void LoadingManager::LoadNextScene() {
+  if (!isActiveAndEnabled()) return;
+  StartSequence(loadSequence());
+}
+
+engine::Sequence LoadingManager::loadSequence() {
+  if (SceneName.empty()) {
+    fallBackToMenu("no scene was named to load");
+    co_return;
+  }
+  if (SceneName == kLoadingScene || !SceneManager::IsRegistered(SceneName)) {
+    fallBackToMenu("scene \"" + SceneName + "\" cannot be loaded");
+    co_return;
+  }
+  AsyncOp = SceneManager::LoadSceneAsync(SceneName);
+  if (!AsyncOp) {
+    fallBackToMenu("scene \"" + SceneName + "\" cannot be loaded");
+    co_return;
+  }
+  AsyncOp->allowSceneActivation = false;
+  co_await engine::WaitUntilDone(AsyncOp);
+}
+
+void LoadingManager::fallBackToMenu(const std::string& why) {
+  Log::Error("Loading: ", why, "; going to \"", kFallbackScene, "\"");
+  SceneManager::LoadScene(kFallbackScene);
+}
+
+}  // namespace rr
