@@ -6,11 +6,8 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "src/ads/ad_manager.h"
-#include "src/menus/loading_progress_bar.h"
-#if __has_include("src/game/sound_manager.h")
 #include "src/game/sound_manager.h"
-#define RR_HAVE_SOUND_MANAGER 1
-#endif
+#include "src/menus/loading_progress_bar.h"
 #if __has_include("engine/ui/text.h")
 #include "engine/ui/text.h"
 #define RR_HAVE_UI_TEXT 1
@@ -32,12 +29,12 @@ float LoadingManager::WholePercent(float progress) {
   return std::trunc(pct);
 }
 
-void LoadingManager::Awake() { myScript = this; }
+void LoadingManager::Awake() {
+  myScript = this;
+}
 
 void LoadingManager::Start() {
-#ifdef RR_HAVE_SOUND_MANAGER
   if (SoundManager::_instance) SoundManager::_instance->StopAllSounds();
-#endif
   // A pause left on by the scene we came from would freeze the two-second wait.
   engine::Time::timeScale = 1.0f;
   Is_ReadyToLoad = false;

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace rr {
+
+// The menus' view of the stored coin balance ("TotalCoinsA"). Adding goes through the
+// framework's coin operation when it is up, so every screen changes coins one way.
+class CoinWallet {
+ public:
+  static int Total();
+  // A video reward; the sum clamps to the int range instead of wrapping.
+  static void Add(int coins);
+  static void Set(int coins);
+  // Takes the price when the balance covers it; reports whether it did.
+  static bool Spend(int price);
+};
+
+}  // namespace rr
