@@ -1,0 +1,59 @@
+#include "src/game/check_point_handler.h"
+
+#include <algorithm>
+
+#include "engine/core/transform.h"
+#include "src/bike/bike_hooks.h"
+#include "src/game/game_manager.h"
+#include "src/game/level_links.h"
+
+using namespace engine;
+
+namespace rr {
+
+void CheckPointHandler::Awake() {
+  _instance = this;
+  // The bike's arrow asks through this slot; only the played level's handler wakes.
+  BikeHooks::nextCheckpoint = [](Vector3& out) {
+    CheckPointHandler* h = CheckPointHandler::_instance.get();
+    if (!h || !h->mg_NextCheckpoint) return false;
+    out = h->mg_NextCheckpoint->transform()->position();
+    return true;
+  };
+}
+
+void CheckPointHandler::Start() {
+  CheckpointList.clear();
+  if (mg_CheckpointObj)
+    for (Transform* ch : mg_CheckpointObj->transform()->children())
+      CheckpointList.emplace_back(ch->gameObject());
+  links::SetTargetCP(static_cast<int>(CheckpointList.size()));
+  links::UpdateCPText(0);
+  Assign_NextCheckpoint();
+}
+
+void CheckPointHandler::OnDestroy() {
+  if (_instance.get() == this) {
+    _instance = nullptr;
+    BikeHooks::nextCheckpoint = nullptr;
+  }
+}
+
+void CheckPointHandler::Assign_NextCheckpoint() {
+  if (CheckpointList.empty()) {
+    if (GameManager::_instance) links::Show_LCCam(GameManager::_instance->mg_SelectedBike.get());
+    return;
+  }
+  mg_NextCheckpoint = CheckpointList.front();
+}
+
+bool CheckPointHandler::RemoveCheckpoint(GameObject* ring) {
+  if (CheckpointList.empty() || !ring || mg_NextCheckpoint.get() != ring) return false;
+  auto it = std::find_if(CheckpointList.begin(), CheckpointList.end(),
+                         [ring](const Ref<GameObject>& r) { return r.get() == ring; });
+  if (it == CheckpointList.end()) return false;
+  CheckpointList.erase(it);
+  return true;
+}
+
+}  // namespace rr

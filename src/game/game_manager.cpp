@@ -1,0 +1,81 @@
+#include "src/game/game_manager.h"
+
+#include "engine/core/log.h"
+#include "engine/prefs/player_prefs.h"
+#include "src/bike/bike_camera.h"
+#include "src/game/collision_handler.h"
+#include "src/game/level_links.h"
+#include "src/game/level_manager.h"
+#include "src/game/my_game_prefs.h"
+#include "src/game/sound_manager.h"
+
+using namespace engine;
+
+namespace rr {
+
+void GameManager::Awake() {
+  _instance = this;
+  if (_gEnvi) _gEnvi->SetActive(true);
+}
+
+void GameManager::Start() {
+  if (!PlayerPrefs::HasKey(MyGamePrefs::Selected_Level))
+    PlayerPrefs::SetInt(MyGamePrefs::Selected_Level, 1);
+  if (!PlayerPrefs::HasKey(MyGamePrefs::Selected_Bike))
+    PlayerPrefs::SetInt(MyGamePrefs::Selected_Bike, 0);
+}
+
+void GameManager::OnDestroy() {
+  if (_instance.get() == this) _instance = nullptr;
+}
+
+void GameManager::Set_InitialProperties() {
+  m_GameState = e_GameState::GamePlay;
+  mi_SelectedBike = PlayerPrefs::GetInt(MyGamePrefs::Selected_Bike, 0);
+  if (mi_SelectedBike < 0 || mi_SelectedBike >= static_cast<int>(mg_Bikes.size())) {
+    // A hand-edited or damaged store: ride the first bike rather than crash.
+    Log::Warning("GameManager: stored bike ", mi_SelectedBike,
+                 " is not in this scene; riding bike 0");
+    mi_SelectedBike = 0;
+  }
+  for (auto& b : mg_Bikes)
+    if (b) b->SetActive(false);
+  if (mg_Bikes.empty() || !mg_Bikes[mi_SelectedBike]) {
+    Log::Error("GameManager: the scene has no bike to ride");
+    return;
+  }
+  mg_SelectedBike = mg_Bikes[mi_SelectedBike];
+
+  // Place before activating, so the bike wakes (and its body is made) at the start.
+  int level = LevelManager::_instance ? LevelManager::_instance->mi_SelectedLevel : 0;
+  Transform* bt = mg_SelectedBike->transform();
+  if (level >= 0 && level < static_cast<int>(mt_BikePos.size()) && mt_BikePos[level])
+    bt->SetPositionAndRotation(mt_BikePos[level]->position(), mt_BikePos[level]->rotation());
+  mg_SelectedBike->SetActive(true);
+
+  if (BikeCamera::_instance) BikeCamera::_instance->target = bt;
+  scr_CollisionHandler = nullptr;
+  if (bt->childCount() > 2)
+    scr_CollisionHandler = bt->GetChild(2)->gameObject()->GetComponent<CollisionHandler>();
+  links::PlaceBody(mg_SelectedBike, bt->position(), bt->rotation());
+}
+
+void GameManager::Call_ResumeGame() {
+  if (m_GameState != e_GameState::Revive) return;
+  m_GameState = e_GameState::GamePlay;
+  links::HideRevivePage();
+  links::SetTimer(30.0f, true);
+  if (scr_CollisionHandler) scr_CollisionHandler->_bTriggered = false;
+  if (SoundManager::_instance && SoundManager::_instance->Timer_audioSource)
+    SoundManager::_instance->Timer_audioSource->Stop();
+}
+
+int GameManager::LevelReward(int level) const {
+  if (level < 0 || level >= static_cast<int>(mi_LevelRewards.size())) {
+    Log::Warning("GameManager: no base reward for level ", level, "; paying 0");
+    return 0;
+  }
+  return mi_LevelRewards[level];
+}
+
+}  // namespace rr

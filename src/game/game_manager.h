@@ -1,0 +1,43 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/object.h"
+#include "engine/core/transform.h"
+
+namespace rr {
+
+class CollisionHandler;
+
+// Session states; numbers are part of the contract with the HUD and outcome pages.
+enum class e_GameState { GamePlay = 0, Pause = 1, LC = 2, LF = 3, Revive = 4 };
+
+// The ride's session: which bike rides, where it starts, the base rewards, and the
+// way back into play after a revive.
+class GameManager : public engine::Component {
+ public:
+  static inline engine::Ref<GameManager> _instance;
+
+  e_GameState m_GameState = e_GameState::GamePlay;
+  engine::Ref<CollisionHandler> scr_CollisionHandler;
+  std::vector<engine::Ref<engine::GameObject>> mg_Bikes;
+  std::vector<engine::Ref<engine::Transform>> mt_BikePos;
+  engine::Ref<engine::GameObject> mg_SelectedBike;
+  int mi_SelectedBike = 0;
+  // Indexed by level number; entry 0 is unused.
+  std::vector<int> mi_LevelRewards;
+  engine::Ref<engine::GameObject> _gEnvi;
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  void Set_InitialProperties();
+  void Call_ResumeGame();
+
+  // mi_LevelRewards[level], or 0 (logged) when the table has no such entry.
+  int LevelReward(int level) const;
+};
+
+}  // namespace rr

@@ -1,0 +1,72 @@
+#include "src/game/level_manager.h"
+
+#include "engine/core/log.h"
+#include "engine/prefs/player_prefs.h"
+#include "src/game/game_manager.h"
+#include "src/game/level_links.h"
+#include "src/game/my_game_prefs.h"
+
+using namespace engine;
+
+namespace rr {
+
+void LevelManager::Awake() {
+  _instance = this;
+  if (!PlayerPrefs::HasKey(MyGamePrefs::Selected_Level))
+    PlayerPrefs::SetInt(MyGamePrefs::Selected_Level, 1);
+}
+
+// The riding scene's builder makes this object before the bikes, the camera and the
+// level roots, so this Start runs ahead of theirs; the unchosen roots stay asleep.
+void LevelManager::Start() {
+  Enable_Level();
+}
+
+void LevelManager::OnDestroy() {
+  if (_instance.get() == this) _instance = nullptr;
+}
+
+void LevelManager::Enable_Level() {
+  for (auto& l : mg_Levels)
+    if (l) l->SetActive(false);
+  int count = static_cast<int>(mg_Levels.size());
+  if (count == 0) {
+    Log::Error("LevelManager: the scene has no level roots");
+    return;
+  }
+  if (!Is_Test) {
+    mi_SelectedLevel = PlayerPrefs::GetInt(MyGamePrefs::Selected_Level, 1) - 1;
+    if (mi_SelectedLevel < 0 || mi_SelectedLevel >= count) {
+      // A damaged or hand-edited store plays level 1 instead of crashing.
+      Log::Warning("LevelManager: stored level ", mi_SelectedLevel + 1,
+                   " is not in this scene; playing level 1");
+      mi_SelectedLevel = 0;
+    }
+  } else {
+    if (mi_SelectedLevel < 1 || mi_SelectedLevel > count) {
+      Log::Warning("LevelManager: test level ", mi_SelectedLevel,
+                   " is not in this scene; playing level 1");
+      mi_SelectedLevel = 1;
+    }
+    --mi_SelectedLevel;
+  }
+  enabled_ = true;
+  if (mg_Levels[mi_SelectedLevel]) mg_Levels[mi_SelectedLevel]->SetActive(true);
+
+  float seconds = 0.0f;
+  if (mi_SelectedLevel < static_cast<int>(mi_LevelTimes.size()))
+    seconds = static_cast<float>(mi_LevelTimes[mi_SelectedLevel]);
+  else
+    Log::Error("LevelManager: no time for level ", mi_SelectedLevel + 1);
+  links::SetTimer(seconds, true);
+
+  if (GameManager::_instance) GameManager::_instance->Set_InitialProperties();
+}
+
+GameObject* LevelManager::currentLevelRoot() const {
+  if (!enabled_ || mi_SelectedLevel < 0 || mi_SelectedLevel >= static_cast<int>(mg_Levels.size()))
+    return nullptr;
+  return mg_Levels[mi_SelectedLevel].get();
+}
+
+}  // namespace rr

@@ -1,0 +1,35 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/object.h"
+
+namespace rr {
+
+// Opens the chosen level of the riding scene: its root, its time, then the session.
+class LevelManager : public engine::Component {
+ public:
+  static inline engine::Ref<LevelManager> _instance;
+
+  // Plays mi_SelectedLevel (1-based, from the scene data) instead of the stored choice.
+  bool Is_Test = false;
+  std::vector<engine::Ref<engine::GameObject>> mg_Levels;
+  std::vector<int> mi_LevelTimes;
+  // 0-based index of the level being played once the level has started.
+  int mi_SelectedLevel = 0;
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  void Enable_Level();
+
+  // The level root being played, or null before the start.
+  engine::GameObject* currentLevelRoot() const;
+
+ private:
+  bool enabled_ = false;
+};
+
+}  // namespace rr

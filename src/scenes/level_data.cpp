@@ -1,0 +1,283 @@
+#include "src/scenes/level_data.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/application.h"
+#include "engine/math/mathf.h"
+
+using engine::Vector3;
+using nlohmann::json;
+
+namespace rr {
+
+namespace {
+
+// Thrown inside the parser only; turned into the error text by LoadLevelData.
+struct FieldError {
+  std::string field, what;
+};
+
+[[noreturn]] void fail(const std::string& field, const std::string& what) {
+  throw FieldError{field, what};
+}
+
+const json& need(const json& obj, const char* key, const std::string& path) {
+  if (!obj.is_object()) fail(path, "expected an object");
+  auto it = obj.find(key);
+  if (it == obj.end()) fail(path.empty() ? key : path + "." + key, "missing");
+  return *it;
+}
+
+std::string sub(const std::string& path, const char* key) {
+  return path.empty() ? key : path + "." + key;
+}
+
+float number(const json& v, const std::string& field) {
+  if (!v.is_number()) fail(field, "expected a number");
+  double d = v.get<double>();
+  if (!std::isfinite(d)) fail(field, "not a finite number");
+  return static_cast<float>(d);
+}
+
+float numberOr(const json& obj, const char* key, const std::string& path, float def) {
+  auto it = obj.find(key);
+  return it == obj.end() ? def : number(*it, sub(path, key));
+}
+
+float positive(const json& obj, const char* key, const std::string& path, float def) {
+  float v = numberOr(obj, key, path, def);
+  if (v <= 0.0f) fail(sub(path, key), "must be above 0");
+  return v;
+}
+
+int integer(const json& v, const std::string& field) {
+  if (!v.is_number_integer()) fail(field, "expected a whole number");
+  return v.get<int>();
+}
+
+Vector3 vec3(const json& v, const std::string& field) {
+  if (!v.is_array() || v.size() != 3) fail(field, "expected 3 numbers");
+  return {number(v[0], field + "[0]"), number(v[1], field + "[1]"), number(v[2], field + "[2]")};
+}
+
+Vector3 size3(const json& v, const std::string& field) {
+  Vector3 s = vec3(v, field);
+  if (s.x <= 0 || s.y <= 0 || s.z <= 0) fail(field, "every side must be above 0");
+  return s;
+}
+
+std::string text(const json& obj, const char* key, const std::string& path, std::string def) {
+  auto it = obj.find(key);
+  if (it == obj.end()) return def;
+  if (!it->is_string()) fail(sub(path, key), "expected a text");
+  return it->get<std::string>();
+}
+
+const json* list(const json& root, const char* key) {
+  auto it = root.find(key);
+  if (it == root.end()) return nullptr;
+  if (!it->is_array()) fail(key, "expected a list");
+  return &*it;
+}
+
+std::string at(const char* key, size_t i) {
+  return std::string(key) + "[" + std::to_string(i) + "]";
+}
+
+LevelData::Box box(const json& e, const std::string& p, bool withSize) {
+  LevelData::Box b;
+  b.position = vec3(need(e, "position", p), sub(p, "position"));
+  if (withSize) b.size = size3(need(e, "size", p), sub(p, "size"));
+  b.yaw = numberOr(e, "yaw", p, 0.0f);
+  return b;
+}
+
+LevelData parse(const json& root) {
+  if (!root.is_object()) fail("(top)", "expected an object");
+  LevelData d;
+  d.number = integer(need(root, "level", ""), "level");
+  if (d.number < 1 || d.number > 20) fail("level", "must be 1..20");
+  d.time = integer(need(root, "time", ""), "time");
+  if (d.time <= 0) fail("time", "must be above 0 seconds");
+  d.reward = integer(need(root, "reward", ""), "reward");
+  if (d.reward < 0) fail("reward", "must not be negative");
+  const json& start = need(root, "start", "");
+  d.startPosition = vec3(need(start, "position", "start"), "start.position");
+  d.startYaw = numberOr(start, "yaw", "start", 0.0f);
+
+  if (const json* rings = list(root, "rings"))
+    for (size_t i = 0; i < rings->size(); ++i) {
+      const json& e = (*rings)[i];
+      std::string p = at("rings", i);
+      LevelData::Ring r;
+      r.position = vec3(need(e, "position", p), sub(p, "position"));
+      r.yaw = numberOr(e, "yaw", p, 0.0f);
+      r.size = positive(e, "size", p, 6.0f);
+      d.rings.push_back(r);
+    }
+  if (const json* coins = list(root, "coins"))
+    for (size_t i = 0; i < coins->size(); ++i) d.coins.push_back(vec3((*coins)[i], at("coins", i)));
+  if (const json* hz = list(root, "hazards"))
+    for (size_t i = 0; i < hz->size(); ++i) {
+      std::string p = at("hazards", i);
+      LevelData::Box b = box((*hz)[i], p, true);
+      b.kind = text((*hz)[i], "kind", p, "spikes");
+      if (b.kind != "spikes" && b.kind != "fire")
+        fail(sub(p, "kind"), "must be \"spikes\" or \"fire\"");
+      d.hazards.push_back(b);
+    }
+  if (const json* ob = list(root, "obstacles"))
+    for (size_t i = 0; i < ob->size(); ++i) {
+      std::string p = at("obstacles", i);
+      const json& e = (*ob)[i];
+      LevelData::Box b = box(e, p, true);
+      b.trigger = false;
+      if (auto it = e.find("trigger"); it != e.end()) {
+        if (!it->is_boolean()) fail(sub(p, "trigger"), "expected true or false");
+        b.trigger = it->get<bool>();
+      }
+      b.tag = text(e, "tag", p, "Obstacle");
+      if (b.tag.find("Obstacle") == std::string::npos)
+        fail(sub(p, "tag"), "must contain \"Obstacle\"");
+      if (b.trigger && b.tag != "Obstacle")
+        fail(sub(p, "tag"), "a trigger obstacle must be tagged exactly \"Obstacle\"");
+      b.kind = text(e, "kind", p, "crate");
+      d.obstacles.push_back(b);
+    }
+  if (const json* bo = list(root, "boosters"))
+    for (size_t i = 0; i < bo->size(); ++i) {
+      std::string p = at("boosters", i);
+      LevelData::Pad pad;
+      pad.position = vec3(need((*bo)[i], "position", p), sub(p, "position"));
+      pad.yaw = numberOr((*bo)[i], "yaw", p, 0.0f);
+      d.boosters.push_back(pad);
+    }
+  if (const json* w = list(root, "water"))
+    for (size_t i = 0; i < w->size(); ++i) d.water.push_back(box((*w)[i], at("water", i), true));
+  if (const json* r = list(root, "ramps"))
+    for (size_t i = 0; i < r->size(); ++i) {
+      std::string p = at("ramps", i);
+      LevelData::Box b = box((*r)[i], p, true);
+      b.pitch = numberOr((*r)[i], "pitch", p, 12.0f);
+      if (b.pitch <= 0.0f || b.pitch >= 45.0f)
+        fail(sub(p, "pitch"), "must be between 0 and 45 degrees");
+      d.ramps.push_back(b);
+    }
+  if (const json* pr = list(root, "props"))
+    for (size_t i = 0; i < pr->size(); ++i) {
+      std::string p = at("props", i);
+      const json& e = (*pr)[i];
+      LevelData::Prop prop;
+      prop.kind = text(e, "kind", p, "");
+      static const char* kinds[] = {"tree", "pine", "rock", "bush", "ice", "log", "flag"};
+      bool known = false;
+      for (const char* k : kinds) known = known || prop.kind == k;
+      if (!known) fail(sub(p, "kind"), "unknown prop \"" + prop.kind + "\"");
+      prop.position = vec3(need(e, "position", p), sub(p, "position"));
+      prop.scale = positive(e, "scale", p, 1.0f);
+      prop.yaw = numberOr(e, "yaw", p, 0.0f);
+      d.props.push_back(prop);
+    }
+  return d;
+}
+
+}  // namespace
+
+std::filesystem::path LevelFilePath(int level) {
+  char name[32];
+  std::snprintf(name, sizeof name, "level_%02d.json", level);
+  return engine::Application::assetsPath / "levels" / name;
+}
+
+std::optional<LevelData> LoadLevelData(const std::filesystem::path& file, std::string& error) {
+  std::string fname = file.filename().string();
+  std::ifstream in(file);
+  if (!in) {
+    error = fname + ": cannot be read (" + file.string() + ")";
+    return std::nullopt;
+  }
+  json root;
+  try {
+    root = json::parse(in);
+  } catch (const json::parse_error& e) {
+    error = fname + ": not valid JSON (" + e.what() + ")";
+    return std::nullopt;
+  }
+  try {
+    LevelData d = parse(root);
+    d.file = file.string();
+    return d;
+  } catch (const FieldError& e) {
+    error = fname + ": " + e.field + ": " + e.what;
+  } catch (const json::exception& e) {
+    error = fname + ": " + e.what();
+  }
+  return std::nullopt;
+}
+
+std::optional<LevelData> LoadLevel(int level, std::string& error) {
+  auto d = LoadLevelData(LevelFilePath(level), error);
+  if (d && d->number != level) {
+    error = LevelFilePath(level).filename().string() + ": level: says " +
+            std::to_string(d->number) + ", expected " + std::to_string(level);
+    return std::nullopt;
+  }
+  return d;
+}
+
+bool WriteLevelRings(const std::filesystem::path& file, const std::vector<Vector3>& points,
+                     float size, std::string& error) {
+  json root;
+  {
+    std::ifstream in(file);
+    if (!in) {
+      error = file.filename().string() + ": cannot be read";
+      return false;
+    }
+    try {
+      root = json::parse(in);
+    } catch (const json::parse_error& e) {
+      error = file.filename().string() + ": not valid JSON (" + e.what() + ")";
+      return false;
+    }
+  }
+  json rings = json::array();
+  for (size_t i = 0; i < points.size(); ++i) {
+    Vector3 p = points[i];
+    Vector3 dir = i + 1 < points.size() ? points[i + 1] - p
+                                        : (i > 0 ? p - points[i - 1] : Vector3::forward());
+    float yaw = std::atan2(dir.x, dir.z) * engine::Mathf::Rad2Deg;
+    auto round2 = [](float v) { return std::round(v * 100.0f) / 100.0f; };
+    rings.push_back({{"position", {round2(p.x), round2(p.y - 0.8f + size * 0.5f), round2(p.z)}},
+                     {"yaw", round2(yaw)},
+                     {"size", size}});
+  }
+  root["rings"] = rings;
+  // Written beside and moved over, so a failed write never leaves half a level.
+  std::filesystem::path tmp = file;
+  tmp += ".tmp";
+  {
+    std::ofstream out(tmp);
+    if (!out) {
+      error = file.filename().string() + ": cannot be written";
+      return false;
+    }
+    out << root.dump(2) << "\n";
+    if (!out) {
+      error = file.filename().string() + ": write failed";
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(tmp, file, ec);
+  if (ec) {
+    error = file.filename().string() + ": " + ec.message();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace rr
