@@ -1,0 +1,122 @@
+#include "engine/audio/audio_system.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+namespace {
+void fillDevice(void* user, Uint8* stream, int len) {
+  auto* sys = static_cast<AudioSystem*>(user);
+  const int channels = 2;
+  const int frames = len / static_cast<int>(sizeof(float) * channels);
+  sys->mixer().render(reinterpret_cast<float*>(stream), frames, AudioSystem::outputRate(),
+                      channels);
+}
+}  // namespace
+
+AudioSystem& AudioSystem::get() {
+  static AudioSystem instance;
+  return instance;
+}
+
+AudioSystem::~AudioSystem() {
+  alive_ = false;
+  Close();
+}
+
+bool AudioSystem::Open(bool wantDevice) {
+  AudioSystem& s = get();
+  World::AddModule(&s);
+  s.registered_ = true;
+  Close();
+  if (!wantDevice) return false;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Log::Warning("Sound: no sound system (", SDL_GetError(), "); the game plays silently");
+    return false;
+  }
+  SDL_AudioSpec want{};
+  SDL_AudioSpec have{};
+  want.freq = 48000;
+  want.format = AUDIO_F32SYS;
+  want.channels = 2;
+  want.samples = 1024;  // ~21 ms: low enough for clicks to feel instant
+  want.callback = &fillDevice;
+  want.userdata = &s;
+  // Only the rate may differ: SDL converts anything else for us.
+  SDL_AudioDeviceID dev =
+      SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (dev == 0) {
+    Log::Warning("Sound: no sound device (", SDL_GetError(), "); the game plays silently");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  s.device_ = dev;
+  s.rate_ = have.freq;
+  SDL_PauseAudioDevice(dev, 0);
+  Log::Info("Sound: ", SDL_GetCurrentAudioDriver(), " output at ", have.freq, " Hz");
+  return true;
+}
+
+void AudioSystem::Close() {
+  AudioSystem& s = get();
+  if (s.device_ == 0) return;
+  SDL_CloseAudioDevice(s.device_);  // waits for a running callback to return
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  s.device_ = 0;
+  s.rate_ = 0;
+}
+
+bool AudioSystem::deviceOpen() {
+  return get().device_ != 0;
+}
+int AudioSystem::outputRate() {
+  return get().rate_;
+}
+
+void AudioSystem::add(AudioSource* s) {
+  if (!registered_) {
+    World::AddModule(this);
+    registered_ = true;
+  }
+  sources_.push_back(s);
+}
+
+void AudioSystem::remove(AudioSource* s) {
+  std::erase(sources_, s);
+}
+
+void AudioSystem::OnFrameBegin() {
+  // Real elapsed time, not game time: music and jingles play on through pauses.
+  if (device_ == 0) mixer_.advance(Time::unscaledDeltaTime);
+  std::lock_guard<std::mutex> lock(mixer_.mutex());
+  for (AudioSource* s : sources_) s->pullLocked();
+}
+
+void AudioSystem::OnRender() {
+  pushAll();
+}
+
+void AudioSystem::pushAll() {
+  std::lock_guard<std::mutex> lock(mixer_.mutex());
+  mixer_.setMasterLocked(AudioListener::volume, AudioListener::pause);
+  for (AudioSource* s : sources_) s->pushLocked();
+}
+
+void AudioSystem::OnReset() {
+  AudioListener::volume = 1.0f;
+  AudioListener::pause = false;
+  std::lock_guard<std::mutex> lock(mixer_.mutex());
+  for (AudioSource* s : sources_) s->stopLocked();
+  mixer_.clearLocked();
+  mixer_.setMasterLocked(1.0f, false);
+}
+
+}  // namespace engine

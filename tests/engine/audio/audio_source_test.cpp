@@ -1,0 +1,191 @@
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "audio_fixture.h"
+#include "engine/core/time.h"
+
+using namespace engine;
+
+TEST_F(AudioTest, PlaybackEndsAfterLengthOverPitchInTheNullDriver) {
+  struct Case {
+    float pitch, clipSeconds, stillPlayingAt, stoppedAt;
+  };
+  for (Case c : {Case{1.0f, 1.0f, 0.95f, 1.05f}, Case{2.0f, 1.0f, 0.45f, 0.55f},
+                 Case{0.5f, 0.5f, 0.95f, 1.05f}}) {
+    SCOPED_TRACE(c.pitch);
+    World::Reset();
+    AudioSource* s = source(flat(c.clipSeconds));
+    s->pitch = c.pitch;
+    s->Play();
+    EXPECT_TRUE(s->isPlaying());
+    seconds(c.stillPlayingAt);
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_NEAR(s->time(), c.stillPlayingAt * c.pitch, 0.02f);
+    seconds(c.stoppedAt - c.stillPlayingAt);
+    EXPECT_FALSE(s->isPlaying());
+    EXPECT_EQ(s->time(), 0.0f);
+  }
+}
+
+TEST_F(AudioTest, SourcesPlayOnInRealTimeWhileTheGameIsFrozen) {
+  AudioSource* music = source(flat(0.5f));
+  music->loop = true;
+  music->Play();
+  Time::timeScale = 0.0f;
+  seconds(2.0f);
+  EXPECT_TRUE(music->isPlaying());  // looped four times
+  EXPECT_NEAR(music->time(), 0.0f, 0.02f);
+  AudioSource* jingle = source(flat(0.5f));
+  jingle->Play();
+  seconds(0.6f);
+  EXPECT_FALSE(jingle->isPlaying());
+}
+
+TEST_F(AudioTest, PauseStopAndPlayControlTheVoice) {
+  AudioSource* s = source(flat(1.0f));
+  s->Play();
+  seconds(0.3f);
+  s->Pause();
+  EXPECT_FALSE(s->isPlaying());
+  seconds(2.0f);
+  EXPECT_NEAR(s->time(), 0.3f, 0.02f);
+  s->Play();  // resumes a paused source
+  EXPECT_TRUE(s->isPlaying());
+  seconds(0.5f);
+  EXPECT_NEAR(s->time(), 0.8f, 0.02f);
+  s->Play();  // restarts a playing one
+  seconds(0.1f);
+  EXPECT_NEAR(s->time(), 0.1f, 0.02f);
+  s->Stop();
+  EXPECT_FALSE(s->isPlaying());
+  EXPECT_EQ(s->time(), 0.0f);
+
+  AudioListener::pause = true;  // holds every source in place
+  s->Play();
+  seconds(0.5f);
+  EXPECT_NEAR(s->time(), 0.0f, 0.02f);
+  EXPECT_TRUE(s->isPlaying());
+  AudioListener::pause = false;
+  seconds(0.5f);
+  EXPECT_NEAR(s->time(), 0.5f, 0.02f);
+}
+
+TEST_F(AudioTest, TheObjectsStateGovernsItsSources) {
+  AudioClipPtr clip = flat(1.0f);
+  GameObject* go = GameObject::Create("bike");
+  auto* idle = go->AddComponent<AudioSource>();
+  idle->clip = clip;
+  idle->loop = true;
+  idle->Play();
+  go->SetActive(false);
+  EXPECT_FALSE(idle->isPlaying());
+  idle->Play();  // an inactive source stays silent
+  EXPECT_FALSE(idle->isPlaying());
+  go->SetActive(true);  // play on awake starts it again
+  EXPECT_TRUE(idle->isPlaying());
+
+  idle->clip = flat(1.0f);  // a new clip ends the old playback
+  EXPECT_FALSE(idle->isPlaying());
+  idle->Play();
+  seconds(0.1f);
+  EXPECT_EQ(AudioSystem::get().mixer().voiceCountLocked(), 1u);
+  Destroy(go);
+  seconds(0.1f);
+  EXPECT_EQ(AudioSystem::get().mixer().voiceCountLocked(), 0u);
+}
+
+TEST_F(AudioTest, OneShotsLayerOverTheMainClipAndCountAsPlaying) {
+  AudioSource* s = source(flat(1.0f));
+  s->PlayOneShot(flat(0.2f));
+  s->PlayOneShot(flat(0.4f), 0.5f);
+  EXPECT_TRUE(s->isPlaying());
+  seconds(0.3f);
+  EXPECT_TRUE(s->isPlaying());
+  seconds(0.2f);
+  EXPECT_FALSE(s->isPlaying());
+  s->PlayOneShot(flat(0.4f));
+  s->Stop();
+  EXPECT_FALSE(s->isPlaying());
+}
+
+TEST_F(AudioTest, MixerClampsEveryVolumeAndResamplesForPitch) {
+  // Rates chosen so pitch 1 is one clip frame per output frame.
+  AudioSource* loud = source(flat(1.0f, 0.25f));
+  loud->volume = 7.0f;
+  loud->Play();
+  AudioListener::volume = 3.0f;
+  MainLoop::Frame(0.0f);  // pushes the settings to the mixer
+  std::vector<float> out(2 * 500);
+  AudioSystem::get().mixer().render(out.data(), 500, 1000, 2);
+  EXPECT_NEAR(out[2 * 499], 0.25f, 1e-4f);  // after the de-click ramp: clip level, not 21x
+  EXPECT_NEAR(loud->time(), 0.5f, 1e-3f);
+
+  loud->pitch = 2.0f;
+  loud->volume = -1.0f;  // below zero is silence, not inversion
+  MainLoop::Frame(0.0f);
+  AudioSystem::get().mixer().render(out.data(), 500, 1000, 2);
+  EXPECT_NEAR(out[2 * 10], 0.0f, 1e-4f);
+  EXPECT_NEAR(out[2 * 499], 0.0f, 1e-6f);
+  EXPECT_EQ(AudioSystem::get().mixer().voiceCountLocked(), 0u);  // 0.5 s of clip at pitch 2
+}
+
+TEST_F(AudioTest, LinearInterpolationBetweenSamplesAtHalfSpeed) {
+  std::vector<float> ramp = {0.0f, 0.2f, 0.4f, 0.6f, 0.8f};
+  AudioSource* s = source(AudioClip::Create("ramp", ramp, 1, 1000));
+  s->pitch = 0.5f;
+  s->Play();
+  MainLoop::Frame(0.0f);
+  std::vector<float> out(8);
+  AudioSystem::get().mixer().render(out.data(), 8, 1000, 1);
+  // The de-click ramp takes 5 frames at 1 kHz; the shape shows after it.
+  EXPECT_NEAR(out[6], 0.6f, 1e-4f);
+  EXPECT_NEAR(out[7], 0.7f, 1e-4f);
+}
+
+TEST_F(AudioTest, MissingSoundDeviceFallsBackWithOneLine) {
+  std::vector<std::string> lines;
+  int sink = Log::addSink([&](LogLevel l, const std::string& m) {
+    if (l >= LogLevel::Warning) lines.push_back(m);
+  });
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  EXPECT_FALSE(AudioSystem::Open(true));
+  unsetenv("SDL_AUDIODRIVER");
+  Log::removeSink(sink);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("Sound"), std::string::npos);
+  AudioSource* s = source(flat(0.2f));
+  s->Play();
+  seconds(0.3f);
+  EXPECT_FALSE(s->isPlaying());  // the null driver took over
+}
+
+TEST_F(AudioTest, DeviceThreadMixesIntoARealSdlDriver) {
+  // SDL's disk driver is a real device that writes what it plays to a file.
+  auto file = std::filesystem::temp_directory_path() / ("rr_audio_" + std::to_string(getpid()));
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  bool open = AudioSystem::Open(true);
+  unsetenv("SDL_AUDIODRIVER");
+  if (!open) GTEST_SKIP() << "this SDL has no disk audio driver";
+  AudioSource* s = source(flat(0.3f, 0.5f, 48000));
+  s->Play();
+  MainLoop::Frame(0.0f);
+  for (int i = 0; i < 400 && s->isPlaying(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    MainLoop::Frame(0.0f);  // no time passes for the null driver: only the device plays it
+  }
+  EXPECT_FALSE(s->isPlaying());
+  AudioSystem::Close();
+  std::ifstream in(file, std::ios::binary);
+  std::vector<float> written;
+  float v;
+  while (in.read(reinterpret_cast<char*>(&v), sizeof v)) written.push_back(v);
+  std::filesystem::remove(file);
+  float loudest = 0;
+  for (float w : written) loudest = std::max(loudest, w);
+  EXPECT_NEAR(loudest, 0.5f, 1e-3f);
+}

@@ -1,0 +1,65 @@
+#include "src/scenes/sound_library.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/log.h"
+
+using rr::SoundLibrary;
+
+namespace {
+// Largest step between neighbouring frames of one channel, wrapping when asked.
+float largestStep(const engine::AudioClip& c, int ch, bool wrap, float* seam) {
+  float most = 0;
+  const int n = c.samples();
+  for (int i = 1; i < n; ++i)
+    most = std::max(most, std::fabs(c.sample(i, ch) - c.sample(i - 1, ch)));
+  *seam = wrap ? std::fabs(c.sample(0, ch) - c.sample(n - 1, ch)) : 0.0f;
+  return most;
+}
+}  // namespace
+
+TEST(SoundLibraryTest, EverySoundIsBuiltCleanAndLoopsWithoutASeam) {
+  ASSERT_EQ(SoundLibrary::Names().size(), 17u);
+  for (const std::string& name : SoundLibrary::Names()) {
+    SCOPED_TRACE(name);
+    engine::AudioClipPtr clip = SoundLibrary::Get(name);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->name(), name);
+    EXPECT_GT(clip->length(), 0.05f);
+    EXPECT_LT(clip->length(), 17.0f);
+    float loudest = 0;
+    bool finite = true;
+    for (float s : clip->data()) {
+      finite = finite && std::isfinite(s);
+      loudest = std::max(loudest, std::fabs(s));
+    }
+    EXPECT_TRUE(finite);
+    EXPECT_LE(loudest, 1.0f);
+    EXPECT_GT(loudest, 0.1f);  // audible
+    const bool loop = SoundLibrary::IsLoop(name);
+    for (int ch = 0; ch < clip->channels(); ++ch) {
+      float seam = 0;
+      float step = largestStep(*clip, ch, loop, &seam);
+      // Across the loop point the wave moves no more than it does anywhere else.
+      EXPECT_LE(seam, step + 1e-6f);
+      if (!loop) {
+        EXPECT_LT(std::fabs(clip->sample(0, ch)), 0.02f);  // starts and ends without a click
+        EXPECT_LT(std::fabs(clip->sample(clip->samples() - 1, ch)), 0.02f);
+      }
+    }
+  }
+  EXPECT_EQ(SoundLibrary::Get("music_ride"), SoundLibrary::Get("music_ride"));  // built once
+  EXPECT_EQ(SoundLibrary::Get("timer_beep")->length(), 1.0f);  // one beep a second when replayed
+}
+
+TEST(SoundLibraryTest, UnknownNamesGiveNoClip) {
+  engine::Log::setEcho(false);
+  EXPECT_EQ(SoundLibrary::Get("Engine_Idle"), nullptr);
+  EXPECT_EQ(SoundLibrary::Build("nope"), nullptr);
+  EXPECT_FALSE(SoundLibrary::IsLoop("nope"));
+  engine::Log::setEcho(true);
+}
