@@ -1,7 +1,26 @@
 #include "src/game/level_links.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "src/menus/loading_manager.h"
+#include "src/scenes/level_data.h"
+
+#if __has_include("engine/physics/CMakeLists.txt")
+#define RR_LINK_PHYSICS 1
+#include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#endif
+#if __has_include("src/bike/bike_control.cpp")
+#define RR_LINK_BIKE 1
+#include "src/bike/bike_control.h"
+#endif
 
 using namespace engine;
 
@@ -15,10 +34,66 @@ void Show_CollectText() {}
 void Call_Revive() {}
 void HideRevivePage() {}
 void SetTimer(float, bool) {}
-void Show_LCCam(GameObject*) {}
-void Enable_Booster(GameObject*) {}
-void PlayCameraEffect(int) {}
-void PlaceBody(GameObject*, Vector3, Quaternion) {}
+
+void Show_LCCam(GameObject* bike) {
+#ifdef RR_LINK_BIKE
+  if (BikeControl* b = bike ? bike->GetComponent<BikeControl>() : nullptr) b->Show_LCCam();
+#else
+  (void)bike;
+#endif
+}
+
+void Enable_Booster(GameObject* bike) {
+#ifdef RR_LINK_BIKE
+  if (BikeControl* b = bike ? bike->GetComponent<BikeControl>() : nullptr) b->Enable_Booster();
+#else
+  (void)bike;
+#endif
+}
+
+void PlayCameraEffect(int index) {
+  Camera* cam = Camera::main();
+  if (!cam || cam->transform()->childCount() <= index) return;
+  if (auto* p = cam->transform()->GetChild(index)->gameObject()->GetComponent<ParticleSystem>())
+    p->Play();
+}
+
+void HideRenderers(GameObject* obj) {
+  if (!obj) return;
+  for (MeshRenderer* r : obj->GetComponentsInChildren<MeshRenderer>(true)) r->setEnabled(false);
+}
+
+#ifdef RR_LINK_PHYSICS
+void PlaceBody(GameObject* obj, Vector3 position, Quaternion rotation) {
+  if (!obj) return;
+  obj->transform()->SetPositionAndRotation(position, rotation);
+  if (Rigidbody* rb = obj->GetComponent<Rigidbody>()) {
+    rb->setVelocity(Vector3::zero());
+    rb->setAngularVelocity(Vector3::zero());
+  }
+}
+GameObject* ObjectOf(Collider* c) {
+  return c ? c->gameObject() : nullptr;
+}
+GameObject* ObjectOf(const Collision& c) {
+  return c.gameObject();
+}
+void SwitchOffColliders(GameObject* obj) {
+  if (!obj) return;
+  for (Collider* c : obj->GetComponents<Collider>()) c->setEnabled(false);
+}
+bool RaycastDown(Vector3 from, float distance, Vector3& hit) {
+  RaycastHit h;
+  if (!Physics::Raycast(from, Vector3(0, -1, 0), h, distance, Physics::DefaultRaycastLayers,
+                        QueryTriggerInteraction::Ignore))
+    return false;
+  hit = h.point;
+  return true;
+}
+#else
+void PlaceBody(GameObject* obj, Vector3 position, Quaternion rotation) {
+  if (obj) obj->transform()->SetPositionAndRotation(position, rotation);
+}
 GameObject* ObjectOf(Collider*) {
   return nullptr;
 }
@@ -26,25 +101,48 @@ GameObject* ObjectOf(const Collision&) {
   return nullptr;
 }
 void SwitchOffColliders(GameObject*) {}
-void HideRenderers(GameObject*) {}
-bool PointerPressed(Vector3&) {
-  return false;
-}
-bool SaveKeyPressed() {
-  return false;
-}
-bool ScreenToWorld(const Camera*, Vector3, Vector3&) {
-  return false;
-}
 bool RaycastDown(Vector3, float, Vector3&) {
   return false;
 }
-bool WriteRings(const std::string&, const std::vector<Vector3>&, float) {
-  return false;
+#endif
+
+bool PointerPressed(Vector3& screen) {
+  if (!Input::GetMouseButtonDown(0)) return false;
+  screen = Input::mousePosition();
+  return true;
 }
-// Until the loading scene exists the target opens straight away.
+
+bool SaveKeyPressed() {
+  return Input::GetKeyDown(KeyCode::F5);
+}
+
+bool ScreenToWorld(const Camera* cam, Vector3 screen, Vector3& world) {
+  if (!cam) return false;
+  // Halfway down the view ray: for the top-down authoring camera that is straight
+  // above the ground under the pointer.
+  screen.z = std::max(cam->nearClipPlane, cam->transform()->position().y * 0.5f);
+  world = cam->ScreenToWorldPoint(screen);
+  return true;
+}
+
+bool WriteRings(const std::string& file, const std::vector<Vector3>& points, float size) {
+  std::string error;
+  if (!WriteLevelRings(file, points, size, error)) {
+    Log::Error(error);
+    return false;
+  }
+  Log::Info("wrote ", points.size(), " rings to ", file);
+  return true;
+}
+
 void LoadThroughLoading(const char* target) {
-  SceneManager::LoadScene(target);
+  // Until the loading scene is part of the game the target opens straight away.
+  if (SceneManager::IsRegistered(LoadingManager::kLoadingScene)) {
+    LoadingManager::LoadViaLoadingScene(target);
+  } else {
+    LoadingManager::SceneName = target;
+    SceneManager::LoadScene(target);
+  }
 }
 
 }  // namespace rr::links
