@@ -1,0 +1,58 @@
+#pragma once
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/core/transform.h"
+
+namespace engine {
+class Rigidbody;
+class AudioSource;
+}  // namespace engine
+
+namespace rr {
+
+class BikeControl;
+class RiderAnimator;
+
+// The rider on the bike: sits on `MainBody`, follows the bike's steering, speed and
+// ground contact through the rider's animator, and is put back after a reset.
+class BikeAnimation : public engine::Component {
+ public:
+  struct IKPointsClass {
+    engine::Ref<engine::Transform> rightHand, leftHand, rightFoot, leftFoot;
+  };
+
+  static inline engine::Ref<BikeAnimation> _instance;
+
+  engine::Ref<RiderAnimator> animator;
+  bool ikActive = false;
+  float RestTime = 5.0f;
+  IKPointsClass IKPoints;
+  engine::Ref<engine::Transform> myBike;
+  engine::Ref<engine::Transform> player;
+  engine::Ref<engine::Transform> eventPoint;
+  engine::Ref<engine::AudioSource> crashSound;
+
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  void DisableRagdoll(bool active);
+  void Reset_Bike();
+  void LC_Action();
+
+ private:
+  void seatRider();
+  void straightenCrashedBike();
+
+  engine::Ref<engine::Rigidbody> bikeRigidbody;
+  engine::Ref<BikeControl> BikeScript;
+  engine::Vector3 myPosition;
+  engine::Quaternion myRotation;
+  float timer = 0.0f;
+  float steer = 0.0f;
+  float speed = 0.0f;
+  float groundedTime = 0.0f;
+  bool grounded = true;
+};
+
+}  // namespace rr

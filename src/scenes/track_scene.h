@@ -1,0 +1,44 @@
+#pragma once
+#include "engine/math/vector3.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
+namespace rr {
+
+class BikeControl;
+
+// How the test track builds its bike; tests change these before loading "track".
+struct TrackSceneOptions {
+  bool automaticGear = true;
+  bool dust = true;                          // give the bike its dust template
+  engine::Vector3 start{0.0f, 0.05f, 0.0f};  // bike position, on the flat ground
+  float startYaw = 0.0f;
+  static TrackSceneOptions& get() {
+    static TrackSceneOptions o;
+    return o;
+  }
+};
+
+// Where the strips of the test track lie along +z (centre z, length): the flat start,
+// then a street strip, a dusty strip and a water strip side by side at x = 8, 16, 24,
+// a ramp at x = -10 and a banked curve beyond z = 80.
+struct TrackLayout {
+  static constexpr float kStreetX = 8.0f;
+  static constexpr float kDustX = 16.0f;
+  static constexpr float kWaterX = 24.0f;
+  static constexpr float kStripZ = 20.0f;  // strips start at z = 0 and end at z = 40
+  static constexpr float kRampX = -10.0f;
+  static constexpr float kRampZ = 30.0f;
+};
+
+// Registers scene "track": ground, a ramp, street, dust and water strips, a banked
+// curve, the bike with its rider, and the chase camera.
+void RegisterTrackScene();
+
+// Builds the bike of the test track at the given pose (used by the track and by tests).
+BikeControl* BuildBike(engine::Vector3 position, float yaw);
+
+}  // namespace rr
