@@ -1,0 +1,674 @@
+#include "engine/input/input.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <bitset>
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/input/input_system.h"
+#include "engine/math/mathf.h"
+
+namespace engine {
+
+namespace {
+
+struct AxisDef {
+  const char* name;
+  KeyCode positive, altPositive, negative, altNegative;
+};
+constexpr AxisDef kAxes[] = {
+    {"Horizontal", KeyCode::RightArrow, KeyCode::D, KeyCode::LeftArrow, KeyCode::A},
+    {"Vertical", KeyCode::UpArrow, KeyCode::W, KeyCode::DownArrow, KeyCode::S},
+};
+constexpr float kSensitivity = 3.0f;
+constexpr float kGravity = 3.0f;
+
+struct ButtonDef {
+  const char* name;
+  KeyCode key, alt;
+};
+constexpr ButtonDef kButtons[] = {
+    {"Jump", KeyCode::Space, KeyCode::None},      {"Fire1", KeyCode::LeftControl, KeyCode::Mouse0},
+    {"Fire2", KeyCode::LeftAlt, KeyCode::Mouse1}, {"Submit", KeyCode::Return, KeyCode::KeypadEnter},
+    {"Cancel", KeyCode::Escape, KeyCode::None},
+};
+
+using Keys = std::bitset<kKeyCodeCount>;
+
+struct State {
+  Keys held, down, up;
+  std::vector<Input::Raw> queue;
+  float axis[std::size(kAxes)] = {};
+  std::map<std::string, float, std::less<>> axisOverride;
+  Vector2 mouse;
+  bool mouseSeen = false;
+  Vector2 scroll;
+  std::vector<Touch> touches;
+  bool accelOverridden = false;
+  Vector3 accelOverride;
+  Vector3 accel;
+  float keyTilt = 0.0f;
+  bool keysTiltedLast = false;
+  SDL_Sensor* sensor = nullptr;
+  bool sensorTried = false;
+  std::set<std::string, std::less<>> warned;
+  std::map<int, Input::PointerListener> listeners;
+  int nextListener = 1;
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+// Game code may read input before anything registered the module (tests).
+State& live() {
+  InputSystem::Register();
+  return state();
+}
+
+size_t idx(KeyCode k) {
+  return static_cast<size_t>(k);
+}
+
+void warnOnce(std::string_view what, std::string_view name) {
+  State& s = state();
+  std::string key = std::string(what) + ":" + std::string(name);
+  if (s.warned.insert(key).second) Log::Warning("Input: no ", what, " named \"", name, "\"");
+}
+
+const AxisDef* findAxis(std::string_view name, size_t* at) {
+  for (size_t i = 0; i < std::size(kAxes); ++i)
+    if (name == kAxes[i].name) {
+      *at = i;
+      return &kAxes[i];
+    }
+  return nullptr;
+}
+
+const ButtonDef* findButton(std::string_view name) {
+  for (const ButtonDef& b : kButtons)
+    if (name == b.name) return &b;
+  warnOnce("button", name);
+  return nullptr;
+}
+
+bool anyOf(const Keys& k, const ButtonDef& b) {
+  return k[idx(b.key)] || (b.alt != KeyCode::None && k[idx(b.alt)]);
+}
+
+float rawAxis(const State& s, const AxisDef& a) {
+  float v = 0.0f;
+  if (s.held[idx(a.positive)] || s.held[idx(a.altPositive)]) v += 1.0f;
+  if (s.held[idx(a.negative)] || s.held[idx(a.altNegative)]) v -= 1.0f;
+  return v;
+}
+
+KeyCode mouseKey(int pointerId) {
+  switch (pointerId) {
+    case -1:
+      return KeyCode::Mouse0;
+    case -2:
+      return KeyCode::Mouse1;
+    case -3:
+      return KeyCode::Mouse2;
+    default:
+      return KeyCode::None;
+  }
+}
+
+Vector2 fromWindow(float x, float y) {
+  return {x, Input::screenSize.y - y};  // windows count rows from the top
+}
+
+KeyCode fromSdl(SDL_Keycode k) {
+  if (k >= SDLK_a && k <= SDLK_z)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
+  if (k >= SDLK_0 && k <= SDLK_9)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+  if (k >= SDLK_F1 && k <= SDLK_F12)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+  switch (k) {
+    case SDLK_BACKSPACE:
+      return KeyCode::Backspace;
+    case SDLK_TAB:
+      return KeyCode::Tab;
+    case SDLK_RETURN:
+      return KeyCode::Return;
+    case SDLK_ESCAPE:
+      return KeyCode::Escape;
+    case SDLK_AC_BACK:
+      return KeyCode::Escape;  // the phone's Back button
+    case SDLK_SPACE:
+      return KeyCode::Space;
+    case SDLK_DELETE:
+      return KeyCode::Delete;
+    case SDLK_INSERT:
+      return KeyCode::Insert;
+    case SDLK_HOME:
+      return KeyCode::Home;
+    case SDLK_END:
+      return KeyCode::End;
+    case SDLK_PAGEUP:
+      return KeyCode::PageUp;
+    case SDLK_PAGEDOWN:
+      return KeyCode::PageDown;
+    case SDLK_UP:
+      return KeyCode::UpArrow;
+    case SDLK_DOWN:
+      return KeyCode::DownArrow;
+    case SDLK_RIGHT:
+      return KeyCode::RightArrow;
+    case SDLK_LEFT:
+      return KeyCode::LeftArrow;
+    case SDLK_LSHIFT:
+      return KeyCode::LeftShift;
+    case SDLK_RSHIFT:
+      return KeyCode::RightShift;
+    case SDLK_LCTRL:
+      return KeyCode::LeftControl;
+    case SDLK_RCTRL:
+      return KeyCode::RightControl;
+    case SDLK_LALT:
+      return KeyCode::LeftAlt;
+    case SDLK_RALT:
+      return KeyCode::RightAlt;
+    case SDLK_COMMA:
+      return KeyCode::Comma;
+    case SDLK_PERIOD:
+      return KeyCode::Period;
+    case SDLK_MINUS:
+      return KeyCode::Minus;
+    case SDLK_EQUALS:
+      return KeyCode::Equals;
+    case SDLK_SLASH:
+      return KeyCode::Slash;
+    case SDLK_BACKSLASH:
+      return KeyCode::Backslash;
+    case SDLK_SEMICOLON:
+      return KeyCode::Semicolon;
+    case SDLK_QUOTE:
+      return KeyCode::Quote;
+    case SDLK_BACKQUOTE:
+      return KeyCode::Backquote;
+    case SDLK_LEFTBRACKET:
+      return KeyCode::LeftBracket;
+    case SDLK_RIGHTBRACKET:
+      return KeyCode::RightBracket;
+    case SDLK_KP_ENTER:
+      return KeyCode::KeypadEnter;
+    case SDLK_KP_PLUS:
+      return KeyCode::KeypadPlus;
+    case SDLK_KP_MINUS:
+      return KeyCode::KeypadMinus;
+    default:
+      return KeyCode::None;
+  }
+}
+
+void notify(const PointerEvent& e) {
+  // A copy: a listener may add or remove listeners.
+  auto listeners = state().listeners;
+  for (auto& [id, fn] : listeners) fn(e);
+}
+
+Touch* findTouch(State& s, int id) {
+  for (Touch& t : s.touches)
+    if (t.fingerId == id && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled)
+      return &t;
+  return nullptr;
+}
+
+void pressKey(State& s, KeyCode k) {
+  if (k == KeyCode::None || s.held[idx(k)]) return;
+  s.held[idx(k)] = true;
+  s.down[idx(k)] = true;
+}
+
+void releaseKey(State& s, KeyCode k) {
+  if (k == KeyCode::None || !s.held[idx(k)]) return;
+  s.held[idx(k)] = false;
+  s.up[idx(k)] = true;
+}
+
+// Lets go of everything, telling the UI, so nothing stays pressed when the
+// window loses focus.
+void releaseAll(State& s) {
+  for (int b = 0; b < 3; ++b) {
+    KeyCode mk = mouseKey(-1 - b);
+    if (s.held[idx(mk)]) notify({PointerPhase::Up, s.mouse, -1 - b});
+  }
+  for (int k = 0; k < kKeyCodeCount; ++k) releaseKey(s, static_cast<KeyCode>(k));
+  for (Touch& t : s.touches) {
+    if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) continue;
+    t.phase = TouchPhase::Canceled;
+    notify({PointerPhase::Up, t.position, t.fingerId});
+  }
+}
+
+void apply(State& s, const Input::Raw& r) {
+  using R = Input::Raw;
+  switch (r.type) {
+    case R::KeyDown:
+      pressKey(s, r.key);
+      break;
+    case R::KeyUp:
+      releaseKey(s, r.key);
+      break;
+    case R::Scroll:
+      s.scroll += r.pos;
+      break;
+    case R::FocusLost:
+      releaseAll(s);
+      break;
+    case R::PointerDown:
+    case R::PointerUp:
+    case R::PointerMove: {
+      PointerPhase phase = r.type == R::PointerDown ? PointerPhase::Down
+                           : r.type == R::PointerUp ? PointerPhase::Up
+                                                    : PointerPhase::Move;
+      if (r.pointerId < 0) {
+        s.mouse = r.pos;
+        s.mouseSeen = true;
+        if (phase == PointerPhase::Move) s.keysTiltedLast = false;
+        if (phase == PointerPhase::Down) pressKey(s, mouseKey(r.pointerId));
+        if (phase == PointerPhase::Up) releaseKey(s, mouseKey(r.pointerId));
+      } else {
+        Touch* t = findTouch(s, r.pointerId);
+        if (phase == PointerPhase::Down) {
+          if (t) break;  // already down: a duplicate from the device
+          s.touches.push_back({r.pointerId, r.pos, {}, TouchPhase::Began});
+        } else if (!t) {
+          break;  // a finger we never saw go down
+        } else {
+          t->deltaPosition += r.pos - t->position;
+          t->position = r.pos;
+          if (phase == PointerPhase::Up)
+            t->phase = TouchPhase::Ended;
+          else if (t->phase != TouchPhase::Began)
+            t->phase = TouchPhase::Moved;
+        }
+      }
+      if (r.notify) notify({phase, r.pos, r.pointerId});
+      break;
+    }
+  }
+}
+
+// Which key or finger an event is about, for keeping per-device order.
+int channelOf(const Input::Raw& r) {
+  using R = Input::Raw;
+  if (r.type == R::KeyDown || r.type == R::KeyUp) return static_cast<int>(r.key);
+  if (r.type == R::PointerDown || r.type == R::PointerUp || r.type == R::PointerMove) {
+    if (r.pointerId < 0) return static_cast<int>(mouseKey(r.pointerId));
+    return kKeyCodeCount + r.pointerId;
+  }
+  return -1;
+}
+
+bool isRelease(const Input::Raw& r) {
+  return r.type == Input::Raw::KeyUp || r.type == Input::Raw::PointerUp;
+}
+
+bool wentDownThisFrame(const State& s, const Input::Raw& r) {
+  if (r.type == Input::Raw::KeyUp) return s.down[idx(r.key)];
+  if (r.pointerId < 0) return s.down[idx(mouseKey(r.pointerId))];
+  for (const Touch& t : s.touches)
+    if (t.fingerId == r.pointerId && t.phase == TouchPhase::Began) return true;
+  return false;
+}
+
+Vector3 fromSensor(const float d[3]) {
+  // SDL reports the reaction to gravity in m/s^2 along the device's natural
+  // (portrait) axes; games want gravity in g along the screen's axes.
+  constexpr float g = SDL_STANDARD_GRAVITY;
+  float x = d[0], y = d[1];
+  switch (SDL_GetDisplayOrientation(0)) {
+    case SDL_ORIENTATION_LANDSCAPE:
+      x = -d[1], y = d[0];
+      break;
+    case SDL_ORIENTATION_LANDSCAPE_FLIPPED:
+      x = d[1], y = -d[0];
+      break;
+    case SDL_ORIENTATION_PORTRAIT_FLIPPED:
+      x = -d[0], y = -d[1];
+      break;
+    default:
+      break;
+  }
+  return {-x / g, -y / g, -d[2] / g};
+}
+
+void updateAcceleration(State& s, float dt) {
+  if (s.accelOverridden) {
+    s.accel = s.accelOverride;
+    return;
+  }
+  if (Application::platform != RuntimePlatform::Android) {
+    s.accel = Vector3::zero();
+    return;
+  }
+  if (!s.sensorTried && SDL_WasInit(SDL_INIT_VIDEO)) Input::OpenAccelerometer();
+  if (s.sensor) {
+    float d[3] = {0, 0, 0};
+    if (SDL_SensorGetData(s.sensor, d, 3) == 0) {
+      s.accel = fromSensor(d);
+      return;
+    }
+  }
+  // No sensor: the desk stands in for the phone.
+  float target = 0.0f;
+  if (s.held[idx(KeyCode::D)]) target += 1.0f;
+  if (s.held[idx(KeyCode::A)]) target -= 1.0f;
+  if (target != 0.0f) s.keysTiltedLast = true;
+  s.keyTilt =
+      Mathf::MoveTowards(s.keyTilt, target, (target != 0.0f ? kSensitivity : kGravity) * dt);
+  float x = 0.0f;
+  if (s.keysTiltedLast) {
+    x = s.keyTilt;
+  } else if (s.mouseSeen && Input::screenSize.x > 0.0f) {
+    x = Mathf::Clamp(s.mouse.x / Input::screenSize.x * 2.0f - 1.0f, -1.0f, 1.0f);
+  }
+  s.accel = {x, -std::sqrt(std::max(0.0f, 1.0f - x * x)), 0.0f};
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- queries
+
+bool Input::GetKey(KeyCode k) {
+  return k != KeyCode::Count && live().held[idx(k)];
+}
+bool Input::GetKeyDown(KeyCode k) {
+  return k != KeyCode::Count && live().down[idx(k)];
+}
+bool Input::GetKeyUp(KeyCode k) {
+  return k != KeyCode::Count && live().up[idx(k)];
+}
+
+namespace {
+template <class F>
+bool byName(std::string_view name, F f) {
+  auto k = KeyCodeFromName(name);
+  if (!k) {
+    warnOnce("key", name);
+    return false;
+  }
+  return f(*k);
+}
+}  // namespace
+
+bool Input::GetKey(std::string_view n) {
+  return byName(n, [](KeyCode k) { return GetKey(k); });
+}
+bool Input::GetKeyDown(std::string_view n) {
+  return byName(n, [](KeyCode k) { return GetKeyDown(k); });
+}
+bool Input::GetKeyUp(std::string_view n) {
+  return byName(n, [](KeyCode k) { return GetKeyUp(k); });
+}
+bool Input::anyKey() {
+  return live().held.any();
+}
+bool Input::anyKeyDown() {
+  return live().down.any();
+}
+
+float Input::GetAxis(std::string_view name) {
+  State& s = live();
+  if (auto it = s.axisOverride.find(name); it != s.axisOverride.end()) return it->second;
+  size_t at = 0;
+  if (!findAxis(name, &at)) {
+    warnOnce("axis", name);
+    return 0.0f;
+  }
+  return s.axis[at];
+}
+
+float Input::GetAxisRaw(std::string_view name) {
+  State& s = live();
+  if (auto it = s.axisOverride.find(name); it != s.axisOverride.end()) return it->second;
+  size_t at = 0;
+  const AxisDef* a = findAxis(name, &at);
+  if (!a) {
+    warnOnce("axis", name);
+    return 0.0f;
+  }
+  return rawAxis(s, *a);
+}
+
+bool Input::GetButton(std::string_view name) {
+  const ButtonDef* b = findButton(name);
+  return b && anyOf(live().held, *b);
+}
+bool Input::GetButtonDown(std::string_view name) {
+  const ButtonDef* b = findButton(name);
+  return b && anyOf(live().down, *b);
+}
+bool Input::GetButtonUp(std::string_view name) {
+  const ButtonDef* b = findButton(name);
+  return b && anyOf(live().up, *b);
+}
+
+Vector3 Input::mousePosition() {
+  return Vector3(live().mouse);
+}
+bool Input::GetMouseButton(int b) {
+  return b >= 0 && b < 3 && GetKey(mouseKey(-1 - b));
+}
+bool Input::GetMouseButtonDown(int b) {
+  return b >= 0 && b < 3 && GetKeyDown(mouseKey(-1 - b));
+}
+bool Input::GetMouseButtonUp(int b) {
+  return b >= 0 && b < 3 && GetKeyUp(mouseKey(-1 - b));
+}
+Vector2 Input::mouseScrollDelta() {
+  return live().scroll;
+}
+
+int Input::touchCount() {
+  return static_cast<int>(live().touches.size());
+}
+Touch Input::GetTouch(int i) {
+  const auto& t = live().touches;
+  return i >= 0 && i < static_cast<int>(t.size()) ? t[static_cast<size_t>(i)] : Touch{};
+}
+const std::vector<Touch>& Input::touches() {
+  return live().touches;
+}
+
+Vector3 Input::acceleration() {
+  return live().accel;
+}
+bool Input::accelerometerOpen() {
+  return state().sensor != nullptr;
+}
+
+int Input::AddPointerListener(PointerListener listener) {
+  State& s = live();
+  int id = s.nextListener++;
+  s.listeners[id] = std::move(listener);
+  return id;
+}
+
+void Input::RemovePointerListener(int id) {
+  state().listeners.erase(id);
+}
+
+// ---------------------------------------------------------------- frame
+
+void Input::enqueue(const Raw& r) {
+  State& s = live();
+  // Many mouse moves per frame: only the newest position matters.
+  if (r.type == Raw::PointerMove && !s.queue.empty()) {
+    Raw& last = s.queue.back();
+    if (last.type == Raw::PointerMove && last.pointerId == r.pointerId && last.notify == r.notify) {
+      last.pos = r.pos;
+      return;
+    }
+  }
+  s.queue.push_back(r);
+}
+
+void Input::setAxisOverride(std::string_view name, const float* value) {
+  State& s = live();
+  if (!value) {
+    if (auto it = s.axisOverride.find(name); it != s.axisOverride.end()) s.axisOverride.erase(it);
+    return;
+  }
+  float v = std::isfinite(*value) ? Mathf::Clamp(*value, -1.0f, 1.0f) : 0.0f;
+  s.axisOverride[std::string(name)] = v;
+}
+
+void Input::setAccelerationOverride(const Vector3* value) {
+  State& s = live();
+  s.accelOverridden = value != nullptr;
+  if (value) s.accelOverride = value->isFinite() ? *value : Vector3::zero();
+}
+
+void Input::beginFrame(float dt) {
+  State& s = state();
+  s.down.reset();
+  s.up.reset();
+  s.scroll = Vector2::zero();
+  std::erase_if(s.touches, [](const Touch& t) {
+    return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+  });
+  for (Touch& t : s.touches) {
+    t.phase = TouchPhase::Stationary;
+    t.deltaPosition = Vector2::zero();
+  }
+
+  std::vector<Raw> events = std::move(s.queue);
+  s.queue.clear();
+
+  // A release of something that went down this very frame waits for the next
+  // frame (and so does everything after it on that key or finger), so game
+  // code sees every press for at least one frame.
+  std::vector<Raw> carry;
+  std::set<int> deferred;
+  for (const Raw& r : events) {
+    int ch = channelOf(r);
+    if (ch >= 0 && (deferred.count(ch) || (isRelease(r) && wentDownThisFrame(s, r)))) {
+      deferred.insert(ch);
+      carry.push_back(r);
+      continue;
+    }
+    apply(s, r);
+  }
+  carry.insert(carry.end(), s.queue.begin(), s.queue.end());  // queued by listeners
+  s.queue = std::move(carry);
+
+  for (size_t i = 0; i < std::size(kAxes); ++i) {
+    float target = rawAxis(s, kAxes[i]);
+    float& v = s.axis[i];
+    if (target != 0.0f) {
+      if (v * target < 0.0f) v = 0.0f;  // snap: reversing starts from the middle
+      v = Mathf::MoveTowards(v, target, kSensitivity * dt);
+    } else {
+      v = Mathf::MoveTowards(v, 0.0f, kGravity * dt);
+    }
+  }
+  updateAcceleration(s, dt);
+}
+
+void Input::resetState() {
+  State& s = state();
+  SDL_Sensor* sensor = s.sensor;
+  auto listeners = std::move(s.listeners);
+  int next = s.nextListener;
+  s = State{};
+  s.sensor = sensor;
+  s.sensorTried = sensor != nullptr;
+  s.listeners = std::move(listeners);
+  s.nextListener = next;
+}
+
+// ---------------------------------------------------------------- SDL backend
+
+void Input::HandleSdlEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (e.key.repeat) break;
+      KeyCode k = fromSdl(e.key.keysym.sym);
+      if (k == KeyCode::None) break;
+      enqueue(Raw::keyEvent(e.type == SDL_KEYDOWN ? Raw::KeyDown : Raw::KeyUp, k));
+      break;
+    }
+    case SDL_MOUSEMOTION: {
+      enqueue(Raw::pointer(Raw::PointerMove, -1, fromWindow(float(e.motion.x), float(e.motion.y)),
+                           e.motion.which != SDL_TOUCH_MOUSEID));
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      int id = e.button.button == SDL_BUTTON_LEFT     ? -1
+               : e.button.button == SDL_BUTTON_RIGHT  ? -2
+               : e.button.button == SDL_BUTTON_MIDDLE ? -3
+                                                      : 0;
+      if (id == 0) break;
+      // Touches reach the UI as fingers; SDL's mouse copy of them only moves the mouse state.
+      enqueue(Raw::pointer(e.type == SDL_MOUSEBUTTONDOWN ? Raw::PointerDown : Raw::PointerUp, id,
+                           fromWindow(float(e.button.x), float(e.button.y)),
+                           e.button.which != SDL_TOUCH_MOUSEID));
+      break;
+    }
+    case SDL_MOUSEWHEEL:
+      enqueue(
+          Raw::other(Raw::Scroll, {static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)}));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: {
+      Raw::Type t = e.type == SDL_FINGERDOWN ? Raw::PointerDown
+                    : e.type == SDL_FINGERUP ? Raw::PointerUp
+                                             : Raw::PointerMove;
+      // Finger ids are large and arbitrary; keep them small and non-negative.
+      int id = static_cast<int>(static_cast<uint64_t>(e.tfinger.fingerId) & 0x3fffffff);
+      Vector2 pos{e.tfinger.x * screenSize.x, (1.0f - e.tfinger.y) * screenSize.y};
+      enqueue(Raw::pointer(t, id, pos));
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) enqueue(Raw::other(Raw::FocusLost));
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        screenSize = {static_cast<float>(e.window.data1), static_cast<float>(e.window.data2)};
+      break;
+    default:
+      break;
+  }
+}
+
+bool Input::OpenAccelerometer() {
+  State& s = state();
+  s.sensorTried = true;
+  if (s.sensor) return true;
+  if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) {
+    for (int i = 0; i < SDL_NumSensors(); ++i) {
+      if (SDL_SensorGetDeviceType(i) != SDL_SENSOR_ACCEL) continue;
+      s.sensor = SDL_SensorOpen(i);
+      if (s.sensor) {
+        Log::Info("Tilt: accelerometer \"", SDL_SensorGetDeviceName(i), "\"");
+        return true;
+      }
+    }
+  }
+  Log::Info("Tilt: no accelerometer; the mouse across the window (or A/D) tilts the phone");
+  return false;
+}
+
+void Input::CloseAccelerometer() {
+  State& s = state();
+  if (s.sensor) SDL_SensorClose(s.sensor);
+  s.sensor = nullptr;
+  s.sensorTried = false;
+}
+
+}  // namespace engine

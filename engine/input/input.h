@@ -1,0 +1,124 @@
+#pragma once
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "engine/input/key_code.h"
+#include "engine/math/vector2.h"
+#include "engine/math/vector3.h"
+
+union SDL_Event;
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  Vector2 position;       // pixels, origin bottom-left
+  Vector2 deltaPosition;  // since the last frame
+  TouchPhase phase = TouchPhase::Began;
+};
+
+enum class PointerPhase { Down, Up, Move };
+
+// One pointer event for the UI. pointerId: -1 left mouse button (also plain mouse
+// moves), -2 right, -3 middle; 0 and up: touch fingers.
+struct PointerEvent {
+  PointerPhase phase = PointerPhase::Move;
+  Vector2 position;  // pixels, origin bottom-left
+  int pointerId = -1;
+};
+
+// What the player's devices say, frame by frame. Everything that happened since
+// the last frame is applied when the frame begins (InputSystem), so a key
+// pressed between two frames reads as GetKeyDown for exactly one frame, and a
+// press and release within one frame still shows the key held for a frame.
+//
+// Axes "Horizontal" (left/right arrows, A/D) and "Vertical" (up/down arrows,
+// W/S) move toward the keys' direction at 3 units per second and fall back to 0
+// at 3 per second; pressing the opposite way snaps to 0 first. They run on real
+// frame time, so menus driven by axes still respond while the game is paused.
+// Buttons: "Jump" space, "Fire1" left ctrl or left mouse, "Fire2" left alt or
+// right mouse, "Submit" return or keypad enter, "Cancel" escape.
+//
+// Pointer events also go to every pointer listener, in order, as the frame
+// begins; the app hands them to the UI event system:
+//   Input::AddPointerListener([](const PointerEvent& e) { ...EventSystem::PointerDown(...) });
+class Input {
+ public:
+  static bool GetKey(KeyCode k);
+  static bool GetKeyDown(KeyCode k);
+  static bool GetKeyUp(KeyCode k);
+  // By name, e.g. "page up"; an unknown name reads false (and is logged once).
+  static bool GetKey(std::string_view name);
+  static bool GetKeyDown(std::string_view name);
+  static bool GetKeyUp(std::string_view name);
+  static bool anyKey();
+  static bool anyKeyDown();
+
+  static float GetAxis(std::string_view name);     // smoothed, -1..1
+  static float GetAxisRaw(std::string_view name);  // -1, 0 or 1 from the keys
+  static bool GetButton(std::string_view name);
+  static bool GetButtonDown(std::string_view name);
+  static bool GetButtonUp(std::string_view name);
+
+  static Vector3 mousePosition();          // pixels, origin bottom-left, z = 0
+  static bool GetMouseButton(int button);  // 0 left, 1 right, 2 middle
+  static bool GetMouseButtonDown(int button);
+  static bool GetMouseButtonUp(int button);
+  static Vector2 mouseScrollDelta();
+
+  static int touchCount();
+  static Touch GetTouch(int index);  // a default touch when out of range
+  static const std::vector<Touch>& touches();
+
+  // Device acceleration in g as a phone in landscape reports it: x positive when
+  // tilted to the right, about -1..1. Desktop: zero unless scripted. Phone
+  // platform: a real accelerometer when SDL has one, else the mouse's horizontal
+  // position across the window (or the A/D keys, whichever was used last).
+  static Vector3 acceleration();
+  static bool accelerometerOpen();
+
+  // Window size in pixels; pointer positions are flipped and scaled with it.
+  // The app keeps it current (window resize events also update it).
+  static inline Vector2 screenSize{1280.0f, 720.0f};
+
+  // SDL backend: the app passes every event of its event pump here.
+  static void HandleSdlEvent(const SDL_Event& e);
+  // Opens SDL's accelerometer for the phone platform; logs one line either way.
+  // Tried automatically on the first phone-platform frame once SDL video is up.
+  static bool OpenAccelerometer();
+  static void CloseAccelerometer();
+
+  using PointerListener = std::function<void(const PointerEvent&)>;
+  // Listeners stay across World::Reset (they are wiring, not game state).
+  static int AddPointerListener(PointerListener listener);
+  static void RemovePointerListener(int id);
+
+  // What a backend queues for the next frame start.
+  struct Raw {
+    enum Type { KeyDown, KeyUp, PointerDown, PointerUp, PointerMove, Scroll, FocusLost };
+    Type type = KeyDown;
+    KeyCode key = KeyCode::None;
+    int pointerId = -1;
+    Vector2 pos;
+    bool notify = true;  // false: mouse events SDL made up from touches
+    static Raw keyEvent(Type t, KeyCode k) { return {t, k, -1, {}, true}; }
+    static Raw pointer(Type t, int id, Vector2 at, bool notify = true) {
+      return {t, KeyCode::None, id, at, notify};
+    }
+    static Raw other(Type t, Vector2 v = {}) { return {t, KeyCode::None, -1, v, true}; }
+  };
+
+ private:
+  friend class InputSystem;
+  friend class ScriptedInput;
+  static void enqueue(const Raw& r);
+  static void setAxisOverride(std::string_view name, const float* value);
+  static void setAccelerationOverride(const Vector3* value);
+  static void beginFrame(float dt);
+  static void resetState();
+};
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+#pragma once
+#include <optional>
+#include <string_view>
+
+namespace engine {
+
+// Keys as game code names them. Letters follow the keyboard layout's labels.
+// The phone's Back button arrives as Escape. Mouse buttons are keys too, so
+// a virtual button may list them.
+enum class KeyCode {
+  None,
+  Backspace,
+  Tab,
+  Return,
+  Escape,
+  Space,
+  Delete,
+  Insert,
+  Home,
+  End,
+  PageUp,
+  PageDown,
+  UpArrow,
+  DownArrow,
+  RightArrow,
+  LeftArrow,
+  Alpha0,
+  Alpha1,
+  Alpha2,
+  Alpha3,
+  Alpha4,
+  Alpha5,
+  Alpha6,
+  Alpha7,
+  Alpha8,
+  Alpha9,
+  A,
+  B,
+  C,
+  D,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  S,
+  T,
+  U,
+  V,
+  W,
+  X,
+  Y,
+  Z,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
+  LeftShift,
+  RightShift,
+  LeftControl,
+  RightControl,
+  LeftAlt,
+  RightAlt,
+  Comma,
+  Period,
+  Minus,
+  Equals,
+  Slash,
+  Backslash,
+  Semicolon,
+  Quote,
+  Backquote,
+  LeftBracket,
+  RightBracket,
+  KeypadEnter,
+  KeypadPlus,
+  KeypadMinus,
+  Mouse0,
+  Mouse1,
+  Mouse2,
+  Count
+};
+
+constexpr int kKeyCodeCount = static_cast<int>(KeyCode::Count);
+
+// Names in the words game code and scripts use: "a", "1", "space", "page up",
+// "left shift", "up", "escape", "return", "f1", "mouse 0".
+std::string_view KeyCodeName(KeyCode k);
+std::optional<KeyCode> KeyCodeFromName(std::string_view name);
+
+}  // namespace engine
