@@ -1,0 +1,137 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/math/color.h"
+#include "engine/math/matrix4x4.h"
+#include "engine/math/quaternion.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/rect.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+
+// Packs a colour as RGBA bytes (little end first), as the GPU reads it.
+uint32_t PackColor(Color c);
+
+// What one visible renderer contributes: its pose and material values, drawn
+// instanced with every other renderer of the same mesh and material kind.
+struct InstanceData {
+  float model[16];
+  float color[4];
+  float uvTransform[4];  // scale x, y, offset x, y
+  float emission[4];
+  float normalScale[4];  // 1 / scale^2 per axis, for normals under non-uniform scale
+};
+
+struct MeshBatch {
+  std::shared_ptr<Mesh> mesh;
+  std::shared_ptr<Texture> texture;  // null: untextured
+  ShaderKind shader = ShaderKind::Lit;
+  BlendMode blend = BlendMode::Opaque;
+  bool doubleSided = false;
+  uint32_t firstInstance = 0;
+  uint32_t instanceCount = 0;
+};
+
+struct LightData {
+  Vector3 position;
+  Vector3 direction;
+  Color color;  // times intensity
+  float range = 10.0f;
+  float spotCos = -2.0f;  // below -1: a point light
+};
+
+struct ParticleVertex {
+  float x, y, z;
+  float u, v;
+  uint32_t color;
+};
+
+struct ParticleBatch {
+  std::shared_ptr<Texture> texture;
+  BlendMode blend = BlendMode::Transparent;
+  uint32_t firstQuad = 0;
+  uint32_t quadCount = 0;
+};
+
+// One camera's view of the frame.
+struct CameraPass {
+  Matrix4x4 view, projection, viewProjection;
+  Vector3 position;
+  Quaternion rotation;
+  float tanHalfFov = 0.577f;
+  float aspect = 1.0f;
+  Rect viewport;  // pixels
+  CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+  Color background;
+  Color skyTop, skyHorizon, skyGround;
+  Vector3 sunDirection{0, -1, 0};
+  Color sunColor = Color::black();
+  Color ambient;
+  bool fog = false;
+  Color fogColor;
+  float fogStart = 0, fogEnd = 1;
+  std::vector<LightData> lights;       // point and spot, at most kMaxLights
+  std::vector<MeshBatch> opaque;       // state-sorted
+  std::vector<MeshBatch> transparent;  // back to front
+  std::vector<ParticleBatch> particles;
+  static constexpr int kMaxLights = 8;
+};
+
+// Screen-space triangles for the UI and overlays: pixels, bottom-left origin.
+struct UiVertex {
+  float x, y;
+  float u, v;
+  uint32_t color;
+};
+
+struct UiCommand {
+  std::shared_ptr<Texture> texture;  // never null
+  uint32_t firstIndex = 0;
+  uint32_t indexCount = 0;
+  bool clipped = false;
+  Rect clip;  // pixels, when clipped
+};
+
+class UiDrawList {
+ public:
+  std::vector<UiVertex> vertices;
+  std::vector<uint32_t> indices;
+  std::vector<UiCommand> commands;
+
+  void clear();
+  // Appends triangles; joins the previous command when texture and clip agree.
+  void Add(const UiVertex* verts, size_t vertCount, const uint32_t* idx, size_t idxCount,
+           const std::shared_ptr<Texture>& texture, const Rect* clip = nullptr);
+  void AddQuad(Rect r, Color c, const std::shared_ptr<Texture>& texture = nullptr,
+               Rect uv = {0, 0, 1, 1}, const Rect* clip = nullptr);
+  size_t triangleCount() const { return indices.size() / 3; }
+};
+
+struct DrawStats {
+  int renderersConsidered = 0;
+  int renderersVisible = 0;
+  int batches = 0;
+  int triangles = 0;
+  int particles = 0;
+  int uiTriangles = 0;
+};
+
+// Everything a frame draws, built by the Renderer each frame (also headless) and
+// consumed by the GL backend when a window exists.
+struct DrawList {
+  int screenWidth = 0, screenHeight = 0;
+  std::vector<CameraPass> passes;
+  std::vector<InstanceData> instances;
+  std::vector<ParticleVertex> particleVertices;  // four per quad
+  UiDrawList ui;
+  DrawStats stats;
+
+  void clear();
+};
+
+}  // namespace engine

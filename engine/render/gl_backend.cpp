@@ -1,0 +1,683 @@
+#include "engine/render/gl_backend.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <mutex>
+#include <vector>
+
+#include "engine/render/draw_list.h"
+
+namespace engine {
+
+namespace {
+
+// GL objects whose owners died; deleted by the backend on its next frame.
+struct Garbage {
+  std::mutex mutex;
+  std::vector<GLuint> textures, buffers, arrays;
+  unsigned context = 0;  // the live context's number (0: none)
+};
+Garbage& garbage() {
+  static Garbage g;
+  return g;
+}
+unsigned gContextCounter = 0;
+
+}  // namespace
+
+void ReleaseGpuMesh(GpuMeshHandle& h) {
+  Garbage& g = garbage();
+  std::lock_guard<std::mutex> lock(g.mutex);
+  if (h.context != 0 && h.context == g.context) {
+    if (h.vao) g.arrays.push_back(h.vao);
+    if (h.vbo) g.buffers.push_back(h.vbo);
+    if (h.ibo) g.buffers.push_back(h.ibo);
+  }
+  h = GpuMeshHandle{};
+}
+
+void ReleaseGpuTexture(GpuTextureHandle& h) {
+  Garbage& g = garbage();
+  std::lock_guard<std::mutex> lock(g.mutex);
+  if (h.context != 0 && h.context == g.context && h.id) g.textures.push_back(h.id);
+  h = GpuTextureHandle{};
+}
+
+namespace {
+
+const char* kLitVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUV;
+layout(location = 4) in vec4 iM0;
+layout(location = 5) in vec4 iM1;
+layout(location = 6) in vec4 iM2;
+layout(location = 7) in vec4 iM3;
+layout(location = 8) in vec4 iColor;
+layout(location = 9) in vec4 iUV;
+layout(location = 10) in vec4 iEmission;
+layout(location = 11) in vec4 iNrm;
+uniform mat4 uViewProj;
+uniform vec3 uCamPos;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uFog;  // start, end, on
+uniform int uUnlit;
+out vec4 vColor;
+out vec2 vUV;
+out vec3 vLight;
+out vec3 vWorld;
+out vec3 vNormal;
+out float vFog;
+flat out vec3 vEmission;
+void main() {
+  mat4 m = mat4(iM0, iM1, iM2, iM3);
+  vec4 w = m * vec4(aPos, 1.0);
+  vec3 n = normalize(mat3(m) * (aNormal * iNrm.xyz));
+  vWorld = w.xyz;
+  vNormal = n;
+  vColor = aColor * iColor;
+  vUV = aUV * iUV.xy + iUV.zw;
+  vLight = uUnlit == 1 ? vec3(1.0) : uAmbient + uSunColor * max(dot(n, -uSunDir), 0.0);
+  float d = length(w.xyz - uCamPos);
+  vFog = uFog.z > 0.5 ? clamp((uFog.y - d) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0) : 1.0;
+  vEmission = iEmission.rgb;
+  gl_Position = uViewProj * w;
+}
+)";
+
+const char* kLitFs = R"(#version 330 core
+in vec4 vColor;
+in vec2 vUV;
+in vec3 vLight;
+in vec3 vWorld;
+in vec3 vNormal;
+in float vFog;
+flat in vec3 vEmission;
+uniform sampler2D uTex;
+uniform int uHasTex;
+uniform int uUnlit;
+uniform int uLightCount;
+uniform vec4 uLightPos[8];
+uniform vec4 uLightColor[8];
+uniform vec4 uLightDir[8];
+uniform vec3 uFogColor;
+out vec4 fragColor;
+void main() {
+  vec4 base = vColor;
+  if (uHasTex == 1) base *= texture(uTex, vUV);
+  vec3 light = vLight;
+  if (uUnlit == 0 && uLightCount > 0) {
+    vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+    for (int i = 0; i < uLightCount; ++i) {
+      vec3 L = uLightPos[i].xyz - vWorld;
+      float d = length(L);
+      float r = uLightPos[i].w;
+      if (d >= r) continue;
+      vec3 l = L / max(d, 1e-4);
+      float att = 1.0 - d / r;
+      att *= att;
+      float spot = 1.0;
+      if (uLightDir[i].w > -1.5)
+        spot = smoothstep(uLightDir[i].w, uLightDir[i].w + 0.05, dot(-l, uLightDir[i].xyz));
+      light += uLightColor[i].rgb * att * spot * (0.25 + 0.75 * max(dot(n, l), 0.0));
+    }
+  }
+  vec3 c = base.rgb * light;
+  c = mix(uFogColor, c, vFog) + vEmission * max(vFog, 0.5);
+  fragColor = vec4(c, base.a);
+}
+)";
+
+const char* kSkyVs = R"(#version 330 core
+uniform vec3 uRight;
+uniform vec3 uUp;
+uniform vec3 uFwd;
+out vec3 vDir;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vDir = uFwd + p.x * uRight + p.y * uUp;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kSkyFs = R"(#version 330 core
+in vec3 vDir;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+out vec4 fragColor;
+void main() {
+  float y = normalize(vDir).y;
+  vec3 c = y >= 0.0 ? mix(uHorizon, uTop, pow(clamp(y, 0.0, 1.0), 0.55))
+                    : mix(uHorizon, uGround, pow(clamp(-y, 0.0, 1.0), 0.35));
+  fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* kParticleVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+  vUV = aUV;
+  vColor = aColor;
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kTexturedFs = R"(#version 330 core
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() { fragColor = vColor * texture(uTex, vUV); }
+)";
+
+const char* kUiVs = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+  vUV = aUV;
+  vColor = aColor;
+  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+struct GpuVertex {
+  float p[3];
+  float n[3];
+  uint8_t c[4];
+  float uv[2];
+};
+
+GLuint compile(GLenum type, const char* src, std::string& error) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {0};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    error = log;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+GLuint link(const char* vs, const char* fs, std::string& error) {
+  GLuint v = compile(GL_VERTEX_SHADER, vs, error);
+  if (!v) return 0;
+  GLuint f = compile(GL_FRAGMENT_SHADER, fs, error);
+  if (!f) {
+    glDeleteShader(v);
+    return 0;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {0};
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    error = log;
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+uint8_t byteOf(float v) {
+  v = v < 0 ? 0 : (v > 1 ? 1 : v);
+  return static_cast<uint8_t>(v * 255.0f + 0.5f);
+}
+
+}  // namespace
+
+struct GlBackend::State {
+  unsigned context = 0;
+  GLuint lit = 0, sky = 0, particle = 0, ui = 0;
+  struct {
+    GLint viewProj, camPos, sunDir, sunColor, ambient, fog, unlit, tex, hasTex, unlitFs, lightCount,
+        lightPos, lightColor, lightDir, fogColor;
+  } litU{};
+  GLint skyRight = -1, skyUp = -1, skyFwd = -1, skyTop = -1, skyHorizon = -1, skyGround = -1;
+  GLint partViewProj = -1, partTex = -1;
+  GLint uiScreen = -1, uiTex = -1;
+  GLuint emptyVao = 0;
+  GLuint instanceVbo = 0;
+  GLuint particleVao = 0, particleVbo = 0, quadIbo = 0;
+  size_t quadIboQuads = 0;
+  GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
+  std::vector<GpuVertex> scratch;
+
+  void collectGarbage() {
+    Garbage& g = garbage();
+    std::lock_guard<std::mutex> lock(g.mutex);
+    if (!g.textures.empty())
+      glDeleteTextures(static_cast<GLsizei>(g.textures.size()), g.textures.data());
+    if (!g.buffers.empty())
+      glDeleteBuffers(static_cast<GLsizei>(g.buffers.size()), g.buffers.data());
+    if (!g.arrays.empty())
+      glDeleteVertexArrays(static_cast<GLsizei>(g.arrays.size()), g.arrays.data());
+    g.textures.clear();
+    g.buffers.clear();
+    g.arrays.clear();
+  }
+
+  void bindTexture(const Texture* t) {
+    GpuTextureHandle& h = t->gpu();
+    if (h.context != context) h = GpuTextureHandle{};  // made by a context that is gone
+    if (!h.id) {
+      glGenTextures(1, &h.id);
+      h.context = context;
+    }
+    glBindTexture(GL_TEXTURE_2D, h.id);
+    if (h.uploadedVersion == t->version()) return;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (t->format() == TextureFormat::Alpha8) {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t->width(), t->height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                   t->rawData().data());
+      const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+      glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    } else {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, t->rawData().data());
+    }
+    GLint filter = t->filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    GLint wrap = t->wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    h.uploadedVersion = t->version();
+  }
+
+  // Uploads the mesh when new or changed; false if it cannot be drawn.
+  bool bindMesh(const Mesh& m) {
+    GpuMeshHandle& h = m.gpu();
+    if (h.context != context) h = GpuMeshHandle{};
+    if (h.vao && h.uploadedVersion == m.version()) {
+      glBindVertexArray(h.vao);
+      return h.indexCount > 0;
+    }
+    if (!m.isValid()) return false;
+    if (!h.vao) {
+      h.context = context;
+      glGenVertexArrays(1, &h.vao);
+      glGenBuffers(1, &h.vbo);
+      glGenBuffers(1, &h.ibo);
+      glBindVertexArray(h.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, h.vbo);
+      glEnableVertexAttribArray(0);
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
+                            reinterpret_cast<void*>(offsetof(GpuVertex, p)));
+      glEnableVertexAttribArray(1);
+      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
+                            reinterpret_cast<void*>(offsetof(GpuVertex, n)));
+      glEnableVertexAttribArray(2);
+      glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex),
+                            reinterpret_cast<void*>(offsetof(GpuVertex, c)));
+      glEnableVertexAttribArray(3);
+      glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
+                            reinterpret_cast<void*>(offsetof(GpuVertex, uv)));
+      for (GLuint a = 4; a <= 11; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+      }
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, h.ibo);
+    }
+    glBindVertexArray(h.vao);
+    scratch.resize(m.vertices.size());
+    for (size_t i = 0; i < m.vertices.size(); ++i) {
+      GpuVertex& v = scratch[i];
+      v.p[0] = m.vertices[i].x, v.p[1] = m.vertices[i].y, v.p[2] = m.vertices[i].z;
+      Vector3 n = i < m.normals.size() ? m.normals[i] : Vector3::up();
+      v.n[0] = n.x, v.n[1] = n.y, v.n[2] = n.z;
+      Color c = i < m.colors.size() ? m.colors[i] : Color::white();
+      v.c[0] = byteOf(c.r), v.c[1] = byteOf(c.g), v.c[2] = byteOf(c.b), v.c[3] = byteOf(c.a);
+      Vector2 t = i < m.uv.size() ? m.uv[i] : Vector2();
+      v.uv[0] = t.x, v.uv[1] = t.y;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, h.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(GpuVertex)),
+                 scratch.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, h.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(m.triangles.size() * sizeof(uint32_t)), m.triangles.data(),
+                 GL_STATIC_DRAW);
+    h.indexCount = static_cast<int>(m.triangles.size());
+    h.uploadedVersion = m.version();
+    return h.indexCount > 0;
+  }
+
+  void ensureQuadIndices(size_t quads) {
+    if (quads <= quadIboQuads) return;
+    size_t n = std::max(quads, quadIboQuads * 2);
+    std::vector<uint32_t> idx(n * 6);
+    for (size_t q = 0; q < n; ++q) {
+      uint32_t b = static_cast<uint32_t>(q * 4);
+      uint32_t* d = &idx[q * 6];
+      d[0] = b, d[1] = b + 1, d[2] = b + 2, d[3] = b, d[4] = b + 2, d[5] = b + 3;
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)),
+                 idx.data(), GL_STATIC_DRAW);
+    quadIboQuads = n;
+  }
+
+  void setBlend(BlendMode b) {
+    if (b == BlendMode::Opaque) {
+      glDisable(GL_BLEND);
+      return;
+    }
+    glEnable(GL_BLEND);
+    if (b == BlendMode::Additive)
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    else
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  }
+
+  void drawBatches(const std::vector<MeshBatch>& batches, bool transparent) {
+    glDepthMask(transparent ? GL_FALSE : GL_TRUE);
+    for (const MeshBatch& b : batches) {
+      if (!b.mesh || !bindMesh(*b.mesh)) continue;
+      setBlend(transparent ? b.blend : BlendMode::Opaque);
+      if (b.doubleSided)
+        glDisable(GL_CULL_FACE);
+      else
+        glEnable(GL_CULL_FACE);
+      glUniform1i(litU.unlit, b.shader == ShaderKind::Unlit ? 1 : 0);
+      glUniform1i(litU.unlitFs, b.shader == ShaderKind::Unlit ? 1 : 0);
+      glActiveTexture(GL_TEXTURE0);
+      if (b.texture) {
+        bindTexture(b.texture.get());
+        glUniform1i(litU.hasTex, 1);
+      } else {
+        glUniform1i(litU.hasTex, 0);
+      }
+      glBindVertexArray(b.mesh->gpu().vao);
+      glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+      size_t base = static_cast<size_t>(b.firstInstance) * sizeof(InstanceData);
+      for (int col = 0; col < 4; ++col)
+        glVertexAttribPointer(4 + col, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                              reinterpret_cast<void*>(base + offsetof(InstanceData, model) +
+                                                      col * 4 * sizeof(float)));
+      glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                            reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
+      glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                            reinterpret_cast<void*>(base + offsetof(InstanceData, uvTransform)));
+      glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                            reinterpret_cast<void*>(base + offsetof(InstanceData, emission)));
+      glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                            reinterpret_cast<void*>(base + offsetof(InstanceData, normalScale)));
+      glDrawElementsInstanced(GL_TRIANGLES, b.mesh->gpu().indexCount, GL_UNSIGNED_INT, nullptr,
+                              static_cast<GLsizei>(b.instanceCount));
+    }
+  }
+};
+
+GlBackend::GlBackend() : s_(std::make_unique<State>()) {}
+
+GlBackend::~GlBackend() {
+  if (!s_->context) return;
+  s_->collectGarbage();
+  for (GLuint p : {s_->lit, s_->sky, s_->particle, s_->ui})
+    if (p) glDeleteProgram(p);
+  GLuint arrays[] = {s_->emptyVao, s_->particleVao, s_->uiVao};
+  glDeleteVertexArrays(3, arrays);
+  GLuint buffers[] = {s_->instanceVbo, s_->particleVbo, s_->quadIbo, s_->uiVbo, s_->uiIbo};
+  glDeleteBuffers(5, buffers);
+  Garbage& g = garbage();
+  std::lock_guard<std::mutex> lock(g.mutex);
+  g.context = 0;  // objects of this context die with it
+}
+
+bool GlBackend::Init(std::string& error) {
+  State& s = *s_;
+  s.lit = link(kLitVs, kLitFs, error);
+  if (s.lit) s.sky = link(kSkyVs, kSkyFs, error);
+  if (s.sky) s.particle = link(kParticleVs, kTexturedFs, error);
+  if (s.particle) s.ui = link(kUiVs, kTexturedFs, error);
+  if (!s.ui) return false;
+  {
+    Garbage& g = garbage();
+    std::lock_guard<std::mutex> lock(g.mutex);
+    s.context = ++gContextCounter;
+    g.context = s.context;
+  }
+  auto u = [&](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
+  s.litU = {u(s.lit, "uViewProj"),   u(s.lit, "uCamPos"),     u(s.lit, "uSunDir"),
+            u(s.lit, "uSunColor"),   u(s.lit, "uAmbient"),    u(s.lit, "uFog"),
+            u(s.lit, "uUnlit"),      u(s.lit, "uTex"),        u(s.lit, "uHasTex"),
+            u(s.lit, "uUnlit"),      u(s.lit, "uLightCount"), u(s.lit, "uLightPos"),
+            u(s.lit, "uLightColor"), u(s.lit, "uLightDir"),   u(s.lit, "uFogColor")};
+  s.skyRight = u(s.sky, "uRight");
+  s.skyUp = u(s.sky, "uUp");
+  s.skyFwd = u(s.sky, "uFwd");
+  s.skyTop = u(s.sky, "uTop");
+  s.skyHorizon = u(s.sky, "uHorizon");
+  s.skyGround = u(s.sky, "uGround");
+  s.partViewProj = u(s.particle, "uViewProj");
+  s.partTex = u(s.particle, "uTex");
+  s.uiScreen = u(s.ui, "uScreen");
+  s.uiTex = u(s.ui, "uTex");
+
+  glGenVertexArrays(1, &s.emptyVao);
+  glGenBuffers(1, &s.instanceVbo);
+
+  glGenVertexArrays(1, &s.particleVao);
+  glGenBuffers(1, &s.particleVbo);
+  glGenBuffers(1, &s.quadIbo);
+  glBindVertexArray(s.particleVao);
+  glBindBuffer(GL_ARRAY_BUFFER, s.particleVbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
+                        reinterpret_cast<void*>(offsetof(ParticleVertex, x)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
+                        reinterpret_cast<void*>(offsetof(ParticleVertex, u)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ParticleVertex),
+                        reinterpret_cast<void*>(offsetof(ParticleVertex, color)));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.quadIbo);
+
+  glGenVertexArrays(1, &s.uiVao);
+  glGenBuffers(1, &s.uiVbo);
+  glGenBuffers(1, &s.uiIbo);
+  glBindVertexArray(s.uiVao);
+  glBindBuffer(GL_ARRAY_BUFFER, s.uiVbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                        reinterpret_cast<void*>(offsetof(UiVertex, x)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                        reinterpret_cast<void*>(offsetof(UiVertex, u)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
+                        reinterpret_cast<void*>(offsetof(UiVertex, color)));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.uiIbo);
+  glBindVertexArray(0);
+
+  glUseProgram(s.lit);
+  glUniform1i(s.litU.tex, 0);
+  glUseProgram(s.particle);
+  glUniform1i(s.partTex, 0);
+  glUseProgram(s.ui);
+  glUniform1i(s.uiTex, 0);
+  glUseProgram(0);
+  GLenum err = glGetError();
+  if (err != GL_NO_ERROR) {
+    error = "GL error " + std::to_string(err) + " while setting up";
+    return false;
+  }
+  return true;
+}
+
+void GlBackend::Draw(const DrawList& list, int fbw, int fbh) {
+  State& s = *s_;
+  s.collectGarbage();
+  if (fbw <= 0 || fbh <= 0) return;
+  float sx = list.screenWidth > 0 ? static_cast<float>(fbw) / list.screenWidth : 1.0f;
+  float sy = list.screenHeight > 0 ? static_cast<float>(fbh) / list.screenHeight : 1.0f;
+
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, fbw, fbh);
+  glDepthMask(GL_TRUE);
+  glClearColor(0, 0, 0, 1);
+  glClearDepth(1.0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  if (!list.instances.empty()) {
+    glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(list.instances.size() * sizeof(InstanceData)),
+                 list.instances.data(), GL_STREAM_DRAW);
+  }
+  if (!list.particleVertices.empty()) {
+    glBindVertexArray(s.particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.particleVbo);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(list.particleVertices.size() * sizeof(ParticleVertex)),
+                 list.particleVertices.data(), GL_STREAM_DRAW);
+    s.ensureQuadIndices(list.particleVertices.size() / 4);
+  }
+
+  glFrontFace(GL_CW);  // left-handed: clockwise seen from outside is the front
+  glCullFace(GL_BACK);
+  for (const CameraPass& p : list.passes) {
+    GLint vx = static_cast<GLint>(p.viewport.x * sx), vy = static_cast<GLint>(p.viewport.y * sy);
+    GLsizei vw = static_cast<GLsizei>(p.viewport.width * sx + 0.5f);
+    GLsizei vh = static_cast<GLsizei>(p.viewport.height * sy + 0.5f);
+    glViewport(vx, vy, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vx, vy, vw, vh);
+    glDepthMask(GL_TRUE);
+    if (p.clearFlags == CameraClearFlags::SolidColor) {
+      glClearColor(p.background.r, p.background.g, p.background.b, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (p.clearFlags != CameraClearFlags::Nothing) {
+      glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    if (p.clearFlags == CameraClearFlags::Skybox) {
+      glDisable(GL_DEPTH_TEST);
+      glDisable(GL_BLEND);
+      glDisable(GL_CULL_FACE);
+      glUseProgram(s.sky);
+      Vector3 r = p.rotation * Vector3::right() * (p.tanHalfFov * p.aspect);
+      Vector3 u = p.rotation * Vector3::up() * p.tanHalfFov;
+      Vector3 f = p.rotation * Vector3::forward();
+      glUniform3f(s.skyRight, r.x, r.y, r.z);
+      glUniform3f(s.skyUp, u.x, u.y, u.z);
+      glUniform3f(s.skyFwd, f.x, f.y, f.z);
+      glUniform3f(s.skyTop, p.skyTop.r, p.skyTop.g, p.skyTop.b);
+      glUniform3f(s.skyHorizon, p.skyHorizon.r, p.skyHorizon.g, p.skyHorizon.b);
+      glUniform3f(s.skyGround, p.skyGround.r, p.skyGround.g, p.skyGround.b);
+      glBindVertexArray(s.emptyVao);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glUseProgram(s.lit);
+    glUniformMatrix4fv(s.litU.viewProj, 1, GL_FALSE, p.viewProjection.data());
+    glUniform3f(s.litU.camPos, p.position.x, p.position.y, p.position.z);
+    glUniform3f(s.litU.sunDir, p.sunDirection.x, p.sunDirection.y, p.sunDirection.z);
+    glUniform3f(s.litU.sunColor, p.sunColor.r, p.sunColor.g, p.sunColor.b);
+    glUniform3f(s.litU.ambient, p.ambient.r, p.ambient.g, p.ambient.b);
+    glUniform3f(s.litU.fog, p.fogStart, p.fogEnd, p.fog ? 1.0f : 0.0f);
+    glUniform3f(s.litU.fogColor, p.fogColor.r, p.fogColor.g, p.fogColor.b);
+    float lp[32] = {0}, lc[32] = {0}, ld[32] = {0};
+    int n = static_cast<int>(std::min<size_t>(p.lights.size(), CameraPass::kMaxLights));
+    for (int i = 0; i < n; ++i) {
+      const LightData& l = p.lights[i];
+      lp[i * 4] = l.position.x, lp[i * 4 + 1] = l.position.y, lp[i * 4 + 2] = l.position.z;
+      lp[i * 4 + 3] = l.range;
+      lc[i * 4] = l.color.r, lc[i * 4 + 1] = l.color.g, lc[i * 4 + 2] = l.color.b;
+      ld[i * 4] = l.direction.x, ld[i * 4 + 1] = l.direction.y, ld[i * 4 + 2] = l.direction.z;
+      ld[i * 4 + 3] = l.spotCos;
+    }
+    glUniform1i(s.litU.lightCount, n);
+    glUniform4fv(s.litU.lightPos, CameraPass::kMaxLights, lp);
+    glUniform4fv(s.litU.lightColor, CameraPass::kMaxLights, lc);
+    glUniform4fv(s.litU.lightDir, CameraPass::kMaxLights, ld);
+    s.drawBatches(p.opaque, false);
+    s.drawBatches(p.transparent, true);
+
+    if (!p.particles.empty()) {
+      glUseProgram(s.particle);
+      glUniformMatrix4fv(s.partViewProj, 1, GL_FALSE, p.viewProjection.data());
+      glDisable(GL_CULL_FACE);
+      glDepthMask(GL_FALSE);
+      glBindVertexArray(s.particleVao);
+      glActiveTexture(GL_TEXTURE0);
+      for (const ParticleBatch& b : p.particles) {
+        s.setBlend(b.blend);
+        s.bindTexture(b.texture.get());
+        glBindVertexArray(s.particleVao);
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
+            reinterpret_cast<void*>(static_cast<size_t>(b.firstQuad) * 6 * sizeof(uint32_t)));
+      }
+      glDepthMask(GL_TRUE);
+    }
+  }
+
+  // The UI over everything, in screen pixels.
+  glViewport(0, 0, fbw, fbh);
+  if (!list.ui.commands.empty()) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    s.setBlend(BlendMode::Transparent);
+    glUseProgram(s.ui);
+    glUniform2f(s.uiScreen, static_cast<float>(std::max(1, list.screenWidth)),
+                static_cast<float>(std::max(1, list.screenHeight)));
+    glBindVertexArray(s.uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.uiVbo);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(list.ui.vertices.size() * sizeof(UiVertex)),
+                 list.ui.vertices.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.uiIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(list.ui.indices.size() * sizeof(uint32_t)),
+                 list.ui.indices.data(), GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    for (const UiCommand& c : list.ui.commands) {
+      if (c.clipped) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(static_cast<GLint>(c.clip.x * sx), static_cast<GLint>(c.clip.y * sy),
+                  static_cast<GLsizei>(c.clip.width * sx + 0.5f),
+                  static_cast<GLsizei>(c.clip.height * sy + 0.5f));
+      } else {
+        glDisable(GL_SCISSOR_TEST);
+      }
+      s.bindTexture(c.texture.get());
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(static_cast<size_t>(c.firstIndex) * sizeof(uint32_t)));
+    }
+    glDisable(GL_SCISSOR_TEST);
+  }
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+}
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+#include <memory>
+#include <string>
+
+namespace engine {
+
+struct DrawList;
+
+// Executes draw lists with OpenGL 3.3 core. Lives while the window's context does;
+// only the Window makes one.
+class GlBackend {
+ public:
+  GlBackend();
+  ~GlBackend();
+  GlBackend(const GlBackend&) = delete;
+  GlBackend& operator=(const GlBackend&) = delete;
+
+  // Compiles the shaders; false (with the reason in error) if the driver refuses.
+  bool Init(std::string& error);
+  void Draw(const DrawList& list, int framebufferWidth, int framebufferHeight);
+
+ private:
+  struct State;
+  std::unique_ptr<State> s_;
+};
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/color.h"
+#include "engine/math/matrix4x4.h"
+#include "engine/math/vector2.h"
+#include "engine/math/vector3.h"
+#include "engine/render/bounds.h"
+#include "engine/render/gpu_handles.h"
+
+namespace engine {
+
+// Triangles with per-vertex position, normal, colour and texture coordinate. Front
+// faces wind clockwise seen from outside (left-handed). Shared between renderers;
+// after editing the arrays call RecalculateBounds() and MarkModified().
+//
+// The generators make the game's low-poly look: flat shaded (every triangle has its
+// own vertices and face normal) and vertex coloured, centred on the origin.
+class Mesh {
+ public:
+  Mesh() = default;
+  ~Mesh();
+  Mesh(const Mesh& o);
+  Mesh& operator=(const Mesh&) = delete;
+
+  std::string name;
+  std::vector<Vector3> vertices;
+  std::vector<Vector3> normals;
+  std::vector<Color> colors;
+  std::vector<Vector2> uv;
+  std::vector<uint32_t> triangles;  // three indices per triangle
+
+  Bounds bounds() const { return bounds_; }
+  int vertexCount() const { return static_cast<int>(vertices.size()); }
+  int triangleCount() const { return static_cast<int>(triangles.size() / 3); }
+  void RecalculateBounds();
+  // Face normals averaged per vertex (flat for meshes whose triangles share no vertex).
+  void RecalculateNormals();
+  // The arrays changed: the GPU copy is refreshed before the next draw.
+  void MarkModified() { ++version_; }
+  uint64_t version() const { return version_; }
+  // Arrays of matching lengths and indices in range; the backend draws nothing else.
+  bool isValid() const;
+
+  // Size along x, y, z.
+  static std::shared_ptr<Mesh> Box(Vector3 size, Color color = Color::white());
+  static std::shared_ptr<Mesh> Sphere(float radius, int segments = 16, int rings = 10,
+                                      Color color = Color::white());
+  // Upright along y, centred: y from -height/2 to height/2.
+  static std::shared_ptr<Mesh> Cylinder(float radius, float height, int segments = 16,
+                                        Color color = Color::white());
+  // In the xy plane around the z axis, so an unrotated ring is ridden through along +z.
+  static std::shared_ptr<Mesh> Torus(float radius, float tubeRadius, int segments = 24,
+                                     int tubeSegments = 8, Color color = Color::white());
+  // Upright along y; height is the full length including the two caps.
+  static std::shared_ptr<Mesh> Capsule(float radius, float height, int segments = 12,
+                                       Color color = Color::white());
+  // Flat in xz facing up.
+  static std::shared_ptr<Mesh> Plane(float width, float depth, int subdivisions = 1,
+                                     Color color = Color::white());
+  // Flat in xy facing -z (towards a default camera): billboards and cards.
+  static std::shared_ptr<Mesh> Quad(float width, float height, Color color = Color::white());
+
+  using HeightFn = std::function<float(float x, float z)>;
+  using ColorFn = std::function<Color(float x, float z, float height, Vector3 normal)>;
+  // resolution x resolution cells over x in [-width/2, width/2], z in [-depth/2, depth/2];
+  // heightFn gives y at a point, colourFn each triangle's colour (at its centre).
+  static std::shared_ptr<Mesh> TerrainGrid(float width, float depth, int resolution,
+                                           const HeightFn& heightFn,
+                                           const ColorFn& colorFn = nullptr);
+
+  // One mesh of many placed copies: props drawn in a single call.
+  struct CombineInstance {
+    const Mesh* mesh = nullptr;
+    Matrix4x4 transform;
+  };
+  static std::shared_ptr<Mesh> Combine(const std::vector<CombineInstance>& parts);
+
+  GpuMeshHandle& gpu() const { return gpu_; }
+
+ private:
+  Bounds bounds_;
+  uint64_t version_ = 1;
+  mutable GpuMeshHandle gpu_;
+};
+
+}  // namespace engine

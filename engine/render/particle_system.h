@@ -1,0 +1,120 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/math/color.h"
+#include "engine/math/vector3.h"
+#include "engine/render/material.h"
+
+namespace engine {
+
+enum class ParticleSystemSimulationSpace { Local, World };
+enum class ParticleSystemStopBehavior { StopEmitting, StopEmittingAndClear };
+enum class ParticleSystemShapeType { Cone, Sphere, Box };
+
+struct Particle {
+  Vector3 position;  // in the simulation space
+  Vector3 velocity;
+  float age = 0.0f;
+  float lifetime = 1.0f;
+  float size = 1.0f;
+  Color color = Color::white();
+};
+
+// Emits camera-facing quads from its object along its forward axis (cone shape) or
+// in all directions (sphere). Simulated in game time in Update; drawn in one batch
+// with all other systems that share a texture. Its random numbers are its own, so
+// effects never shift the game's seeded Random.
+class ParticleSystem : public Component {
+ public:
+  struct MainModule {
+    float duration = 5.0f;
+    bool loop = true;
+    float startLifetime = 5.0f;
+    float startSpeed = 5.0f;
+    float startSize = 1.0f;
+    Color startColor = Color::white();
+    float gravityModifier = 0.0f;
+    ParticleSystemSimulationSpace simulationSpace = ParticleSystemSimulationSpace::Local;
+    bool playOnAwake = true;
+    int maxParticles = 1000;
+    bool useUnscaledTime = false;
+  };
+  struct Burst {
+    float time = 0.0f;
+    int count = 10;
+  };
+  struct EmissionModule {
+    bool enabled = true;
+    float rateOverTime = 10.0f;  // particles per second
+    std::vector<Burst> bursts;
+  };
+  struct ShapeModule {
+    bool enabled = true;
+    ParticleSystemShapeType shapeType = ParticleSystemShapeType::Cone;
+    float angle = 25.0f;     // cone half angle, degrees
+    float radius = 1.0f;     // emission radius
+    Vector3 scale{1, 1, 1};  // box size
+  };
+  struct ColorOverLifetimeModule {
+    bool enabled = false;
+    Color start = Color::white();
+    Color end{1, 1, 1, 0};
+  };
+  struct SizeOverLifetimeModule {
+    bool enabled = false;
+    float start = 1.0f;
+    float end = 0.0f;
+  };
+
+  MainModule main;
+  EmissionModule emission;
+  ShapeModule shape;
+  ColorOverLifetimeModule colorOverLifetime;
+  SizeOverLifetimeModule sizeOverLifetime;
+  // Texture and blending (Transparent or Additive); none: soft discs, alpha blended.
+  std::shared_ptr<Material> material;
+
+  ParticleSystem();
+  ParticleSystem(const ParticleSystem& o);
+  ~ParticleSystem() override;
+
+  // Children's systems follow unless withChildren is false.
+  void Play(bool withChildren = true);
+  void Stop(bool withChildren = true,
+            ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
+  void Clear(bool withChildren = true);
+  void Emit(int count);
+  // Stopped systems report false at once; their live particles still fade out.
+  bool isPlaying() const { return playing_; }
+  bool isEmitting() const { return playing_ && emitting_; }
+  bool isStopped() const { return !playing_ && particles_.empty(); }
+  int particleCount() const { return static_cast<int>(particles_.size()); }
+  float time() const { return time_; }
+  const std::vector<Particle>& particles() const { return particles_; }
+  // Advances by dt seconds (Update does this with the frame time).
+  void Simulate(float dt);
+  void seed(uint32_t s) { rng_.seed(s); }
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+ private:
+  void forEachSelfAndChildren(bool withChildren, void (*fn)(ParticleSystem&));
+  void spawn(int count);
+  float random01();
+
+  std::vector<Particle> particles_;
+  bool playing_ = false;
+  bool emitting_ = false;
+  float time_ = 0.0f;
+  float emitDebt_ = 0.0f;
+  size_t nextBurst_ = 0;
+  std::minstd_rand rng_;
+};
+
+}  // namespace engine

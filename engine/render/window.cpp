@@ -1,0 +1,265 @@
+#include "engine/render/window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <memory>
+
+#include "engine/core/log.h"
+#include "engine/render/gl_backend.h"
+#include "engine/render/renderer.h"
+#include "engine/render/screen.h"
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+namespace engine {
+
+namespace {
+
+struct WindowState {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  std::unique_ptr<GlBackend> backend;
+  std::map<int, Window::EventListener> listeners;
+  int nextListener = 1;
+  bool showFps = false;
+  bool drawnSincepresent = false;
+  bool fullScreen = false;
+  // Frame-rate display: presented frames over the last half second.
+  std::chrono::steady_clock::time_point fpsStart = std::chrono::steady_clock::now();
+  int fpsFrames = 0;
+  float fps = 0.0f;
+};
+
+WindowState& st() {
+  static WindowState s;
+  return s;
+}
+
+void refreshSize() {
+  WindowState& s = st();
+  if (!s.window) return;
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(s.window, &w, &h);
+  Screen::onSurfaceResized(w, h);
+}
+
+}  // namespace
+
+bool Window::Open(const WindowOptions& o) {
+  WindowState& s = st();
+  if (s.window) return true;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    Log::Warning("No display (", SDL_GetError(), "): running with the null display backend");
+    return false;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  s.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              std::max(1, o.width), std::max(1, o.height), flags);
+  if (!s.window) {
+    Log::Warning("No window (", SDL_GetError(), "): running with the null display backend");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  s.context = SDL_GL_CreateContext(s.window);
+  std::string error;
+  if (!s.context) {
+    error = std::string("no OpenGL 3.3 core context (") + SDL_GetError() + ")";
+  } else if (epoxy_gl_version() < 33) {
+    error = "OpenGL " + std::to_string(epoxy_gl_version() / 10) + "." +
+            std::to_string(epoxy_gl_version() % 10) + " is older than 3.3";
+  } else {
+    s.backend = std::make_unique<GlBackend>();
+    std::string why;
+    if (!s.backend->Init(why)) error = "the GL driver refused our shaders: " + why;
+  }
+  if (!error.empty()) {
+    Log::Warning("No drawing: ", error, "; running with the null display backend");
+    s.backend.reset();
+    if (s.context) SDL_GL_DeleteContext(s.context);
+    SDL_DestroyWindow(s.window);
+    s.context = nullptr;
+    s.window = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
+  s.fullScreen = o.fullscreen;
+  Screen::onFullScreenChanged(o.fullscreen);
+  refreshSize();
+  Log::Info("Window ", Screen::width(), "x", Screen::height(), " with ",
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  return true;
+}
+
+void Window::Close() {
+  WindowState& s = st();
+  if (!s.window) return;
+  s.backend.reset();
+  SDL_GL_DeleteContext(s.context);
+  SDL_DestroyWindow(s.window);
+  s.context = nullptr;
+  s.window = nullptr;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Window::isOpen() {
+  return st().window != nullptr;
+}
+
+bool Window::PollEvents() {
+  WindowState& s = st();
+  if (!s.window) return true;
+  bool keepGoing = true;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        keepGoing = false;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_RESIZED)
+          refreshSize();
+        break;
+      case SDL_KEYDOWN:
+        if (!e.key.repeat && e.key.keysym.sym == SDLK_F3) s.showFps = !s.showFps;
+        if (!e.key.repeat && e.key.keysym.sym == SDLK_F11) setFullScreen(!s.fullScreen);
+        break;
+      default:
+        break;
+    }
+    // Copy, so a listener may add or remove listeners.
+    auto listeners = s.listeners;
+    for (auto& [id, fn] : listeners) fn(e);
+  }
+  return keepGoing;
+}
+
+void Window::Draw(const DrawList& list) {
+  WindowState& s = st();
+  if (!s.backend) return;
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(s.window, &w, &h);
+  s.backend->Draw(list, w, h);
+  s.drawnSincepresent = true;
+}
+
+void Window::Present() {
+  WindowState& s = st();
+  if (!s.window) return;
+  SDL_GL_SwapWindow(s.window);
+  s.drawnSincepresent = false;
+  ++s.fpsFrames;
+  auto now = std::chrono::steady_clock::now();
+  float dt = std::chrono::duration<float>(now - s.fpsStart).count();
+  if (dt >= 0.5f) {
+    s.fps = s.fpsFrames / dt;
+    s.fpsFrames = 0;
+    s.fpsStart = now;
+  }
+}
+
+bool Window::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+  WindowState& s = st();
+  if (!s.window) return false;
+  // After a swap the back buffer holds nothing defined: draw the last frame again.
+  if (!s.drawnSincepresent) Renderer::instance().Redraw();
+  SDL_GL_GetDrawableSize(s.window, &width, &height);
+  if (width <= 0 || height <= 0) return false;
+  rgba.assign(static_cast<size_t>(width) * height * 4, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+  return glGetError() == GL_NO_ERROR;
+}
+
+bool Window::SaveScreenshot(const std::filesystem::path& path) {
+  std::vector<uint8_t> px;
+  int w = 0, h = 0;
+  if (!ReadPixels(px, w, h)) {
+    Log::Error("Screenshot ", path.string(), " not written: no window is drawing");
+    return false;
+  }
+  // PNG rows run top-down.
+  stbi_flip_vertically_on_write(1);
+  bool ok = stbi_write_png(path.string().c_str(), w, h, 4, px.data(), w * 4) != 0;
+  if (!ok) Log::Error("Screenshot ", path.string(), " cannot be written");
+  return ok;
+}
+
+int Window::width() {
+  return isOpen() ? Screen::width() : 0;
+}
+int Window::height() {
+  return isOpen() ? Screen::height() : 0;
+}
+
+void Window::setSize(int width, int height) {
+  WindowState& s = st();
+  if (!s.window) return;
+  SDL_SetWindowSize(s.window, std::max(1, width), std::max(1, height));
+  refreshSize();
+}
+
+void Window::setFullScreen(bool on) {
+  WindowState& s = st();
+  if (!s.window || on == s.fullScreen) return;
+  if (SDL_SetWindowFullscreen(s.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Warning("Full screen switch refused: ", SDL_GetError());
+    return;
+  }
+  s.fullScreen = on;
+  Screen::onFullScreenChanged(on);
+  refreshSize();
+}
+
+bool Window::fullScreen() {
+  return st().fullScreen;
+}
+
+void Window::setVSync(bool on) {
+  if (isOpen()) SDL_GL_SetSwapInterval(on ? 1 : 0);
+}
+
+void Window::setTitle(const std::string& title) {
+  if (isOpen()) SDL_SetWindowTitle(st().window, title.c_str());
+}
+
+int Window::AddEventListener(EventListener listener) {
+  WindowState& s = st();
+  int id = s.nextListener++;
+  s.listeners.emplace(id, std::move(listener));
+  return id;
+}
+
+void Window::RemoveEventListener(int id) {
+  st().listeners.erase(id);
+}
+
+bool Window::showFps() {
+  return st().showFps;
+}
+void Window::setShowFps(bool on) {
+  st().showFps = on;
+}
+float Window::fps() {
+  return st().fps;
+}
+
+}  // namespace engine
