@@ -5,72 +5,17 @@
 
 namespace engine::synth {
 
-namespace {
-constexpr int kTable = 4096;
-const std::array<float, kTable + 1>& sineTable() {
+namespace detail {
+const float* sineTable() {
   static const auto table = [] {
-    std::array<float, kTable + 1> t{};
-    for (int i = 0; i <= kTable; ++i) t[i] = static_cast<float>(std::sin(kTwoPi * i / kTable));
+    std::array<float, kSineTable + 1> t{};
+    for (int i = 0; i <= kSineTable; ++i)
+      t[i] = static_cast<float>(std::sin(kTwoPi * i / kSineTable));
     return t;
   }();
-  return table;
+  return table.data();
 }
-
-// Smooths the jump of a saw or square so it does not alias (polyBLEP).
-double blep(double t, double dt) {
-  if (t < dt) {
-    t /= dt;
-    return t + t - t * t - 1.0;
-  }
-  if (t > 1.0 - dt) {
-    t = (t - 1.0) / dt;
-    return t * t + t + t + 1.0;
-  }
-  return 0.0;
-}
-}  // namespace
-
-float sine(double phase) {
-  double p = phase - std::floor(phase);
-  double x = p * kTable;
-  int i = static_cast<int>(x);
-  float f = static_cast<float>(x - i);
-  const auto& t = sineTable();
-  return t[i] + (t[i + 1] - t[i]) * f;
-}
-
-double Oscillator::advance(double inc) {
-  double p = phase_;
-  phase_ += inc;
-  phase_ -= std::floor(phase_);
-  return p;
-}
-
-float Oscillator::sine(double freq, double rate) {
-  return synth::sine(advance(freq / rate));
-}
-
-float Oscillator::saw(double freq, double rate) {
-  double dt = freq / rate;
-  double p = advance(dt);
-  return static_cast<float>(2.0 * p - 1.0 - blep(p, dt));
-}
-
-float Oscillator::square(double freq, double rate, double duty) {
-  double dt = freq / rate;
-  double p = advance(dt);
-  double v = p < duty ? 1.0 : -1.0;
-  v += blep(p, dt);
-  double q = p - duty;
-  q -= std::floor(q);
-  v -= blep(q, dt);
-  return static_cast<float>(v);
-}
-
-float Oscillator::triangle(double freq, double rate) {
-  double p = advance(freq / rate);
-  return static_cast<float>(p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p);
-}
+}  // namespace detail
 
 float Noise::white() {
   // xorshift32: fast, and the same sequence on every machine.
@@ -138,14 +83,6 @@ Biquad Biquad::bandPass(double freq, double rate, double q) {
   return b;
 }
 
-float Biquad::process(float x) {
-  // Transposed direct form II: good behaviour with float state.
-  float y = b0_ * x + z1_;
-  z1_ = b1_ * x - a1_ * y + z2_;
-  z2_ = b2_ * x - a2_ * y;
-  return y;
-}
-
 OnePole::OnePole(double freq, double rate)
     : a_(static_cast<float>(1.0 - std::exp(-kTwoPi * freq / rate))) {}
 
@@ -165,12 +102,18 @@ float adsr(double t, double attack, double decay, double sustain, double release
 }
 
 void addCircular(Buffer& dst, const Buffer& src, long start, float gain) {
-  const long n = static_cast<long>(dst.size());
+  const size_t n = dst.size();
   if (n == 0) return;
-  long at = ((start % n) + n) % n;
-  for (float s : src) {
-    dst[static_cast<size_t>(at)] += s * gain;
-    if (++at == n) at = 0;
+  size_t at = static_cast<size_t>(((start % static_cast<long>(n)) + static_cast<long>(n)) %
+                                  static_cast<long>(n));
+  size_t from = 0;
+  while (from < src.size()) {
+    const size_t run = std::min(src.size() - from, n - at);
+    float* d = dst.data() + at;
+    const float* s = src.data() + from;
+    for (size_t i = 0; i < run; ++i) d[i] += s[i] * gain;
+    from += run;
+    at = 0;
   }
 }
 

@@ -11,22 +11,63 @@ namespace engine::synth {
 using Buffer = std::vector<float>;
 constexpr double kTwoPi = 6.283185307179586;
 
+namespace detail {
+constexpr int kSineTable = 4096;
+const float* sineTable();  // kSineTable + 1 entries
+inline double blep(double t, double dt) {
+  // Smooths the jump of a saw or square so it does not alias (polyBLEP).
+  if (t < dt) {
+    t /= dt;
+    return t + t - t * t - 1.0;
+  }
+  if (t > 1.0 - dt) {
+    t = (t - 1.0) / dt;
+    return t * t + t + t + 1.0;
+  }
+  return 0.0;
+}
+}  // namespace detail
+
 // sin(2*pi*phase) from a table; phase in cycles, any value.
-float sine(double phase);
+inline float sine(double phase) {
+  double x = (phase - std::floor(phase)) * detail::kSineTable;
+  int i = static_cast<int>(x);
+  float f = static_cast<float>(x - i);
+  const float* t = detail::sineTable();
+  return t[i] + (t[i + 1] - t[i]) * f;
+}
 
 // A phase accumulator with band-limited saw and square (polyBLEP) and a triangle.
 class Oscillator {
  public:
   explicit Oscillator(double phase = 0.0) : phase_(phase) {}
   // Each call returns one sample and moves the phase on by freq / rate.
-  float sine(double freq, double rate);
-  float saw(double freq, double rate);
-  float square(double freq, double rate, double duty = 0.5);
-  float triangle(double freq, double rate);
+  float sine(double freq, double rate) { return synth::sine(advance(freq / rate)); }
+  float saw(double freq, double rate) {
+    double dt = freq / rate;
+    double p = advance(dt);
+    return static_cast<float>(2.0 * p - 1.0 - detail::blep(p, dt));
+  }
+  float square(double freq, double rate, double duty = 0.5) {
+    double dt = freq / rate;
+    double p = advance(dt);
+    double q = p - duty;
+    q -= std::floor(q);
+    return static_cast<float>((p < duty ? 1.0 : -1.0) + detail::blep(p, dt) - detail::blep(q, dt));
+  }
+  float triangle(double freq, double rate) {
+    double p = advance(freq / rate);
+    return static_cast<float>(p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p);
+  }
   double phase() const { return phase_; }
 
  private:
-  double advance(double inc);
+  double advance(double inc) {
+    double p = phase_;
+    phase_ += inc;
+    if (phase_ >= 1.0) phase_ -= std::floor(phase_);
+    return p;
+  }
   double phase_;
 };
 
@@ -54,7 +95,13 @@ class Biquad {
   // Changes the centre/cut-off while keeping the state (for sweeps).
   void setLowPass(double freq, double rate, double q = 0.7071);
   void setBandPass(double freq, double rate, double q);
-  float process(float x);
+  float process(float x) {
+    // Transposed direct form II: well behaved with float state.
+    float y = b0_ * x + z1_;
+    z1_ = b1_ * x - a1_ * y + z2_;
+    z2_ = b2_ * x - a2_ * y;
+    return y;
+  }
   void reset() { z1_ = z2_ = 0.0f; }
 
  private:
@@ -111,9 +158,12 @@ void normalizeRms(Buffer& buf, float target, float peakLimit = 0.98f);
 void fadeEdges(Buffer& buf, double rate, double fadeIn, double fadeOut);
 // Interleaves two equally long channels.
 Buffer interleave(const Buffer& left, const Buffer& right);
-// Soft saturation that keeps small signals linear.
+// Soft saturation that keeps small signals linear: a cheap tanh that reaches
+// +-1 at +-3 and stays there.
 inline float softClip(float x) {
-  return std::tanh(x);
+  if (x >= 3.0f) return 1.0f;
+  if (x <= -3.0f) return -1.0f;
+  return x * (27.0f + x * x) / (27.0f + 9.0f * x * x);
 }
 
 }  // namespace engine::synth

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <tuple>
 
 #include "engine/audio/synth.h"
 #include "engine/core/log.h"
@@ -56,7 +57,7 @@ Buffer envelope(double attack, double decayTau, double sustain, double hold, dou
 // ---------------------------------------------------------------- instruments
 
 // Warm detuned saw through a gentle low-pass: the chord bed.
-Buffer pad(double midi, double hold, double cents, uint32_t seed) {
+Buffer renderPad(double midi, double hold, double cents, uint32_t seed) {
   const double f = midiToHz(midi) * std::pow(2.0, cents / 1200.0);
   Noise n(seed);
   Oscillator a(n.uniform()), b(n.uniform());
@@ -68,7 +69,7 @@ Buffer pad(double midi, double hold, double cents, uint32_t seed) {
 }
 
 // Plucked string-ish note: bright attack that darkens as it rings.
-Buffer pluck(double midi, double brightness) {
+Buffer renderPluck(double midi, double brightness) {
   const double f = midiToHz(midi);
   Oscillator a, b(0.25);
   Biquad lp;
@@ -86,18 +87,18 @@ Buffer pluck(double midi, double brightness) {
 }
 
 // Round bass: sine with a little second harmonic, lightly saturated.
-Buffer bass(double midi, double hold) {
+Buffer renderBass(double midi, double hold) {
   const double f = midiToHz(midi);
   Oscillator a, b;
   Buffer e = envelope(0.005, 0.25, 0.75, hold, 0.05);
   for (size_t i = 0; i < e.size(); ++i) {
     float v = a.sine(f, kR) + 0.3f * b.sine(2.0 * f, kR);
-    e[i] = std::tanh(1.6f * v * e[i]) * 0.8f;
+    e[i] = softClip(1.6f * v * e[i]) * 0.8f;
   }
   return e;
 }
 
-Buffer kick() {
+Buffer renderKick() {
   Buffer out(frames(0.35));
   Noise n(7);
   double phase = 0.0, amp = 1.0, click = 1.0;
@@ -105,7 +106,8 @@ Buffer kick() {
   for (size_t i = 0; i < out.size(); ++i) {
     double t = i / kR;
     phase += (45.0 + 85.0 * std::exp(-t / 0.03)) / kR;
-    out[i] = static_cast<float>(std::tanh(1.4 * sine(phase) * amp) + 0.25 * n.white() * click);
+    out[i] = static_cast<float>(softClip(static_cast<float>(1.4 * sine(phase) * amp)) +
+                                0.25 * n.white() * click);
     amp *= ka;
     click *= kc;
   }
@@ -113,7 +115,7 @@ Buffer kick() {
   return out;
 }
 
-Buffer snare(uint32_t seed) {
+Buffer renderSnare(uint32_t seed) {
   Buffer out(frames(0.25));
   Noise n(seed);
   Biquad bp = Biquad::bandPass(2200.0, kR, 0.7);
@@ -132,7 +134,7 @@ Buffer snare(uint32_t seed) {
   return out;
 }
 
-Buffer hat(uint32_t seed, bool open) {
+Buffer renderHat(uint32_t seed, bool open) {
   Buffer out(frames(open ? 0.4 : 0.09));
   Noise n(seed);
   Biquad hp = Biquad::highPass(7500.0, kR, 0.8);
@@ -147,7 +149,7 @@ Buffer hat(uint32_t seed, bool open) {
 }
 
 // Struck metal: inharmonic partials that die away at different rates.
-Buffer bell(double midi, double seconds) {
+Buffer renderBell(double midi, double seconds) {
   struct Partial {
     double ratio, amp, tau;
   };
@@ -243,6 +245,45 @@ struct Bus {
   }
 };
 
+// Music repeats itself: every distinct note is rendered once per build.
+class NoteCache {
+ public:
+  template <class F>
+  const Buffer& get(int kind, double a, double b, double c, F render) {
+    auto key = std::make_tuple(kind, a, b, c);
+    auto it = notes_.find(key);
+    if (it == notes_.end()) it = notes_.emplace(key, render()).first;
+    return it->second;
+  }
+  const Buffer& pad(double midi, double hold, double cents) {
+    return get(0, midi, hold, cents, [&] {
+      return renderPad(midi, hold, cents, static_cast<uint32_t>(midi * 131 + cents * 7 + 1000));
+    });
+  }
+  const Buffer& pluck(double midi, double bright) {
+    return get(1, midi, bright, 0, [&] { return renderPluck(midi, bright); });
+  }
+  const Buffer& bass(double midi, double hold) {
+    return get(2, midi, hold, 0, [&] { return renderBass(midi, hold); });
+  }
+  const Buffer& kick() {
+    return get(3, 0, 0, 0, [] { return renderKick(); });
+  }
+  // A few variants of each noisy hit keep the groove from sounding sampled.
+  const Buffer& snare(int variant) {
+    return get(4, variant % 2, 0, 0, [&] { return renderSnare(300u + variant % 2); });
+  }
+  const Buffer& hat(int variant, bool open) {
+    return get(5, variant % 4, open, 0, [&] { return renderHat(400u + variant % 4, open); });
+  }
+  const Buffer& bell(double midi, double seconds) {
+    return get(6, midi, seconds, 0, [&] { return renderBell(midi, seconds); });
+  }
+
+ private:
+  std::map<std::tuple<int, double, double, double>, Buffer> notes_;
+};
+
 // ---------------------------------------------------------------- engine and surfaces
 
 struct EngineVoice {
@@ -292,7 +333,7 @@ Buffer engineLoop(const EngineVoice& v) {
   filterCircular(out, lp2);
   removeDcCircular(out);
   normalizePeak(out, 1.0f);
-  for (float& s : out) s = std::tanh(1.8f * s);  // a bit of grit
+  for (float& s : out) s = softClip(1.8f * s);  // a bit of grit
   removeDcCircular(out);
   normalizeRms(out, 0.2f, 0.9f);
   return out;
@@ -462,9 +503,9 @@ Buffer buttonClick() {
 
 Buffer checkpointChime() {
   Buffer out(frames(1.4));
-  addClipped(out, bell(88, 1.2), 0, 1.0f);                        // E6
-  addClipped(out, bell(95, 1.2), std::lround(0.085 * kR), 0.9f);  // B6
-  addClipped(out, bell(100, 1.0), std::lround(0.17 * kR), 0.5f);  // E7
+  addClipped(out, renderBell(88, 1.2), 0, 1.0f);                        // E6
+  addClipped(out, renderBell(95, 1.2), std::lround(0.085 * kR), 0.9f);  // B6
+  addClipped(out, renderBell(100, 1.0), std::lround(0.17 * kR), 0.5f);  // E7
   fadeEdges(out, kR, 0.0, 0.05);
   normalizePeak(out, 0.7f);
   return out;
@@ -489,28 +530,29 @@ Buffer timerBeep() {
 AudioClipPtr menuMusic(std::string_view name) {
   const double beat = 60.0 / 90.0, bar = 4.0 * beat, eighth = beat / 2.0;
   Bus bus(4.0 * bar, true);
+  NoteCache notes;
   const int chords[4][4] = {{60, 64, 67, 71}, {57, 60, 64, 67}, {53, 57, 60, 64}, {55, 59, 62, 64}};
   const int roots[4] = {48, 45, 41, 43};
   const int arp[8] = {0, 1, 2, 3, 2, 1, 2, 3};
   const int melody[4][2] = {{76, 74}, {72, 76}, {72, 69}, {71, 74}};
-  uint32_t seed = 100;
   for (int b = 0; b < 4; ++b) {
     const double t0 = b * bar;
     for (int note : chords[b]) {
-      bus.add(pad(note, bar - 0.05, -6.0, seed++), t0, 0.1f, -0.4f);
-      bus.add(pad(note, bar - 0.05, +6.0, seed++), t0, 0.1f, 0.4f);
+      bus.add(notes.pad(note, bar - 0.05, -6.0), t0, 0.1f, -0.4f);
+      bus.add(notes.pad(note, bar - 0.05, +6.0), t0, 0.1f, 0.4f);
     }
-    bus.add(bass(roots[b], 1.5 * beat), t0, 0.38f);
-    bus.add(bass(roots[b], 0.9 * beat), t0 + 2.0 * beat, 0.3f);
-    bus.add(bass(roots[b] + 7, 0.45 * beat), t0 + 3.0 * beat, 0.25f);
+    bus.add(notes.bass(roots[b], 1.5 * beat), t0, 0.38f);
+    bus.add(notes.bass(roots[b], 0.9 * beat), t0 + 2.0 * beat, 0.3f);
+    bus.add(notes.bass(roots[b] + 7, 0.45 * beat), t0 + 3.0 * beat, 0.25f);
     for (int k = 0; k < 8; ++k) {
-      bus.add(pluck(chords[b][arp[k]] + 12, 0.5), t0 + k * eighth, 0.13f, k % 2 ? 0.35f : -0.35f);
-      if (k % 2) bus.add(hat(seed++, false), t0 + k * eighth, 0.05f, 0.25f);
+      bus.add(notes.pluck(chords[b][arp[k]] + 12, 0.5), t0 + k * eighth, 0.13f,
+              k % 2 ? 0.35f : -0.35f);
+      if (k % 2) bus.add(notes.hat(k / 2 + b, false), t0 + k * eighth, 0.05f, 0.25f);
     }
-    bus.add(kick(), t0, 0.22f);
-    bus.add(kick(), t0 + 2.0 * beat, 0.16f);
-    bus.add(bell(melody[b][0], 1.6), t0 + 0.02, 0.07f, 0.1f);
-    bus.add(bell(melody[b][1], 1.6), t0 + 2.5 * beat, 0.06f, -0.1f);
+    bus.add(notes.kick(), t0, 0.22f);
+    bus.add(notes.kick(), t0 + 2.0 * beat, 0.16f);
+    bus.add(notes.bell(melody[b][0], 1.6), t0 + 0.02, 0.07f, 0.1f);
+    bus.add(notes.bell(melody[b][1], 1.6), t0 + 2.5 * beat, 0.06f, -0.1f);
   }
   return bus.clip(name, 0.12f, 0.9f);
 }
@@ -520,29 +562,30 @@ AudioClipPtr menuMusic(std::string_view name) {
 AudioClipPtr rideMusic(std::string_view name) {
   const double beat = 60.0 / 124.0, bar = 4.0 * beat, eighth = beat / 2.0, sixteenth = beat / 4.0;
   Bus bus(8.0 * bar, true);
+  NoteCache notes;
   const int chords[4][3] = {{57, 60, 64}, {53, 57, 60}, {55, 60, 64}, {55, 59, 62}};
   const int roots[4] = {45, 41, 48, 43};
   const int bassLine[8] = {0, 0, 12, 0, 0, 12, 0, 7};
   const int arp[4] = {0, 1, 2, 1};
-  uint32_t seed = 500;
   for (int b = 0; b < 8; ++b) {
     const int c = b % 4;
     const double t0 = b * bar;
-    for (int k = 0; k < 4; ++k) bus.add(kick(), t0 + k * beat, 0.5f);
-    bus.add(snare(seed++), t0 + beat, 0.3f, 0.05f);
-    bus.add(snare(seed++), t0 + 3.0 * beat, 0.3f, 0.05f);
+    for (int k = 0; k < 4; ++k) bus.add(notes.kick(), t0 + k * beat, 0.5f);
+    bus.add(notes.snare(2 * b), t0 + beat, 0.3f, 0.05f);
+    bus.add(notes.snare(2 * b + 1), t0 + 3.0 * beat, 0.3f, 0.05f);
     for (int k = 0; k < 8; ++k) {
-      const bool last = k == 7;
-      bus.add(hat(seed++, last), t0 + k * eighth, k % 2 ? 0.1f : 0.06f, 0.3f);
-      bus.add(bass(roots[c] + bassLine[k], 0.8 * eighth), t0 + k * eighth, 0.3f);
+      const bool open = k == 7;
+      bus.add(notes.hat(k + b, open), t0 + k * eighth, k % 2 ? 0.1f : 0.06f, 0.3f);
+      bus.add(notes.bass(roots[c] + bassLine[k], 0.8 * eighth), t0 + k * eighth, 0.3f);
     }
+    const double cents = b % 2 ? 5.0 : -5.0;
     for (int note : chords[c])
-      bus.add(pad(note, bar - 0.05, b % 2 ? 5.0 : -5.0, seed++), t0, 0.05f, b % 2 ? 0.5f : -0.5f);
+      bus.add(notes.pad(note, bar - 0.05, cents), t0, 0.05f, b % 2 ? 0.5f : -0.5f);
     const bool fast = b >= 4;
     const int steps = fast ? 16 : 8;
     for (int k = 0; k < steps; ++k) {
       const int note = chords[c][arp[k % 4]] + 12 + (fast && k % 8 >= 4 ? 12 : 0);
-      bus.add(pluck(note, fast ? 0.8 : 0.6), t0 + k * (fast ? sixteenth : eighth), 0.11f,
+      bus.add(notes.pluck(note, fast ? 0.8 : 0.6), t0 + k * (fast ? sixteenth : eighth), 0.11f,
               k % 2 ? 0.4f : -0.4f);
     }
   }
@@ -557,12 +600,12 @@ AudioClipPtr winJingle(std::string_view name) {
   const double hit = 0.46;
   const int chord[4] = {72, 76, 79, 84};
   for (int k = 0; k < 4; ++k) bus.add(brass(chord[k], 1.3, 610 + k), hit, 0.22f, -0.4f + 0.27f * k);
-  bus.add(bass(48, 1.3), hit, 0.4f);
-  bus.add(kick(), hit, 0.45f);
-  bus.add(hat(620, true), hit, 0.18f, 0.2f);
-  bus.add(bell(96, 1.5), hit, 0.1f, 0.3f);
-  bus.add(bell(91, 1.4), hit + 0.16, 0.08f, -0.3f);
-  bus.add(bell(100, 1.2), hit + 0.32, 0.07f, 0.2f);
+  bus.add(renderBass(48, 1.3), hit, 0.4f);
+  bus.add(renderKick(), hit, 0.45f);
+  bus.add(renderHat(620, true), hit, 0.18f, 0.2f);
+  bus.add(renderBell(96, 1.5), hit, 0.1f, 0.3f);
+  bus.add(renderBell(91, 1.4), hit + 0.16, 0.08f, -0.3f);
+  bus.add(renderBell(100, 1.2), hit + 0.32, 0.07f, 0.2f);
   return bus.clip(name, 0.14f, 0.9f);
 }
 
@@ -573,7 +616,7 @@ AudioClipPtr loseJingle(std::string_view name) {
     const bool last = k == 3;
     bus.add(wah(notes[k], last ? 1.2 : 0.36, last), k * 0.45, 0.4f);
   }
-  bus.add(bass(40, 1.2), 1.35, 0.3f);
+  bus.add(renderBass(40, 1.2), 1.35, 0.3f);
   return bus.clip(name, 0.13f, 0.85f);
 }
 
