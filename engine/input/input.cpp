@@ -123,8 +123,19 @@ KeyCode mouseKey(int pointerId) {
   }
 }
 
-Vector2 fromWindow(float x, float y) {
-  return {x, Input::screenSize.y - y};  // windows count rows from the top
+// Window points to screen pixels: rows count from the bottom, and a high-DPI
+// drawable has more pixels than the window has points.
+Vector2 fromWindow(Uint32 windowId, float x, float y) {
+  float sx = 1.0f, sy = 1.0f;
+  if (SDL_Window* w = SDL_GetWindowFromID(windowId)) {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(w, &ww, &wh);
+    if (ww > 0 && wh > 0) {
+      sx = Input::screenSize.x / static_cast<float>(ww);
+      sy = Input::screenSize.y / static_cast<float>(wh);
+    }
+  }
+  return {x * sx, Input::screenSize.y - y * sy};
 }
 
 KeyCode fromSdl(SDL_Keycode k) {
@@ -603,7 +614,8 @@ void Input::HandleSdlEvent(const SDL_Event& e) {
       break;
     }
     case SDL_MOUSEMOTION: {
-      enqueue(Raw::pointer(Raw::PointerMove, -1, fromWindow(float(e.motion.x), float(e.motion.y)),
+      enqueue(Raw::pointer(Raw::PointerMove, -1,
+                           fromWindow(e.motion.windowID, float(e.motion.x), float(e.motion.y)),
                            e.motion.which != SDL_TOUCH_MOUSEID));
       break;
     }
@@ -616,7 +628,7 @@ void Input::HandleSdlEvent(const SDL_Event& e) {
       if (id == 0) break;
       // Touches reach the UI as fingers; SDL's mouse copy of them only moves the mouse state.
       enqueue(Raw::pointer(e.type == SDL_MOUSEBUTTONDOWN ? Raw::PointerDown : Raw::PointerUp, id,
-                           fromWindow(float(e.button.x), float(e.button.y)),
+                           fromWindow(e.button.windowID, float(e.button.x), float(e.button.y)),
                            e.button.which != SDL_TOUCH_MOUSEID));
       break;
     }
@@ -638,8 +650,12 @@ void Input::HandleSdlEvent(const SDL_Event& e) {
     }
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) enqueue(Raw::other(Raw::FocusLost));
-      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-        screenSize = {static_cast<float>(e.window.data1), static_cast<float>(e.window.data2)};
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        int w = e.window.data1, h = e.window.data2;
+        if (SDL_Window* win = SDL_GetWindowFromID(e.window.windowID))
+          if (SDL_GetWindowFlags(win) & SDL_WINDOW_OPENGL) SDL_GL_GetDrawableSize(win, &w, &h);
+        screenSize = {static_cast<float>(w), static_cast<float>(h)};
+      }
       break;
     default:
       break;
