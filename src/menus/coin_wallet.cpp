@@ -30,11 +30,4 @@ void CoinWallet::Set(int coins) {
   PlayerPrefs::SetInt(MyGamePrefs::TotalCoins, coins);
 }
 
-bool CoinWallet::Spend(int price) {
-  int total = Total();
-  if (total < price) return false;
-  Set(total - price);
-  return true;
-}
-
 }  // namespace rr

@@ -10,8 +10,6 @@ class CoinWallet {
   // A video reward; the sum clamps to the int range instead of wrapping.
   static void Add(int coins);
   static void Set(int coins);
-  // Takes the price when the balance covers it; reports whether it did.
-  static bool Spend(int price);
 };
 
 }  // namespace rr

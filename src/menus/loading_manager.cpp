@@ -5,13 +5,10 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
+#include "engine/ui/text.h"
 #include "src/ads/ad_manager.h"
 #include "src/game/sound_manager.h"
 #include "src/menus/loading_progress_bar.h"
-#if __has_include("engine/ui/text.h")
-#include "engine/ui/text.h"
-#define RR_HAVE_UI_TEXT 1
-#endif
 
 namespace rr {
 
@@ -38,9 +35,7 @@ void LoadingManager::Start() {
   // A pause left on by the scene we came from would freeze the two-second wait.
   engine::Time::timeScale = 1.0f;
   Is_ReadyToLoad = false;
-#ifdef RR_HAVE_UI_TEXT
   if (Text_Loading) Text_Loading->text = "Loading ";
-#endif
   Invoke(&LoadingManager::LoadNextScene, 2.0f);
   LoadingPer = 0.0f;
   if (ProgressBar) ProgressBar->mf_Percentage = 0.0f;

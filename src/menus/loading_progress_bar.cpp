@@ -3,11 +3,8 @@
 #include <cmath>
 
 #include "engine/math/mathf.h"
-#if __has_include("engine/ui/text.h")
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#define RR_HAVE_UI_TEXT 1
-#endif
 
 namespace rr {
 
@@ -24,10 +21,8 @@ float LoadingProgressBar::Fill(float percentage) {
 }
 
 void LoadingProgressBar::Update() {
-#ifdef RR_HAVE_UI_TEXT
   if (LoadingPer) LoadingPer->text = Caption(mf_Percentage);
   if (LoadingBar) LoadingBar->fillAmount = Fill(mf_Percentage);
-#endif
 }
 
 }  // namespace rr

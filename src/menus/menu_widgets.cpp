@@ -1,0 +1,198 @@
+#include "src/menus/menu_widgets.h"
+
+#include "engine/math/mathf.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/shadow.h"
+#include "engine/ui/text.h"
+#include "src/menus/menu_art.h"
+#include "src/ui/button_effects/button_click_effect.h"
+#include "src/ui/button_effects/gradient.h"
+
+namespace rr {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Image;
+using engine::RectTransform;
+using engine::Text;
+using engine::Vector2;
+
+namespace {
+Gradient::Color32 to32(Color c) {
+  auto b = [](float v) { return static_cast<uint8_t>(engine::Mathf::Clamp01(v) * 255.0f + 0.5f); };
+  return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
+engine::TextAnchor alignmentFor(Vector2 anchor) {
+  using engine::TextAnchor;
+  int col = anchor.x < 0.25f ? 0 : anchor.x > 0.75f ? 2 : 1;
+  int row = anchor.y > 0.75f ? 0 : anchor.y < 0.25f ? 2 : 1;
+  static const TextAnchor table[3][3] = {
+      {TextAnchor::UpperLeft, TextAnchor::UpperCenter, TextAnchor::UpperRight},
+      {TextAnchor::MiddleLeft, TextAnchor::MiddleCenter, TextAnchor::MiddleRight},
+      {TextAnchor::LowerLeft, TextAnchor::LowerCenter, TextAnchor::LowerRight}};
+  return table[row][col];
+}
+}  // namespace
+
+GameObject* MenuWidgets::Canvas(const std::string& name, int sortingOrder) {
+  GameObject* obj = GameObject::Create(name);
+  auto* canvas = obj->AddComponent<engine::Canvas>();
+  canvas->sortingOrder = sortingOrder;
+  canvas->referenceResolution = {1280.0f, 720.0f};
+  canvas->matchWidthOrHeight = 0.5f;
+  return obj;
+}
+
+RectTransform* MenuWidgets::Rect(GameObject* obj) {
+  auto* rt = obj->GetComponent<RectTransform>();
+  return rt ? rt : obj->AddComponent<RectTransform>();
+}
+
+GameObject* MenuWidgets::Node(const std::string& name, GameObject* parent, Vector2 anchor,
+                              Vector2 pos, Vector2 size) {
+  GameObject* obj = GameObject::Create(name, parent ? parent->transform() : nullptr);
+  RectTransform* rt = Rect(obj);
+  rt->anchorMin = rt->anchorMax = rt->pivot = anchor;
+  rt->sizeDelta = size;
+  rt->setAnchoredPosition(pos);
+  return obj;
+}
+
+GameObject* MenuWidgets::Fill(const std::string& name, GameObject* parent, float inset) {
+  GameObject* obj = GameObject::Create(name, parent ? parent->transform() : nullptr);
+  Rect(obj)->StretchToParent(inset);
+  return obj;
+}
+
+Image* MenuWidgets::Panel(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pos,
+                          Vector2 size, Color color, bool shadow) {
+  GameObject* obj = Node(name, parent, anchor, pos, size);
+  auto* img = obj->AddComponent<Image>();
+  img->sprite = engine::Sprite::RoundedRect();
+  img->type = Image::Type::Sliced;
+  img->color = color;
+  img->raycastTarget = false;
+  if (shadow) {
+    auto* sh = obj->AddComponent<engine::Shadow>();
+    sh->effectColor = MenuStyle::kShadow;
+    sh->effectDistance = {0.0f, -6.0f};
+    sh->softness = 4.0f;
+  }
+  return img;
+}
+
+Image* MenuWidgets::Backdrop(const std::string& name, GameObject* parent, Color top, Color bottom) {
+  GameObject* obj = Fill(name, parent);
+  auto* img = obj->AddComponent<Image>();
+  img->raycastTarget = false;
+  auto* g = obj->AddComponent<Gradient>();
+  g->GradientType = Gradient::Type::Vertical;
+  g->StartColor = to32(top);
+  g->EndColor = to32(bottom);
+  return img;
+}
+
+Image* MenuWidgets::Picture(const std::string& name, GameObject* parent,
+                            const std::shared_ptr<engine::Sprite>& sprite, Vector2 anchor,
+                            Vector2 pos, Vector2 size, Color color) {
+  GameObject* obj = Node(name, parent, anchor, pos, size);
+  auto* img = obj->AddComponent<Image>();
+  img->sprite = sprite;
+  img->color = color;
+  img->preserveAspect = true;
+  img->raycastTarget = false;
+  return img;
+}
+
+Text* MenuWidgets::Label(const std::string& name, GameObject* parent, const std::string& text,
+                         int fontSize, Color color, Vector2 anchor, Vector2 pos, Vector2 size,
+                         bool bold) {
+  GameObject* obj = Node(name, parent, anchor, pos, size);
+  auto* t = obj->AddComponent<Text>(text);
+  t->fontSize = fontSize;
+  t->color = color;
+  t->fontStyle = bold ? engine::FontStyle::Bold : engine::FontStyle::Normal;
+  t->alignment = alignmentFor(anchor);
+  t->raycastTarget = false;
+  return t;
+}
+
+Text* MenuWidgets::Caption(GameObject* parent, const std::string& text, int fontSize, Color color,
+                           bool bold) {
+  GameObject* obj = Fill("Label", parent);
+  auto* t = obj->AddComponent<Text>(text);
+  t->fontSize = fontSize;
+  t->color = color;
+  t->fontStyle = bold ? engine::FontStyle::Bold : engine::FontStyle::Normal;
+  t->alignment = engine::TextAnchor::MiddleCenter;
+  t->raycastTarget = false;
+  return t;
+}
+
+engine::Button* MenuWidgets::TextButton(const std::string& name, GameObject* parent,
+                                        const std::string& label, Vector2 anchor, Vector2 pos,
+                                        Vector2 size, Color color, Action onClick, int fontSize) {
+  Image* img = Panel(name, parent, anchor, pos, size, color, true);
+  img->raycastTarget = true;
+  GameObject* obj = img->gameObject();
+  auto* b = obj->AddComponent<engine::Button>();
+  b->targetGraphic = img;
+  if (onClick) b->onClick.AddListener(std::move(onClick));
+  obj->AddComponent<ButtonClickEffect>();
+  Text* t = Caption(obj, label, fontSize, MenuStyle::kWhite, true);
+  auto* sh = t->gameObject()->AddComponent<engine::Shadow>();
+  sh->effectColor = Color(0, 0, 0, 0.35f);
+  sh->effectDistance = {0.0f, -2.0f};
+  return b;
+}
+
+engine::Button* MenuWidgets::IconButton(const std::string& name, GameObject* parent,
+                                        const std::shared_ptr<engine::Sprite>& icon, Vector2 anchor,
+                                        Vector2 pos, float size, Color color, Action onClick) {
+  GameObject* obj = Node(name, parent, anchor, pos, {size, size});
+  auto* img = obj->AddComponent<Image>();
+  img->sprite = engine::Sprite::Circle();
+  img->color = color;
+  auto* sh = obj->AddComponent<engine::Shadow>();
+  sh->effectColor = MenuStyle::kShadow;
+  sh->effectDistance = {0.0f, -4.0f};
+  sh->softness = 3.0f;
+  auto* b = obj->AddComponent<engine::Button>();
+  b->targetGraphic = img;
+  if (onClick) b->onClick.AddListener(std::move(onClick));
+  obj->AddComponent<ButtonClickEffect>();
+  Picture("Icon", obj, icon, {0.5f, 0.5f}, {0, 0}, {size * 0.62f, size * 0.62f});
+  return b;
+}
+
+Text* MenuWidgets::CoinCounter(const std::string& name, GameObject* parent, Vector2 anchor,
+                               Vector2 pos) {
+  Image* pill = Panel(name, parent, anchor, pos, {230, 62}, MenuStyle::kPanelDark, true);
+  Picture("CoinIcon", pill->gameObject(), MenuArt::Coin(), {0, 0.5f}, {6, 0}, {52, 52});
+  return Label("Amount", pill->gameObject(), "0", 32, MenuStyle::kGold, {1, 0.5f}, {-20, 0},
+               {150, 50}, true);
+}
+
+Image* MenuWidgets::StatBar(const std::string& name, GameObject* parent, const std::string& label,
+                            Vector2 pos, float width, Color color) {
+  GameObject* row = Node(name, parent, {0.5f, 0.5f}, pos, {width, 40});
+  Label("Name", row, label, 22, MenuStyle::kInk, {0, 0.5f}, {0, 0}, {150, 36}, true);
+  float barWidth = width - 160;
+  Image* track = Panel("Track", row, {1, 0.5f}, {0, 0}, {barWidth, 22},
+                       Color(0.1f, 0.15f, 0.2f, 0.18f), false);
+  GameObject* fillObj = Fill("Fill", track->gameObject());
+  auto* fill = fillObj->AddComponent<Image>();
+  fill->sprite = engine::Sprite::RoundedRect();
+  fill->type = Image::Type::Filled;
+  fill->fillMethod = Image::FillMethod::Horizontal;
+  fill->fillAmount = 0.0f;
+  fill->color = color;
+  fill->raycastTarget = false;
+  return fill;
+}
+
+}  // namespace rr

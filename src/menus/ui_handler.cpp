@@ -1,0 +1,65 @@
+#include "src/menus/ui_handler.h"
+
+#include "engine/core/transform.h"
+#include "src/ads/ad_manager.h"
+#include "src/game/my_game_prefs.h"
+#include "src/ui/page_anim_handler.h"
+
+namespace rr {
+
+using engine::Vector3;
+
+void UI_Handler::Awake() {
+  _instance = this;
+}
+
+void UI_Handler::Start() {
+  Enable_UIObj(StartPage(MyGamePrefs::mi_UIPageEnableID));
+}
+
+std::optional<PageType> UI_Handler::ReportedPage(int ID) {
+  switch (ID) {
+    case 1:
+      return PageType::Menu;
+    case 2:
+      return PageType::Settings;
+    case 3:
+      return PageType::Store;
+    case 6:
+      return PageType::LvlSelection;
+    default:
+      return std::nullopt;
+  }
+}
+
+bool UI_Handler::hasPage(int ID) const {
+  return ID >= 0 && static_cast<size_t>(ID) < mg_UIObjs.size() && mg_UIObjs[ID];
+}
+
+int UI_Handler::StartPage(int requested) const {
+  return hasPage(requested) ? requested : 1;
+}
+
+int UI_Handler::ShownPage() const {
+  for (size_t i = 0; i < mg_UIObjs.size(); ++i)
+    if (mg_UIObjs[i] && mg_UIObjs[i]->transform()->localScale().x > 0.5f)
+      return static_cast<int>(i);
+  return -1;
+}
+
+void UI_Handler::Enable_UIObj(int ID) {
+  for (auto& page : mg_UIObjs) {
+    if (!page) continue;
+    if (auto* anim = page->GetComponent<PageAnimHandler>()) anim->Call_TweenOut();
+    page->transform()->setLocalScale(Vector3::zero());
+  }
+  if (hasPage(ID)) {
+    engine::GameObject* page = mg_UIObjs[ID];
+    page->transform()->setLocalScale(Vector3::one());
+    if (auto* anim = page->GetComponent<PageAnimHandler>()) anim->Call_TweenIn();
+  }
+  if (auto kind = ReportedPage(ID); kind && AdManager::instance)
+    AdManager::instance->RunActions(*kind, 1, 0);
+}
+
+}  // namespace rr

@@ -1,0 +1,35 @@
+#pragma once
+#include <optional>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "src/ads/ad_enums.h"
+
+namespace rr {
+
+// Shows one menu page at a time (the others sit at zero scale) and tells the ad
+// manager which page is up.
+class UI_Handler : public engine::Component {
+ public:
+  static inline engine::Ref<UI_Handler> _instance;
+
+  // Page roots by page number; index 0 and unused numbers may stay empty.
+  std::vector<engine::Ref<engine::GameObject>> mg_UIObjs;
+
+  void Awake() override;
+  void Start() override;
+  void Enable_UIObj(int ID);
+
+  // The page kind a page number reports, for the numbers that report one.
+  static std::optional<PageType> ReportedPage(int ID);
+  // The page the scene opens on: the requested number when that page exists, else 1.
+  int StartPage(int requested) const;
+  // The number of the page whose root is at full scale, or -1.
+  int ShownPage() const;
+
+ private:
+  bool hasPage(int ID) const;
+};
+
+}  // namespace rr
