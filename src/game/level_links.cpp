@@ -4,51 +4,58 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/input/input.h"
-#include "engine/render/camera.h"
-#include "engine/render/mesh_renderer.h"
-#include "engine/render/particle_system.h"
-#include "src/menus/loading_manager.h"
-#include "src/scenes/level_data.h"
-
-#if __has_include("engine/physics/CMakeLists.txt")
-#define RR_LINK_PHYSICS 1
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
-#endif
-#if __has_include("src/bike/bike_control.cpp")
-#define RR_LINK_BIKE 1
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
 #include "src/bike/bike_control.h"
-#endif
+#include "src/game/in_game_ui_handler.h"
+#include "src/game/timer_handler.h"
+#include "src/menus/loading_manager.h"
+#include "src/scenes/level_data.h"
+#include "src/ui/page_anim_handler.h"
 
 using namespace engine;
 
 namespace rr::links {
 
-void SetTargetCP(int) {}
-void UpdateCPText(int) {}
-void UpdateCoins() {}
-void AddCollectedCoin() {}
-void Show_CollectText() {}
-void Call_Revive() {}
-void HideRevivePage() {}
-void SetTimer(float, bool) {}
+void SetTargetCP(int count) {
+  if (InGameUIHandler::_instance) InGameUIHandler::_instance->TargetCP = count;
+}
+void UpdateCPText(int count) {
+  if (InGameUIHandler::_instance) InGameUIHandler::_instance->UpdateCPText(count);
+}
+void UpdateCoins() {
+  if (InGameUIHandler::_instance) InGameUIHandler::_instance->UpdateCoins();
+}
+void AddCollectedCoin() {
+  if (InGameUIHandler::_instance) ++InGameUIHandler::_instance->_iCoinCollectedCount;
+}
+void Show_CollectText() {
+  if (InGameUIHandler::_instance) InGameUIHandler::_instance->Show_CollectText();
+}
+void Call_Revive() {
+  if (InGameUIHandler::_instance) InGameUIHandler::_instance->Call_Revive();
+}
+void HideRevivePage() {
+  if (InGameUIHandler::_instance && InGameUIHandler::_instance->mg_Revive)
+    InGameUIHandler::_instance->mg_Revive->Call_TweenOut();
+}
+void SetTimer(float seconds, bool run) {
+  if (!TimerHandler::_instance) return;
+  TimerHandler::_instance->TimeInSec = seconds;
+  TimerHandler::_instance->TimerCanRun = run;
+}
 
 void Show_LCCam(GameObject* bike) {
-#ifdef RR_LINK_BIKE
   if (BikeControl* b = bike ? bike->GetComponent<BikeControl>() : nullptr) b->Show_LCCam();
-#else
-  (void)bike;
-#endif
 }
 
 void Enable_Booster(GameObject* bike) {
-#ifdef RR_LINK_BIKE
   if (BikeControl* b = bike ? bike->GetComponent<BikeControl>() : nullptr) b->Enable_Booster();
-#else
-  (void)bike;
-#endif
 }
 
 void PlayCameraEffect(int index) {
@@ -63,7 +70,6 @@ void HideRenderers(GameObject* obj) {
   for (MeshRenderer* r : obj->GetComponentsInChildren<MeshRenderer>(true)) r->setEnabled(false);
 }
 
-#ifdef RR_LINK_PHYSICS
 void PlaceBody(GameObject* obj, Vector3 position, Quaternion rotation) {
   if (!obj) return;
   obj->transform()->SetPositionAndRotation(position, rotation);
@@ -90,21 +96,6 @@ bool RaycastDown(Vector3 from, float distance, Vector3& hit) {
   hit = h.point;
   return true;
 }
-#else
-void PlaceBody(GameObject* obj, Vector3 position, Quaternion rotation) {
-  if (obj) obj->transform()->SetPositionAndRotation(position, rotation);
-}
-GameObject* ObjectOf(Collider*) {
-  return nullptr;
-}
-GameObject* ObjectOf(const Collision&) {
-  return nullptr;
-}
-void SwitchOffColliders(GameObject*) {}
-bool RaycastDown(Vector3, float, Vector3&) {
-  return false;
-}
-#endif
 
 bool PointerPressed(Vector3& screen) {
   if (!Input::GetMouseButtonDown(0)) return false;

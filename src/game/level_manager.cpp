@@ -50,6 +50,16 @@ void LevelManager::Enable_Level() {
     }
     --mi_SelectedLevel;
   }
+  if (!mg_Levels[mi_SelectedLevel]) {
+    // Level from the other riding scene (opened by hand): the first level this one has.
+    for (int i = 0; i < count; ++i)
+      if (mg_Levels[i]) {
+        Log::Warning("LevelManager: level ", mi_SelectedLevel + 1,
+                     " is not in this scene; playing level ", i + 1);
+        mi_SelectedLevel = i;
+        break;
+      }
+  }
   enabled_ = true;
   if (mg_Levels[mi_SelectedLevel]) mg_Levels[mi_SelectedLevel]->SetActive(true);
 

@@ -1,0 +1,246 @@
+#include "app/autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/main_loop.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/input/scripted_input.h"
+#include "engine/math/mathf.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/prefs/player_prefs.h"
+#include "src/bike/bike_control.h"
+#include "src/game/check_point_handler.h"
+#include "src/game/collision_handler.h"
+#include "src/game/game_manager.h"
+#include "src/game/level_manager.h"
+#include "src/game/my_game_prefs.h"
+#include "src/scenes/riding_scene.h"
+
+using namespace engine;
+
+namespace rr {
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct Blocker {
+  Vector3 centre;
+  float radius;
+};
+
+Vector3 Flat(Vector3 v) {
+  return {v.x, 0, v.z};
+}
+
+// Signed angle from a to b about +y, degrees (positive: b lies to the right).
+float SignedYaw(Vector3 a, Vector3 b) {
+  float d = (std::atan2(b.x, b.z) - std::atan2(a.x, a.z)) * Mathf::Rad2Deg;
+  while (d > 180.0f) d -= 360.0f;
+  while (d < -180.0f) d += 360.0f;
+  return d;
+}
+
+float FootprintRadius(GameObject* g) {
+  float r = 0.0f;
+  for (BoxCollider* b : g->GetComponentsInChildren<BoxCollider>(true)) {
+    Vector3 s = b->size();
+    Vector3 sc = b->transform()->lossyScale();
+    r = std::max(r, 0.5f * std::sqrt(s.x * sc.x * s.x * sc.x + s.z * sc.z * s.z * sc.z));
+  }
+  return std::max(r, 0.5f);
+}
+
+// Everything in the level that ends a ride or stops the bike.
+std::vector<Blocker> Blockers(GameObject* root) {
+  std::vector<Blocker> out;
+  for (const char* group : {"Hazards", "Obstacles", "Props"}) {
+    Transform* g = root->transform()->Find(group);
+    if (!g) continue;
+    for (Transform* ch : g->children()) {
+      GameObject* o = ch->gameObject();
+      if (o->GetComponentsInChildren<BoxCollider>(true).empty()) continue;
+      out.push_back({Flat(ch->position()), FootprintRadius(o)});
+    }
+  }
+  return out;
+}
+
+int CountChildren(GameObject* root, const char* group) {
+  Transform* g = root ? root->transform()->Find(group) : nullptr;
+  return g ? g->childCount() : 0;
+}
+
+// The point to head for: through the due ring along its axis, around whatever stands
+// in between.
+Vector3 AimPoint(Vector3 pos, const CheckPointHandler& cp, const std::vector<Blocker>& blockers) {
+  GameObject* ring = cp.mg_NextCheckpoint.get();
+  if (!ring) return pos;
+  Vector3 rp = Flat(ring->transform()->position());
+  Vector3 axis = Flat(ring->transform()->forward()).normalized();
+  Vector3 to = rp - pos;
+  if (Vector3::Dot(to, axis) < 0) axis = axis * -1.0f;
+  float dist = to.magnitude();
+  Vector3 aim = dist < 9.0f ? rp + axis * 6.0f : rp - axis * std::min(dist * 0.35f, 10.0f);
+  for (int pass = 0; pass < 3; ++pass) {
+    Vector3 dir = aim - pos;
+    float len = dir.magnitude();
+    if (len < 0.1f) break;
+    dir = dir / len;
+    Vector3 right{dir.z, 0, -dir.x};
+    const Blocker* nearest = nullptr;
+    float nearestT = 1e9f, nearestSide = 0;
+    for (const Blocker& b : blockers) {
+      Vector3 rel = b.centre - pos;
+      float t = Vector3::Dot(rel, dir);
+      float side = Vector3::Dot(rel, right);
+      if (t < -1.0f || t > len + 3.0f) continue;
+      if (std::fabs(side) > b.radius + 2.0f) continue;
+      if (t < nearestT) nearest = &b, nearestT = t, nearestSide = side;
+    }
+    if (!nearest) break;
+    float away = nearestSide > 0 ? -1.0f : 1.0f;
+    aim = nearest->centre + right * (away * (nearest->radius + 3.2f)) - dir * 1.0f;
+  }
+  return aim;
+}
+
+}  // namespace
+
+RideResult RideLevel(int level, int bike) {
+  RideResult res;
+  res.level = level;
+  res.bike = bike;
+  PlayerPrefs::SetInt(MyGamePrefs::Selected_Level, level);
+  PlayerPrefs::SetInt(MyGamePrefs::Selected_Bike, bike);
+  ScriptedInput::releaseAll();
+  if (!SceneManager::LoadScene(MyGamePrefs::SceneForLevel(level))) {
+    res.reason = "no riding scene";
+    return res;
+  }
+  MainLoop::Frame(0.0f);
+  MainLoop::Frame(kFrame);
+  LevelManager* lm = LevelManager::_instance.get();
+  CheckPointHandler* cp = CheckPointHandler::_instance.get();
+  BikeControl* bc = BikeControl::_instance.get();
+  if (!lm || !cp || !bc || !GameManager::_instance) {
+    res.reason = "level did not start";
+    return res;
+  }
+  GameObject* root = lm->currentLevelRoot();
+  res.level = lm->mi_SelectedLevel + 1;
+  res.timeAllowed = lm->mi_SelectedLevel < static_cast<int>(lm->mi_LevelTimes.size())
+                        ? static_cast<float>(lm->mi_LevelTimes[lm->mi_SelectedLevel])
+                        : 0.0f;
+  res.ringsTotal = static_cast<int>(cp->CheckpointList.size());
+  res.coinsTotal = CountChildren(root, "Coins");
+  std::vector<Blocker> blockers = root ? Blockers(root) : std::vector<Blocker>{};
+
+  Ref<CheckPointHandler> cpRef(cp);
+  Ref<BikeControl> bikeRef(bc);
+  float clock = 0.0f, slowFor = 0.0f, reverseFor = 0.0f;
+  float limit = res.timeAllowed + 5.0f;
+  while (true) {
+    GameManager* gm = GameManager::_instance.get();
+    if (!cpRef || !bikeRef || !gm) {
+      res.reason = "scene ended";
+      break;
+    }
+    if (cp->CheckpointList.empty()) {
+      res.completed = clock <= res.timeAllowed;
+      if (!res.completed) res.reason = "time out";
+      break;
+    }
+    CollisionHandler* ch = gm->scr_CollisionHandler.get();
+    if ((ch && ch->_bTriggered) || gm->m_GameState == e_GameState::Revive ||
+        gm->m_GameState == e_GameState::LF) {
+      res.reason = "hit a hazard or obstacle";
+      break;
+    }
+    if (clock > res.timeAllowed) {
+      res.reason = "time out";
+      break;
+    }
+    if (clock > limit) break;
+
+    Transform* t = bc->transform();
+    Vector3 pos = Flat(t->position());
+    Vector3 fwd = Flat(t->forward()).normalized();
+    Vector3 aim = AimPoint(pos, *cp, blockers);
+    float err = SignedYaw(fwd, aim - pos);
+    float v = bc->myRigidbody ? bc->myRigidbody->velocity().magnitude() : 0.0f;
+    float steer = Mathf::Clamp(err / 20.0f, -1.0f, 1.0f);
+    // Slow for sharp turns, full throttle otherwise.
+    float wanted = std::fabs(err) > 50.0f ? 7.0f : (std::fabs(err) > 25.0f ? 13.0f : 1000.0f);
+    float throttle = v < wanted ? 1.0f : (v > wanted + 3.0f ? -1.0f : 0.0f);
+
+    slowFor = (v < 1.0f && clock > 2.0f) ? slowFor + kFrame : 0.0f;
+    if (slowFor > 2.0f && reverseFor <= 0.0f) reverseFor = 1.2f;
+    if (reverseFor > 0.0f) {
+      reverseFor -= kFrame;
+      throttle = -1.0f;
+      steer = -steer;
+    }
+    ScriptedInput::setAxis("Horizontal", steer);
+    ScriptedInput::setAxis("Vertical", throttle);
+    MainLoop::Frame(kFrame);
+    clock += kFrame * Time::timeScale;
+  }
+  res.timeUsed = clock;
+  res.rings = cpRef ? res.ringsTotal - static_cast<int>(cp->CheckpointList.size()) : 0;
+  res.coins = root ? res.coinsTotal - CountChildren(root, "Coins") : 0;
+  ScriptedInput::releaseAll();
+  return res;
+}
+
+std::string DescribeRide(const RideResult& r) {
+  char buf[256];
+  std::snprintf(
+      buf, sizeof buf,
+      "level %d bike %d: %s in %.1f s of %.0f s (%.0f %% left), rings %d/%d, coins %d/%d%s%s",
+      r.level, r.bike, r.completed ? "completed" : "failed", r.timeUsed, r.timeAllowed,
+      r.timeLeftShare() * 100.0f, r.rings, r.ringsTotal, r.coins, r.coinsTotal,
+      r.reason.empty() ? "" : ": ", r.reason.c_str());
+  return buf;
+}
+
+int RunAutopilot(const Options& opt) {
+  if (!SceneManager::IsRegistered("Forest")) RegisterRidingScenes();
+  int bike = opt.bike >= 0 ? opt.bike : 0;
+  std::vector<int> levels;
+  if (opt.allLevels)
+    for (int l = 1; l <= MyGamePrefs::kLevelCount; ++l) levels.push_back(l);
+  else
+    levels.push_back(opt.level > 0 ? opt.level : 1);
+  std::vector<RideResult> results;
+  bool all = true;
+  for (int level : levels) {
+    RideResult r = RideLevel(level, bike);
+    all = all && r.completed;
+    std::printf("%s\n", DescribeRide(r).c_str());
+    std::fflush(stdout);
+    results.push_back(r);
+  }
+  if (opt.allLevels) {
+    std::printf("\n| level | scene | result | time used | time allowed | left | rings | coins |\n");
+    std::printf("|---|---|---|---|---|---|---|---|\n");
+    for (const RideResult& r : results)
+      std::printf("| %d | %s | %s | %.1f s | %.0f s | %.0f %% | %d/%d | %d/%d |\n", r.level,
+                  MyGamePrefs::SceneForLevel(r.level).c_str(), r.completed ? "completed" : "failed",
+                  r.timeUsed, r.timeAllowed, r.timeLeftShare() * 100.0f, r.rings, r.ringsTotal,
+                  r.coins, r.coinsTotal);
+  }
+  World::Reset();
+  return all ? 0 : 1;
+}
+
+}  // namespace rr

@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+
+namespace rr {
+
+// Build indices of the riding scenes (the menus will renumber them).
+constexpr int kForestBuildIndex = 10;
+constexpr int kSnowBuildIndex = 11;
+constexpr int kFSceneBuildIndex = 12;
+
+// Registers "Forest" and "Snow" (every level root of that scene, terrain, scenery, the
+// ten bikes, the chase camera and the HUD) and "F_Scene", which opens the riding scene
+// of the stored level.
+void RegisterRidingScenes();
+
+// Level authoring for level N: its riding scene seen from above; a click on the ground
+// drops a path marker, F5 writes the markers as the level's rings.
+void StartLevelEditor(int level);
+
+// Where the riding scene builders read the levels and bikes from; tests point these
+// elsewhere. Empty: the shipped assets.
+struct RidingSceneOptions {
+  bool editMode = false;
+  int editLevel = 0;
+  static RidingSceneOptions& get() {
+    static RidingSceneOptions o;
+    return o;
+  }
+};
+
+}  // namespace rr

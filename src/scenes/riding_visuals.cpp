@@ -1,0 +1,443 @@
+#include "src/scenes/riding_visuals.h"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/math/mathf.h"
+#include "engine/math/matrix4x4.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/terrain_collider.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_settings.h"
+
+using namespace engine;
+
+namespace rr::riding {
+
+namespace {
+
+using H = Color;
+
+// Cheap repeatable noise for colours and scatter, so both environments look the same
+// every run.
+float hash(float x, float z) {
+  float s = std::sin(x * 12.9898f + z * 78.233f) * 43758.5453f;
+  return s - std::floor(s);
+}
+
+Color mix(Color a, Color b, float t) {
+  return Color(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+               a.a + (b.a - a.a) * t);
+}
+
+MeshRenderer* draw(GameObject* obj, std::shared_ptr<Mesh> mesh,
+                   std::shared_ptr<Material> mat = nullptr) {
+  return obj->AddComponent<MeshRenderer>(std::move(mesh), mat ? std::move(mat) : FlatShared());
+}
+
+GameObject* part(const char* name, Transform* parent, Vector3 at, std::shared_ptr<Mesh> mesh,
+                 Quaternion rot = Quaternion::identity(), std::shared_ptr<Material> mat = nullptr) {
+  GameObject* g = GameObject::Create(name, parent);
+  g->transform()->setLocalPosition(at);
+  g->transform()->setLocalRotation(rot);
+  draw(g, std::move(mesh), std::move(mat));
+  return g;
+}
+
+std::shared_ptr<Mesh> treeMesh(const Palette& p, bool pine, float variant) {
+  Color leaves = mix(p.leaves, p.leavesAlt, variant);
+  std::vector<Mesh::CombineInstance> parts;
+  static thread_local std::vector<std::shared_ptr<Mesh>> keep;
+  keep.clear();
+  auto add = [&](std::shared_ptr<Mesh> m, Vector3 at, Quaternion q = Quaternion::identity(),
+                 Vector3 s = {1, 1, 1}) {
+    keep.push_back(m);
+    parts.push_back({m.get(), Matrix4x4::TRS(at, q, s)});
+  };
+  add(Mesh::Cylinder(0.28f, 2.6f, 6, p.trunk), {0, 1.3f, 0});
+  if (pine) {
+    // Stacked cones from squashed cylinders tapering upwards; snow tips in the valley.
+    for (int i = 0; i < 3; ++i) {
+      float r = 2.0f - 0.55f * i;
+      add(Mesh::Cylinder(r, 1.6f, 7, leaves), {0, 2.6f + 1.25f * i, 0},
+          Quaternion::Euler(0, 20.0f * i, 0), {1, 1, 1});
+      add(Mesh::Cylinder(r * 0.55f, 0.6f, 7, p.snow ? p.ground : leaves), {0, 3.3f + 1.25f * i, 0});
+    }
+  } else {
+    add(Mesh::Sphere(1.9f, 7, 5, leaves), {0, 3.6f, 0});
+    add(Mesh::Sphere(1.3f, 6, 4, mix(leaves, p.leavesAlt, 0.5f)), {0.9f, 4.4f, 0.4f});
+  }
+  return Mesh::Combine(parts);
+}
+
+std::shared_ptr<Mesh> rockMesh(Color c, float s) {
+  return Mesh::Sphere(s, 6, 4, c);
+}
+
+}  // namespace
+
+const Palette& Palette::Forest() {
+  static Palette p = [] {
+    Palette f;
+    f.snow = false;
+    f.ground = H::Hex(0x5f9e45);
+    f.groundAlt = H::Hex(0x77b356);
+    f.shade = H::Hex(0x4a7f37);
+    f.trunk = H::Hex(0x6b4a2b);
+    f.leaves = H::Hex(0x2f7a3a);
+    f.leavesAlt = H::Hex(0x4f9a3a);
+    f.rock = H::Hex(0x8a877d);
+    f.water = H::Hex(0x3c7fb8, 0.8f);
+    f.sky = H::Hex(0x3f7fd6);
+    f.horizon = H::Hex(0xdfe9e6);
+    f.fog = H::Hex(0xc9dccf);
+    f.sun = Color(1.0f, 0.93f, 0.78f, 1);
+    f.ambient = Color(0.46f, 0.46f, 0.40f, 1);
+    f.ring = H::Hex(0xffb627);
+    f.ringNext = H::Hex(0x38ff7a);
+    f.mountain = H::Hex(0x5b7048);
+    f.peak = H::Hex(0x7d8a6a);
+    f.fogStart = 90.0f;
+    f.fogEnd = 330.0f;
+    return f;
+  }();
+  return p;
+}
+
+const Palette& Palette::Snow() {
+  static Palette p = [] {
+    Palette s;
+    s.snow = true;
+    s.ground = H::Hex(0xf3f6fb);
+    s.groundAlt = H::Hex(0xe4ecf6);
+    s.shade = H::Hex(0xc7d6ea);
+    s.trunk = H::Hex(0x5a4030);
+    s.leaves = H::Hex(0x2e5e4e);
+    s.leavesAlt = H::Hex(0x3b6d5a);
+    s.rock = H::Hex(0x8f9aa8);
+    s.water = H::Hex(0xbfe6f7, 0.92f);
+    s.sky = H::Hex(0x6f95c8);
+    s.horizon = H::Hex(0xe9eff6);
+    s.fog = H::Hex(0xdde6f0);
+    s.sun = Color(0.86f, 0.92f, 1.0f, 1);
+    s.ambient = Color(0.55f, 0.60f, 0.72f, 1);
+    s.ring = H::Hex(0xff5a36);
+    s.ringNext = H::Hex(0x36d6ff);
+    s.mountain = H::Hex(0xaab8cc);
+    s.peak = H::Hex(0xffffff);
+    s.fogStart = 60.0f;
+    s.fogEnd = 260.0f;
+    return s;
+  }();
+  return p;
+}
+
+float TerrainHeight(float x, float z) {
+  float r = std::sqrt(x * x + z * z);
+  if (r <= kPlayRadius) return 0.0f;
+  // Hills rise beyond the riding area and close the valley in.
+  float t = Mathf::Clamp01((r - kPlayRadius) / 140.0f);
+  float ridge = t * t * (3.0f - 2.0f * t) * 45.0f;
+  float bumps = (std::sin(x * 0.021f) * std::cos(z * 0.017f) + 1.0f) * 9.0f * t;
+  return ridge + bumps;
+}
+
+std::shared_ptr<Material> FlatShared() {
+  static std::shared_ptr<Material> m = Material::Create(Color::white());
+  return m;
+}
+Material* Flat() {
+  return FlatShared().get();
+}
+
+std::shared_ptr<Material> Glow(Color c) {
+  auto m = Material::Create(Color::white());
+  m->emissionColor = Color(c.r * 0.6f, c.g * 0.6f, c.b * 0.6f, 1);
+  return m;
+}
+
+void Sky(const Palette& p) {
+  RenderSettings::fog = true;
+  RenderSettings::fogColor = p.fog;
+  RenderSettings::fogStartDistance = p.fogStart;
+  RenderSettings::fogEndDistance = p.fogEnd;
+  RenderSettings::ambientLight = p.ambient;
+  RenderSettings::skyTopColor = p.sky;
+  RenderSettings::skyHorizonColor = p.horizon;
+  RenderSettings::skyGroundColor = p.shade;
+  GameObject* sun = GameObject::Create("Sun");
+  sun->transform()->setRotation(Quaternion::Euler(p.snow ? 35.0f : 48.0f, -35.0f, 0));
+  Light* l = sun->AddComponent<Light>();
+  l->type = LightType::Directional;
+  l->color = p.sun;
+  l->intensity = p.snow ? 1.0f : 1.15f;
+}
+
+void Terrain(const Palette& p) {
+  GameObject* ground = GameObject::Create("Terrain");
+  ground->tag = "street";
+  // Collider: one heightfield over the whole ground, 10 m cells.
+  const int res = 121;
+  std::vector<float> heights(static_cast<size_t>(res * res));
+  const float half = kTerrainSize * 0.5f, cell = kTerrainSize / (res - 1);
+  for (int z = 0; z < res; ++z)
+    for (int x = 0; x < res; ++x)
+      heights[static_cast<size_t>(z * res + x)] = TerrainHeight(-half + x * cell, -half + z * cell);
+  ground->transform()->setPosition({-half, 0, -half});
+  ground->AddComponent<TerrainCollider>()->SetHeights(res, res, {kTerrainSize, kTerrainSize},
+                                                      std::move(heights));
+  // Drawing: 8 x 8 chunks so the camera's far plane and frustum drop most of them.
+  const int chunks = 8;
+  const float size = kTerrainSize / chunks;
+  for (int cz = 0; cz < chunks; ++cz)
+    for (int cx = 0; cx < chunks; ++cx) {
+      float ox = -half + (cx + 0.5f) * size, oz = -half + (cz + 0.5f) * size;
+      auto colour = [&p, ox, oz](float x, float z, float h, Vector3 n) {
+        float wx = x + ox, wz = z + oz;
+        float t = hash(std::floor(wx / 9.0f), std::floor(wz / 9.0f));
+        Color c = mix(p.ground, p.groundAlt, t);
+        if (h > 8.0f) c = mix(c, p.mountain, Mathf::Clamp01((h - 8.0f) / 20.0f));
+        if (h > 38.0f) c = mix(c, p.peak, Mathf::Clamp01((h - 38.0f) / 10.0f));
+        if (n.y < 0.9f) c = mix(c, p.shade, 0.5f);
+        return c;
+      };
+      auto height = [ox, oz](float x, float z) { return TerrainHeight(x + ox, z + oz); };
+      float r = std::sqrt(ox * ox + oz * oz);
+      int detail = r < kPlayRadius - size ? 6 : 12;
+      GameObject* chunk = GameObject::Create("TerrainChunk", ground->transform());
+      chunk->transform()->setPosition({ox, 0, oz});
+      draw(chunk, Mesh::TerrainGrid(size, size, detail, height, colour));
+    }
+
+  // The river (forest) or frozen lake (valley): ridden over, tagged as water.
+  GameObject* water = GameObject::Create(p.snow ? "FrozenLake" : "River");
+  water->tag = "Water";
+  Vector3 wsize =
+      p.snow ? Vector3(kLakeSize, 0.1f, kLakeSize) : Vector3(2.0f * kPlayRadius, 0.1f, kRiverWidth);
+  water->transform()->setPosition(p.snow ? Vector3(kLakeX, -0.02f, kLakeZ)
+                                         : Vector3(0, -0.02f, kRiverZ));
+  if (p.snow) water->transform()->setRotation(Quaternion::Euler(0, 45, 0));
+  water->AddComponent<BoxCollider>()->setSize(wsize);
+  WaterLook(water, wsize, p);
+}
+
+void Scenery(const Palette& p) {
+  // Trees and rocks on the slopes around the riding area, combined per sector.
+  GameObject* root = GameObject::Create("Scenery");
+  const int sectors = 16;
+  std::vector<std::vector<Mesh::CombineInstance>> parts(sectors);
+  std::vector<std::shared_ptr<Mesh>> kinds;
+  for (int v = 0; v < 3; ++v) kinds.push_back(treeMesh(p, p.snow || v == 2, v * 0.5f));
+  kinds.push_back(rockMesh(p.rock, 1.6f));
+  for (int i = 0; i < 260; ++i) {
+    float a = hash(static_cast<float>(i), 1.7f) * 2.0f * Mathf::PI;
+    float r = kPlayRadius + 15.0f + hash(2.3f, static_cast<float>(i)) * 150.0f;
+    float x = std::sin(a) * r, z = std::cos(a) * r;
+    int kind = i % 7 == 0 ? 3 : i % 3;
+    float s = 0.8f + hash(static_cast<float>(i), 9.1f) * 0.9f;
+    int sector = static_cast<int>(a / (2.0f * Mathf::PI) * sectors) % sectors;
+    parts[sector].push_back(
+        {kinds[kind].get(), Matrix4x4::TRS({x, TerrainHeight(x, z) - 0.2f, z},
+                                           Quaternion::Euler(0, i * 37.0f, 0), {s, s, s})});
+  }
+  for (int s = 0; s < sectors; ++s) {
+    if (parts[s].empty()) continue;
+    GameObject* g = GameObject::Create("Trees", root->transform());
+    draw(g, Mesh::Combine(parts[s]));
+  }
+}
+
+void RingLook(GameObject* obj, float size, const Palette& p) {
+  MeshRenderer* r = draw(obj, Mesh::Torus(size * 0.5f, 0.22f, 20, 6, Color::white()), Glow(p.ring));
+  r->material()->color = p.ring;
+}
+
+void CoinLook(GameObject* obj) {
+  GameObject* disc =
+      part("CoinFace", obj->transform(), {}, Mesh::Cylinder(0.45f, 0.12f, 12, H::Hex(0xffc83d)),
+           Quaternion::Euler(90, 0, 0), Glow(H::Hex(0x8a5a00)));
+  (void)disc;
+}
+
+void HazardLook(GameObject* obj, Vector3 size, const std::string& kind) {
+  Transform* t = obj->transform();
+  if (kind == "fire") {
+    part("Pit", t, {0, 0.05f, 0}, Mesh::Box({size.x, 0.1f, size.z}, H::Hex(0x2b1d16)));
+    for (int i = 0; i < 4; ++i) {
+      float fx = (i % 2 - 0.5f) * size.x * 0.5f, fz = (i / 2 - 0.5f) * size.z * 0.5f;
+      part("Flame", t, {fx, 0.45f, fz}, Mesh::Box({0.5f, 0.8f, 0.5f}, H::Hex(0xff7a1a)),
+           Quaternion::Euler(0, 45.0f * i, 0), Glow(H::Hex(0xff5a00)));
+    }
+    GameObject* fx = GameObject::Create("Fire", t);
+    ParticleSystem* ps = fx->AddComponent<ParticleSystem>();
+    ps->main.startColor = H::Hex(0xffa030, 0.8f);
+    ps->main.startLifetime = 0.7f;
+    ps->main.startSpeed = 2.5f;
+    ps->main.startSize = 0.6f;
+    ps->main.maxParticles = 40;
+    ps->emission.rateOverTime = 30.0f;
+    ps->shape.shapeType = ParticleSystemShapeType::Box;
+    ps->shape.scale = {size.x, 0.2f, size.z};
+    ps->colorOverLifetime.enabled = true;
+    ps->colorOverLifetime.start = H::Hex(0xffc040, 0.9f);
+    ps->colorOverLifetime.end = H::Hex(0xff2000, 0.0f);
+    fx->transform()->setLocalRotation(Quaternion::Euler(-90, 0, 0));
+  } else {
+    part("Base", t, {0, 0.06f, 0}, Mesh::Box({size.x, 0.12f, size.z}, H::Hex(0x3a3d44)));
+    int nx = std::max(2, static_cast<int>(size.x / 0.8f)),
+        nz = std::max(2, static_cast<int>(size.z / 0.8f));
+    std::vector<Mesh::CombineInstance> spikes;
+    auto spike = Mesh::Cylinder(0.14f, 0.7f, 4, H::Hex(0xc9ced6));
+    for (int i = 0; i < nx; ++i)
+      for (int k = 0; k < nz; ++k)
+        spikes.push_back(
+            {spike.get(), Matrix4x4::TRS({(i + 0.5f) / nx * size.x - size.x * 0.5f, 0.45f,
+                                          (k + 0.5f) / nz * size.z - size.z * 0.5f},
+                                         Quaternion::Euler(0, 45, 0), {1, 1, 1})});
+    part("Spikes", t, {}, Mesh::Combine(spikes));
+    // Warning stripes so the hazard reads from a distance.
+    part("Stripe", t, {0, 0.13f, size.z * 0.5f + 0.15f},
+         Mesh::Box({size.x, 0.02f, 0.3f}, H::Hex(0xffd400)));
+    part("Stripe", t, {0, 0.13f, -size.z * 0.5f - 0.15f},
+         Mesh::Box({size.x, 0.02f, 0.3f}, H::Hex(0xffd400)));
+  }
+}
+
+void ObstacleLook(GameObject* obj, Vector3 size, const std::string& kind, const Palette& p) {
+  Transform* t = obj->transform();
+  if (kind == "rock") {
+    auto m = Mesh::Sphere(0.5f, 7, 5, p.rock);
+    part("Rock", t, {}, m, Quaternion::Euler(0, 30, 0), nullptr)->transform()->setLocalScale(size);
+  } else if (kind == "log") {
+    part("Log", t, {}, Mesh::Cylinder(size.y * 0.5f, size.x, 8, p.trunk),
+         Quaternion::Euler(0, 0, 90));
+  } else if (kind == "barrier") {
+    // A gate of light: a trigger obstacle, ridden into it fails.
+    part("PostL", t, {-size.x * 0.5f, 0, 0}, Mesh::Box({0.3f, size.y, 0.3f}, H::Hex(0x30343c)));
+    part("PostR", t, {size.x * 0.5f, 0, 0}, Mesh::Box({0.3f, size.y, 0.3f}, H::Hex(0x30343c)));
+    for (int i = 0; i < 3; ++i)
+      part("Beam", t, {0, -size.y * 0.3f + i * size.y * 0.3f, 0},
+           Mesh::Box({size.x, 0.08f, 0.08f}, H::Hex(0xff2040)), Quaternion::identity(),
+           Glow(H::Hex(0xff0030)));
+  } else {
+    part("Crate", t, {}, Mesh::Box(size, p.snow ? H::Hex(0x9c6b3f) : H::Hex(0xb07a45)));
+    part("Band", t, {0, 0, 0},
+         Mesh::Box({size.x * 1.02f, size.y * 0.15f, size.z * 1.02f}, H::Hex(0x5a3b1f)));
+  }
+}
+
+void BoosterLook(GameObject* obj) {
+  Transform* t = obj->transform();
+  part("Pad", t, {0, 0.04f, 0}, Mesh::Box({3.0f, 0.08f, 4.0f}, H::Hex(0x20232a)));
+  for (int i = 0; i < 3; ++i)
+    part("Arrow", t, {0, 0.1f, -1.2f + 1.2f * i}, Mesh::Box({1.4f, 0.04f, 0.35f}, H::Hex(0x2ee6ff)),
+         Quaternion::Euler(0, 45, 0), Glow(H::Hex(0x00c8ff)));
+}
+
+void WaterLook(GameObject* obj, Vector3 size, const Palette& p) {
+  auto mat = Material::Create(p.water);
+  mat->blendMode = BlendMode::Transparent;
+  if (p.snow) mat->emissionColor = Color(0.1f, 0.14f, 0.18f, 1);
+  part("Surface", obj->transform(), {0, size.y * 0.5f + 0.01f, 0},
+       Mesh::Plane(size.x, size.z, 1, Color::white()), Quaternion::identity(), mat);
+}
+
+void RampLook(GameObject* obj, Vector3 size, const Palette& p) {
+  draw(obj, Mesh::Box(size, p.snow ? H::Hex(0x8fa3b8) : H::Hex(0x9c6b3f)));
+  part("Edge", obj->transform(), {0, size.y * 0.5f + 0.01f, size.z * 0.5f - 0.2f},
+       Mesh::Box({size.x, 0.02f, 0.3f}, H::Hex(0xffd400)));
+}
+
+void PropLook(GameObject* obj, const std::string& kind, const Palette& p) {
+  Transform* t = obj->transform();
+  float v = hash(t->position().x, t->position().z);
+  if (kind == "tree" || kind == "pine") {
+    draw(obj, treeMesh(p, kind == "pine", v));
+  } else if (kind == "rock") {
+    draw(obj, rockMesh(p.rock, 1.0f));
+  } else if (kind == "bush") {
+    draw(obj, Mesh::Sphere(0.9f, 6, 4, mix(p.leaves, p.leavesAlt, v)));
+  } else if (kind == "ice") {
+    part("Ice", t, {0, 0.8f, 0}, Mesh::Cylinder(0.6f, 1.8f, 5, H::Hex(0xbfe6f7)),
+         Quaternion::Euler(0, 0, 12), Glow(H::Hex(0x204050)));
+  } else if (kind == "log") {
+    part("Log", t, {0, 0.3f, 0}, Mesh::Cylinder(0.3f, 3.0f, 7, p.trunk),
+         Quaternion::Euler(0, 0, 90));
+  } else {
+    part("Pole", t, {0, 1.5f, 0}, Mesh::Cylinder(0.06f, 3.0f, 5, H::Hex(0xdddddd)));
+    part("Flag", t, {0.45f, 2.6f, 0}, Mesh::Box({0.9f, 0.6f, 0.03f}, p.ring));
+  }
+}
+
+void MarkerLook(GameObject* obj) {
+  part("Marker", obj->transform(), {}, Mesh::Cylinder(0.3f, 1.6f, 6, H::Hex(0xff3030)),
+       Quaternion::identity(), Glow(H::Hex(0xff0000)));
+}
+
+void CameraEffects(GameObject* camera) {
+  auto burst = [camera](const char* name, Color c, int count, float speed) {
+    GameObject* g = GameObject::Create(name, camera->transform());
+    g->transform()->setLocalPosition({0, -0.6f, 2.5f});
+    ParticleSystem* ps = g->AddComponent<ParticleSystem>();
+    ps->main.loop = false;
+    ps->main.duration = 0.3f;
+    ps->main.playOnAwake = false;
+    ps->main.startColor = c;
+    ps->main.startLifetime = 0.5f;
+    ps->main.startSpeed = speed;
+    ps->main.startSize = 0.12f;
+    ps->main.maxParticles = 60;
+    ps->emission.rateOverTime = 0.0f;
+    ps->emission.bursts = {{0.0f, count}};
+    ps->shape.shapeType = ParticleSystemShapeType::Sphere;
+    ps->shape.radius = 0.2f;
+    ps->colorOverLifetime.enabled = true;
+    ps->colorOverLifetime.start = c;
+    ps->colorOverLifetime.end = Color(c.r, c.g, c.b, 0);
+    return ps;
+  };
+  burst("CoinBurst", H::Hex(0xffd040), 24, 2.0f);
+  ParticleSystem* lines = burst("BoosterLines", H::Hex(0x9fe8ff, 0.7f), 0, 0.0f);
+  lines->main.loop = true;
+  lines->main.startSpeed = -12.0f;
+  lines->main.startLifetime = 0.25f;
+  lines->emission.rateOverTime = 60.0f;
+  lines->emission.bursts.clear();
+  lines->shape.shapeType = ParticleSystemShapeType::Box;
+  lines->shape.scale = {3.0f, 2.0f, 0.2f};
+  lines->transform()->setLocalPosition({0, 0, 4.0f});
+  burst("BoosterBurst", H::Hex(0x2ee6ff), 30, 3.0f);
+}
+
+void PaintBike(GameObject* bike, Color body, Color accent, int index) {
+  for (MeshRenderer* r : bike->GetComponentsInChildren<MeshRenderer>(true)) {
+    const std::string& n = r->gameObject()->name;
+    Color c;
+    if (n == "Tank" || n == "Tail")
+      c = body;
+    else if (n == "Engine" || n == "Seat")
+      c = accent;
+    else
+      continue;
+    auto m = std::make_shared<Mesh>(*r->mesh);
+    for (Color& vc : m->colors) vc = c;
+    m->MarkModified();
+    r->mesh = m;
+  }
+  // Trim of its own: faster bikes carry a fairing, the best a tail wing.
+  Transform* mainBody = bike->transform()->GetChild(0);
+  if (index >= 3)
+    part("Fairing", mainBody, {0, 1.02f, 0.55f}, Mesh::Box({0.4f, 0.3f, 0.25f}, body),
+         Quaternion::Euler(-25, 0, 0));
+  if (index >= 6)
+    part("Stripe", mainBody, {0, 1.06f, 0.2f}, Mesh::Box({0.1f, 0.02f, 0.6f}, accent));
+  if (index >= 8)
+    part("Wing", mainBody, {0, 1.12f, -0.85f}, Mesh::Box({0.5f, 0.04f, 0.18f}, accent));
+}
+
+}  // namespace rr::riding

@@ -1,0 +1,63 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/math/color.h"
+#include "engine/math/quaternion.h"
+#include "engine/math/vector3.h"
+
+namespace engine {
+class GameObject;
+class Mesh;
+class Material;
+class Transform;
+}  // namespace engine
+
+// Looks of the two riding environments: palettes, terrain, scenery and the level pieces.
+namespace rr::riding {
+
+struct Palette {
+  bool snow = false;
+  engine::Color ground, groundAlt, shade, trunk, leaves, leavesAlt, rock, water, sky, horizon, fog,
+      sun, ambient, ring, ringNext, mountain, peak;
+  float fogStart = 80.0f, fogEnd = 300.0f;
+  static const Palette& Forest();
+  static const Palette& Snow();
+};
+
+// Size of the ground and of the flat riding area in its middle, metres.
+constexpr float kTerrainSize = 1200.0f;
+constexpr float kPlayRadius = 430.0f;
+// The river of the forest (along x) and the frozen lake of the valley.
+constexpr float kRiverZ = 200.0f;
+constexpr float kRiverWidth = 16.0f;
+constexpr float kLakeX = 0.0f, kLakeZ = -160.0f, kLakeSize = 120.0f;
+
+float TerrainHeight(float x, float z);
+
+engine::Material* Flat();
+std::shared_ptr<engine::Material> FlatShared();
+std::shared_ptr<engine::Material> Glow(engine::Color c);
+
+void Sky(const Palette& p);
+// Ground chunks with the terrain collider, mountains around, scenery props.
+void Terrain(const Palette& p);
+void Scenery(const Palette& p);
+
+// Level pieces, each drawn under `obj` (the piece's own object).
+void RingLook(engine::GameObject* obj, float size, const Palette& p);
+void CoinLook(engine::GameObject* obj);
+void HazardLook(engine::GameObject* obj, engine::Vector3 size, const std::string& kind);
+void ObstacleLook(engine::GameObject* obj, engine::Vector3 size, const std::string& kind,
+                  const Palette& p);
+void BoosterLook(engine::GameObject* obj);
+void WaterLook(engine::GameObject* obj, engine::Vector3 size, const Palette& p);
+void RampLook(engine::GameObject* obj, engine::Vector3 size, const Palette& p);
+void PropLook(engine::GameObject* obj, const std::string& kind, const Palette& p);
+void MarkerLook(engine::GameObject* obj);
+// Pickup bursts and the booster's running effect, as children 0..2 of the camera.
+void CameraEffects(engine::GameObject* camera);
+// Recolours a bike built by the test track's builder and gives it its own trim.
+void PaintBike(engine::GameObject* bike, engine::Color body, engine::Color accent, int index);
+
+}  // namespace rr::riding
