@@ -56,6 +56,22 @@ Buffer envelope(double attack, double decayTau, double sustain, double hold, dou
 
 // ---------------------------------------------------------------- instruments
 
+// A tone falling from `from` to `to` Hz with time constant `tau`: the body of
+// drums, thuds and clicks.
+class Drop {
+ public:
+  Drop(double from, double to, double tau) : to_(to), span_(from - to), k_(decayPerSample(tau)) {}
+  double next() {
+    phase_ += (to_ + span_ * fall_) / kR;
+    fall_ *= k_;
+    return sine(phase_);
+  }
+
+ private:
+  double to_, span_, k_;
+  double fall_ = 1.0, phase_ = 0.0;
+};
+
 // Warm detuned saw through a gentle low-pass: the chord bed.
 Buffer renderPad(double midi, double hold, double cents, uint32_t seed) {
   const double f = midiToHz(midi) * std::pow(2.0, cents / 1200.0);
@@ -101,12 +117,11 @@ Buffer renderBass(double midi, double hold) {
 Buffer renderKick() {
   Buffer out(frames(0.35));
   Noise n(7);
-  double phase = 0.0, amp = 1.0, click = 1.0;
+  Drop body(130.0, 45.0, 0.03);
+  double amp = 1.0, click = 1.0;
   const double ka = decayPerSample(0.13), kc = decayPerSample(0.003);
   for (size_t i = 0; i < out.size(); ++i) {
-    double t = i / kR;
-    phase += (45.0 + 85.0 * std::exp(-t / 0.03)) / kR;
-    out[i] = static_cast<float>(softClip(static_cast<float>(1.4 * sine(phase) * amp)) +
+    out[i] = static_cast<float>(softClip(static_cast<float>(1.4 * body.next() * amp)) +
                                 0.25 * n.white() * click);
     amp *= ka;
     click *= kc;
@@ -432,12 +447,11 @@ Buffer gearClick() {
   Buffer out(frames(0.12));
   Noise n(41);
   Biquad bp = Biquad::bandPass(3000.0, kR, 1.5);
-  double phase = 0.0;
+  Drop drop(160.0, 110.0, 0.02);
   Oscillator m1, m2;
   for (size_t i = 0; i < out.size(); ++i) {
     const double t = i / kR;
-    phase += (110.0 + 50.0 * std::exp(-t / 0.02)) / kR;
-    const double clunk = sine(phase) * std::exp(-t / 0.025);
+    const double clunk = drop.next() * std::exp(-t / 0.025);
     const double click = bp.process(n.white()) * std::exp(-t / 0.004) * 2.0;
     const double tick = (m1.sine(2300.0, kR) + 0.6 * m2.sine(3700.0, kR)) * std::exp(-t / 0.01);
     out[i] = static_cast<float>(0.9 * clunk + click + 0.35 * tick);
@@ -451,11 +465,10 @@ Buffer crash() {
   Buffer out(frames(0.9));
   Noise n(43);
   Biquad lp = Biquad::lowPass(1500.0, kR);
-  double phase = 0.0;
+  Drop drop(95.0, 38.0, 0.08);
   for (size_t i = 0; i < out.size(); ++i) {
     const double t = i / kR;
-    phase += (38.0 + 57.0 * std::exp(-t / 0.08)) / kR;
-    const double body = std::tanh(2.0 * sine(phase) * std::exp(-t / 0.18));
+    const double body = softClip(static_cast<float>(2.0 * drop.next() * std::exp(-t / 0.18)));
     const double impact = lp.process(n.white()) * std::exp(-t / 0.06) * 2.5;
     out[i] = static_cast<float>(body + impact);
   }
@@ -487,12 +500,11 @@ Buffer buttonClick() {
   Buffer out(frames(0.07));
   Noise n(47);
   Biquad hp = Biquad::highPass(4000.0, kR);
-  double phase = 0.0;
+  Drop drop(2100.0, 1300.0, 0.005);
   Oscillator body;
   for (size_t i = 0; i < out.size(); ++i) {
     const double t = i / kR;
-    phase += (1300.0 + 800.0 * std::exp(-t / 0.005)) / kR;
-    out[i] = static_cast<float>(sine(phase) * std::exp(-t / 0.012) +
+    out[i] = static_cast<float>(drop.next() * std::exp(-t / 0.012) +
                                 0.4 * body.sine(700.0, kR) * std::exp(-t / 0.02) +
                                 0.3 * hp.process(n.white()) * std::exp(-t / 0.0015));
   }
