@@ -1,20 +1,56 @@
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
+#include "app/game_app.h"
 #include "app/options.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
-#include "engine/core/main_loop.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
-#include "engine/core/world.h"
-#include "engine/platform/settings.h"
-#include "engine/prefs/player_prefs.h"
-#include "src/services/game_settings.h"
-#include "src/scenes/launch_scene.h"
+#include "engine/render/window.h"
 
 using namespace engine;
+
+namespace {
+
+// The scene the run starts in: --scene, or the first scene of the build.
+bool loadFirstScene(const rr::Options& opt) {
+  std::string first = opt.scene.empty() ? SceneManager::NameOfBuildIndex(0) : opt.scene;
+  return SceneManager::LoadScene(first);
+}
+
+int runScreenshot(const rr::Options& opt) {
+  if (!rr::GameApp::windowed()) {
+    Log::Error("--screenshot needs a window; none could be opened");
+    return 1;
+  }
+  float until = Time::time + opt.after;
+  if (!rr::GameApp::RunUntil([&] { return Time::time >= until; })) return 1;
+  if (!Window::SaveScreenshot(opt.screenshot)) return 1;
+  Log::Info("screenshot written to ", opt.screenshot);
+  return 0;
+}
+
+int runNormally(const rr::Options& opt) {
+  bool bounded = !rr::GameApp::windowed() || opt.seconds || opt.frames;
+  if (!bounded) {
+    rr::GameApp::RunUntil([] { return false; });
+    return 0;
+  }
+  if (opt.frames) {
+    int end = Time::frameCount + *opt.frames;
+    rr::GameApp::RunUntil([&] { return Time::frameCount >= end; });
+  } else {
+    float end = Time::time + opt.seconds.value_or(5.0f);
+    int guard = Time::frameCount + static_cast<int>(opt.seconds.value_or(5.0f) * 60 * 4) + 10;
+    rr::GameApp::RunUntil([&] { return Time::time + 1e-6f >= end || Time::frameCount > guard; });
+  }
+  Log::Info("ran ", Time::frameCount, " frames, ", Time::time, " s of game time in scene \"",
+            SceneManager::GetActiveScene().name, "\"");
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::string error;
@@ -32,31 +68,14 @@ int main(int argc, char** argv) {
     std::printf("ringrider %s\n", RR_VERSION);
     return 0;
   }
-
-  rr::DefineGameSettings();
-  Settings::loadDefault(opt.settingsFile);  // errors are logged; defaults stay in force
-  rr::ApplyGameSettings();
-  Log::setDebugEnabled(Settings::getBool("debugLog"));
-
-  std::filesystem::path dataDir =
-      opt.dataDir.empty() ? PlayerPrefs::DefaultDataDir() : std::filesystem::path(opt.dataDir);
-  Application::persistentDataPath = dataDir;
-  PlayerPrefs::Open(dataDir);
-
-  rr::RegisterLaunchScene();
-  std::string first = opt.scene.empty() ? SceneManager::NameOfBuildIndex(0) : opt.scene;
-  if (!SceneManager::LoadScene(first)) return 2;
-  MainLoop::Frame(0.0f);  // performs the load
-
-  Application::isHeadless = true;
-  if (opt.frames) {
-    MainLoop::RunFrames(*opt.frames);
-  } else {
-    MainLoop::RunSeconds(opt.seconds.value_or(5.0f));
+  if (opt.autopilot || opt.level || opt.editLevel || !opt.script.empty()) {
+    std::fprintf(stderr, "ringrider: riding levels and scripts are not in this build yet\n");
+    return 2;
   }
-  Log::Info("ran ", Time::frameCount, " frames, ", Time::time, " s of game time in scene \"",
-            SceneManager::GetActiveScene().name, "\"");
-  World::Reset();
-  PlayerPrefs::Close();
-  return 0;
+
+  if (int rc = rr::GameApp::Setup(opt)) return rc;
+  int rc = 2;
+  if (loadFirstScene(opt)) rc = opt.screenshot.empty() ? runNormally(opt) : runScreenshot(opt);
+  rr::GameApp::Shutdown();
+  return rc;
 }

@@ -66,6 +66,35 @@ const std::vector<OptionSpec>& specs() {
          o.scene = v;
          return !v.empty();
        }},
+      {"--platform", "NAME", "desktop (keyboard) or phone (on-screen buttons and tilt)",
+       [](Options& o, const std::string& v) {
+         o.platform = v;
+         return v == "desktop" || v == "phone";
+       }},
+      {"--screenshot", "FILE", "write a PNG of the window after --after seconds, then exit",
+       [](Options& o, const std::string& v) {
+         o.screenshot = v;
+         return !v.empty();
+       }},
+      {"--after", "SECONDS", "game time before --screenshot (default 1)",
+       [](Options& o, const std::string& v) { return toFloat(v, o.after); }},
+      {"--level", "N", "ride level N (1..20) at once",
+       [](Options& o, const std::string& v) { return toInt(v, o.level) && o.level >= 1 && o.level <= 20; }},
+      {"--bike", "B", "with --level: ride bike B (0..9)",
+       [](Options& o, const std::string& v) { return toInt(v, o.bike) && o.bike <= 9; }},
+      {"--autopilot", nullptr, "let the autopilot ride (with --level, --all-levels, or 'journey')",
+       [](Options& o, const std::string&) { return o.autopilot = true; }},
+      {"--all-levels", nullptr, "autopilot: ride levels 1..20 in turn and print a table",
+       [](Options& o, const std::string&) { return o.allLevels = true; }},
+      {"--levels", "N", "autopilot journey: play levels 1..N from the first scene",
+       [](Options& o, const std::string& v) { return toInt(v, o.levels) && o.levels >= 1 && o.levels <= 20; }},
+      {"--edit-level", "N", "level authoring: click the ground to drop ring markers for level N",
+       [](Options& o, const std::string& v) { return toInt(v, o.editLevel) && o.editLevel >= 1 && o.editLevel <= 20; }},
+      {"--script", "FILE", "play the game from an automation script (- for standard input)",
+       [](Options& o, const std::string& v) {
+         o.script = v;
+         return !v.empty();
+       }},
   };
   return s;
 }
@@ -81,6 +110,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       value = a.substr(eq + 1);
       a = a.substr(0, eq);
       hasInlineValue = true;
+    }
+    if (a == "journey" && o.autopilot && o.autopilotMode.empty()) {
+      o.autopilotMode = "journey";
+      continue;
     }
     const OptionSpec* spec = nullptr;
     for (auto& s : specs())

@@ -13,6 +13,17 @@ struct Options {
   std::string dataDir;
   std::string settingsFile;
   std::string scene;
+  std::string platform = "desktop";  // or "phone"
+  std::string screenshot;            // PNG written after `after` seconds, then exit
+  float after = 1.0f;
+  int level = 0;  // 1..20 when given: ride that level directly
+  int bike = -1;  // 0..9 when given
+  bool autopilot = false;
+  std::string autopilotMode;  // "" rides one level; "journey" plays from the first scene
+  bool allLevels = false;
+  int levels = 0;     // journey: how many levels
+  int editLevel = 0;  // level authoring mode for level N
+  std::string script; // automation script file, "-" for standard input
 };
 
 // Parses the command line; on a bad option returns nullopt and fills error.

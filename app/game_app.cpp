@@ -1,0 +1,112 @@
+#include "app/game_app.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstdio>
+
+#include "engine/audio/audio_system.h"
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/core/main_loop.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/input/input_system.h"
+#include "engine/platform/settings.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/render/renderer.h"
+#include "engine/render/screen.h"
+#include "engine/render/window.h"
+#include "src/scenes/scene_registry.h"
+#include "src/services/game_settings.h"
+
+using namespace engine;
+
+namespace rr {
+
+namespace {
+struct AppState {
+  Options opt;
+  bool windowed = false;
+  std::chrono::steady_clock::time_point last;
+} app;
+}  // namespace
+
+const Options& GameApp::options() { return app.opt; }
+bool GameApp::windowed() { return app.windowed; }
+
+int GameApp::Setup(const Options& opt) {
+  app.opt = opt;
+  DefineGameSettings();
+  Settings::loadDefault(opt.settingsFile);  // errors are logged; defaults stay in force
+  ApplyGameSettings();
+  Log::setDebugEnabled(Settings::getBool("debugLog"));
+
+  std::filesystem::path dataDir =
+      opt.dataDir.empty() ? PlayerPrefs::DefaultDataDir() : std::filesystem::path(opt.dataDir);
+  Application::persistentDataPath = dataDir;
+  PlayerPrefs::Open(dataDir);
+
+  Application::platform = opt.platform == "phone" ? RuntimePlatform::Android : RuntimePlatform::Desktop;
+  InputSystem::Register();
+  World::AddModule(&Renderer::instance());
+
+  app.windowed = false;
+  bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") ||
+                    std::getenv("SDL_VIDEODRIVER");
+  if (!opt.headless && !hasDisplay) Log::Info("no display found: running headless");
+  if (!opt.headless && hasDisplay) {
+    WindowOptions w;
+    w.width = Settings::getInt("window.width");
+    w.height = Settings::getInt("window.height");
+    w.fullscreen = Settings::getBool("window.fullScreen");
+    w.vsync = Settings::getBool("window.vsync");
+    w.title = Application::productName;
+    app.windowed = Window::Open(w);
+  }
+  Application::isHeadless = !app.windowed;
+  if (app.windowed) {
+    Window::AddEventListener([](const SDL_Event& e) { Input::HandleSdlEvent(e); });
+    if (Application::platform == RuntimePlatform::Android) Input::OpenAccelerometer();
+  } else {
+    Renderer::instance().buildWhenHeadless = false;
+  }
+  AudioSystem::Open(app.windowed);
+
+  RegisterAllScenes();
+  app.last = std::chrono::steady_clock::now();
+  return 0;
+}
+
+bool GameApp::Frame() {
+  if (Application::quitRequested()) return false;
+  if (!app.windowed) {
+    MainLoop::Frame(1.0f / 60.0f);
+    return !Application::quitRequested();
+  }
+  if (!Window::PollEvents()) return false;
+  Input::screenSize = {static_cast<float>(Window::width()), static_cast<float>(Window::height())};
+  auto now = std::chrono::steady_clock::now();
+  float dt = std::chrono::duration<float>(now - app.last).count();
+  app.last = now;
+  MainLoop::Frame(dt);
+  Window::Present();
+  return !Application::quitRequested();
+}
+
+bool GameApp::RunUntil(const std::function<bool()>& done) {
+  while (!done())
+    if (!Frame()) return false;
+  return true;
+}
+
+void GameApp::Shutdown() {
+  World::Reset();
+  AudioSystem::Close();
+  Window::Close();
+  PlayerPrefs::Close();
+}
+
+}  // namespace rr

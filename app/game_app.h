@@ -1,0 +1,27 @@
+#pragma once
+#include <functional>
+
+#include "app/options.h"
+
+namespace rr {
+
+// The running program: settings, player data, engine modules, the window (or the
+// null display), and the frame loop that the normal run, the autopilot and the
+// script driver share.
+class GameApp {
+ public:
+  // Returns an exit code other than 0 when set-up failed.
+  static int Setup(const Options& opt);
+  static void Shutdown();
+
+  static bool windowed();
+  // One frame: window events, engine frame, present. Headless frames take the fixed
+  // frame time; windowed ones the real elapsed time. False once the player closed
+  // the window or the game quit.
+  static bool Frame();
+  // Frames until `done` says so or the game ends; false when the game ended first.
+  static bool RunUntil(const std::function<bool()>& done);
+  static const Options& options();
+};
+
+}  // namespace rr
