@@ -244,7 +244,9 @@ TweenValue TweenSystem::valueAt(const TweenState& tw, float curveT) const {
 TweenValue TweenSystem::endValue(const TweenState& tw) const {
   if (tw.shape == TweenState::Shape::Shake) return tw.from;
   bool backward;
-  if (endless(tw) && tw.duration > 0.0f) {
+  if (!(tw.duration > 0.0f)) {
+    backward = false;  // nothing to play: straight to the target
+  } else if (endless(tw)) {
     double local = std::max(0.0, tw.elapsed - tw.delay);
     backward = backwardPass(tw, passIndex(local / tw.duration));
   } else {
@@ -322,7 +324,8 @@ void TweenSystem::step(TweenState& tw, float dt) {
     begin(tw);
     if (tw.dead) return;
   }
-  if (!(tw.duration > 0.0f)) return finish(tw, endValue(tw), true);
+  // endless loops of nothing apply their end once and stop, still without a completion
+  if (!(tw.duration > 0.0f)) return finish(tw, endValue(tw), !endless(tw));
   double p = std::max(0.0, tw.elapsed - tw.delay) / tw.duration;
   if (!endless(tw) && p >= passesTotal(tw) - kPassEps) return finish(tw, endValue(tw), true);
   double k = passIndex(p);

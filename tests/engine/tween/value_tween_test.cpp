@@ -94,12 +94,21 @@ TEST_F(TweenTest, LoopAndPingPongTimingAtFixedFrames) {
 }
 
 TEST_F(TweenTest, DelayMakesNoUpdatesAndZeroDurationAppliesTheEndOnce) {
-  for (float duration : {0.0f, -1.0f, 0.5f}) {
-    SCOPED_TRACE(duration);
+  struct Case {
+    float duration;
+    LoopMode loop;
+  } cases[] = {{0.0f, LoopMode::None},
+               {-1.0f, LoopMode::None},
+               {0.0f, LoopMode::PingPong},
+               {NAN, LoopMode::Loop},
+               {0.5f, LoopMode::None}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.duration);
     World::Reset();
     Trace<Vector2> t;
-    Tween::Value(nullptr, Vector2(1, 2), Vector2(3, 4), duration)
+    Tween::Value(nullptr, Vector2(1, 2), Vector2(3, 4), c.duration)
         .setDelay(0.5f)
+        .setLoop(c.loop)
         .setOnUpdate(t.update())
         .setOnComplete(t.done());
     frames(3);
@@ -107,12 +116,13 @@ TEST_F(TweenTest, DelayMakesNoUpdatesAndZeroDurationAppliesTheEndOnce) {
     frames(1);                      // the delay ends exactly on this frame
     ASSERT_EQ(t.values.size(), 1u);
     frames(10);
-    EXPECT_EQ(t.completions, 1);
     EXPECT_EQ(t.values.back(), Vector2(3, 4));
-    if (duration <= 0) {
-      EXPECT_EQ(t.values.size(), 1u);
-    } else {
+    EXPECT_EQ(t.completions, c.loop == LoopMode::None ? 1 : 0);  // loops never complete
+    EXPECT_EQ(Tween::Count(), 0);
+    if (c.duration > 0) {
       EXPECT_EQ(t.values.front(), Vector2(1, 2));  // the delay ended with no time left over
+    } else {
+      EXPECT_EQ(t.values.size(), 1u);
     }
   }
 }
