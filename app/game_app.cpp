@@ -19,6 +19,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/render/window.h"
+#include "engine/ui/event_system.h"
 #include "src/scenes/scene_registry.h"
 #include "src/services/game_settings.h"
 
@@ -51,6 +52,15 @@ int GameApp::Setup(const Options& opt) {
 
   Application::platform = opt.platform == "phone" ? RuntimePlatform::Android : RuntimePlatform::Desktop;
   InputSystem::Register();
+  // Mouse and touches reach the UI through the input module, so scripted pointers do too.
+  static int pointerWiring = Input::AddPointerListener([](const PointerEvent& e) {
+    switch (e.phase) {
+      case PointerPhase::Down: EventSystem::PointerDown(e.position, e.pointerId); break;
+      case PointerPhase::Up: EventSystem::PointerUp(e.position, e.pointerId); break;
+      case PointerPhase::Move: EventSystem::PointerMove(e.position, e.pointerId); break;
+    }
+  });
+  (void)pointerWiring;
   World::AddModule(&Renderer::instance());
 
   app.windowed = false;
