@@ -170,7 +170,8 @@ class Tween {
   static TweenHandle MoveLocalFromY(GameObject* obj, float y, float duration);
 
   // Local scale. A scale animation that starts playing (after its delay) replaces the one
-  // playing on the object; punches and shakes of the scale count as scale animations.
+  // playing on the object, which stops without completion unless it was ending in that very
+  // frame. Punches and shakes of the scale count as scale animations.
   static TweenHandle Scale(GameObject* obj, Vector3 to, float duration);
   static TweenHandle Scale(GameObject* obj, Vector2 toXY, float duration);  // keeps z
   static TweenHandle ScaleX(GameObject* obj, float x, float duration);
