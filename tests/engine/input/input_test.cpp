@@ -1,38 +1,9 @@
-#include "engine/input/input.h"
-
 #include <SDL.h>
-#include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
-#include "engine/core/application.h"
-#include "engine/core/log.h"
-#include "engine/core/main_loop.h"
 #include "engine/core/time.h"
-#include "engine/core/world.h"
-#include "engine/input/scripted_input.h"
+#include "input_fixture.h"
 
 using namespace engine;
-
-class InputTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Log::setEcho(false);
-    World::Reset();
-    Input::screenSize = {800.0f, 600.0f};
-    listener_ = Input::AddPointerListener([this](const PointerEvent& e) { events_.push_back(e); });
-  }
-  void TearDown() override {
-    Input::RemovePointerListener(listener_);
-    Application::platform = RuntimePlatform::Desktop;
-    World::Reset();
-    Log::setEcho(true);
-  }
-  static void frames(int n, float dt = 0.05f) { MainLoop::RunFrames(n, dt); }
-  std::vector<PointerEvent> events_;
-  int listener_ = 0;
-};
 
 TEST_F(InputTest, AxesEaseTowardTheKeysAndSnapWhenReversed) {
   // dt 0.05 s: each frame moves an axis by 3 * 0.05 = 0.15.
