@@ -1,0 +1,431 @@
+#include "src/game/in_game_ui_handler.h"
+
+#include <algorithm>
+
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "src/ads/ad_manager.h"
+#include "src/bike/bike_camera.h"
+#include "src/bike/bike_control.h"
+#include "src/bike/bike_hooks.h"
+#include "src/game/collision_handler.h"
+#include "src/game/game_manager.h"
+#include "src/game/level_manager.h"
+#include "src/game/my_game_prefs.h"
+#include "src/game/revive_page.h"
+#include "src/game/sound_manager.h"
+#include "src/game/timer_handler.h"
+#include "src/menus/loading_manager.h"
+#include "src/services/firebase_controller.h"
+#include "src/ui/page_anim_handler.h"
+
+namespace rr {
+
+using engine::PlayerPrefs;
+using engine::Time;
+
+namespace {
+
+constexpr float kCountUpSeconds = 2.0f;
+
+// Through the loading scene when the game has one; straight to the target otherwise
+// (a bare test scene), still naming it in the one place that holds it.
+void LoadThroughLoading(const std::string& target) {
+  if (engine::SceneManager::IsRegistered(LoadingManager::kLoadingScene)) {
+    LoadingManager::LoadViaLoadingScene(target);
+  } else {
+    LoadingManager::SceneName = target;
+    engine::SceneManager::LoadScene(target);
+  }
+}
+
+bool inState(e_GameState s) {
+  return GameManager::_instance && GameManager::_instance->m_GameState == s;
+}
+
+void setText(const engine::Ref<engine::Text>& t, const std::string& s) {
+  if (t) t->text = s;
+}
+
+void logEvent(const std::string& name) {
+  if (FirebaseController::Instance) FirebaseController::Instance->LogFirebaseEvent(name, "", "");
+}
+
+// Outcome pages are switched on before they animate in, so their elements capture
+// their rest state first.
+void showPage(const engine::Ref<PageAnimHandler>& page) {
+  if (!page) return;
+  page->gameObject()->SetActive(true);
+  page->Call_TweenIn();
+}
+
+RevivePage* revivePageOf(const engine::Ref<PageAnimHandler>& page) {
+  return page ? page->gameObject()->GetComponentInChildren<RevivePage>(true) : nullptr;
+}
+
+}  // namespace
+
+int InGameUIHandler::storedLevel() {
+  return PlayerPrefs::GetInt(MyGamePrefs::Selected_Level, 1);
+}
+
+void InGameUIHandler::Awake() {
+  _instance = this;
+  BikeHooks::scheduleLevelComplete = [](float seconds) {
+    if (_instance) _instance->Schedule_LC(seconds);
+  };
+}
+
+void InGameUIHandler::OnDestroy() {
+  if (_instance.get() == this) BikeHooks::scheduleLevelComplete = nullptr;
+}
+
+void InGameUIHandler::Start() {
+  if (!PlayerPrefs::HasKey(MyGamePrefs::LevelStars))
+    PlayerPrefs::SetString(MyGamePrefs::LevelStars, MyGamePrefs::kDefaultLevelStars);
+  CheckSoundSprites();
+  Check_Controlls();
+  engine::AudioListener::volume = MyGamePrefs::SoundVolume();
+  if (SoundManager::_instance) {
+    SoundManager::_instance->StopAllSounds();
+    SoundManager::_instance->PlayInGame_sound();
+  }
+  if (AdManager::instance) AdManager::instance->RunActions(PageType::InGame, storedLevel(), 0);
+  if (FirebaseController::Instance) logEvent("InGame_" + std::to_string(storedLevel()));
+}
+
+// ------------------------------------------------------------------ HUD
+
+void InGameUIHandler::UpdateCPText(int _val) {
+  setText(Text_CPCollect, std::to_string(_val) + "/" + std::to_string(TargetCP));
+}
+
+void InGameUIHandler::UpdateCoins() {
+  setText(Text_Coins, std::to_string(_iCoinCollectedCount));
+}
+
+void InGameUIHandler::Update_CashText() {
+  std::string cash = std::to_string(PlayerPrefs::GetInt(MyGamePrefs::TotalCoins, 0));
+  for (auto& t : Text_TotalCash) setText(t, cash);
+}
+
+void InGameUIHandler::Check_Controlls() {
+  bool buttons = MyGamePrefs::_iControlls == 1;
+  if (im_Controlls) im_Controlls->sprite = buttons ? spr_Btns : spr_Tilt;
+  for (auto& b : _gControllBtns)
+    if (b) b->SetActive(buttons);
+  // A button that vanishes under a finger never sees it lift: let go for it.
+  if (!buttons && BikeCamera::_instance) {
+    BikeCamera::_instance->BikeAccelForward(0.0f);
+    BikeCamera::_instance->BikeAccelBack(0.0f);
+    BikeCamera::_instance->BikeSteer(0.0f);
+    BikeCamera::_instance->BikeHandBrake(false);
+    BikeCamera::_instance->BikeShift(false);
+  }
+}
+
+void InGameUIHandler::CheckSoundSprites() {
+  bool on = MyGamePrefs::_iSoundStatus == 1;
+  if (Im_Sound) Im_Sound->sprite = on ? Spr_SoundOn : Spr_SoundOff;
+  engine::AudioListener::volume = on ? 1.0f : 0.0f;
+}
+
+void InGameUIHandler::SoundCheck() {
+  MyGamePrefs::ToggleSound();
+  CheckSoundSprites();
+}
+
+void InGameUIHandler::SoundOn() {
+  if (Btn_SoundOn) Btn_SoundOn->gameObject()->SetActive(false);
+  if (Btn_SoundOff) Btn_SoundOff->gameObject()->SetActive(true);
+}
+
+void InGameUIHandler::SoundOff() {
+  if (Btn_SoundOn) Btn_SoundOn->gameObject()->SetActive(true);
+  if (Btn_SoundOff) Btn_SoundOff->gameObject()->SetActive(false);
+}
+
+void InGameUIHandler::Show_CollectText() {
+  if (_gCollecteText && _gCollecteText->activeInHierarchy()) {
+    engine::GameObject* label = _gCollecteText;
+    // A ring taken while the last label is still flying starts it afresh from home.
+    collectFlight_.stop();
+    engine::Tween::Cancel(label);
+    if (_tinitPos) label->transform()->setPosition(_tinitPos->position());
+    engine::Tween::Scale(label, engine::Vector3(1, 1, 1), 0.2f).setEase(engine::Ease::Spring);
+    engine::TweenId out{};
+    if (_tCollectPos)
+      out = engine::Tween::Move(label, _tCollectPos->position(), 0.6f).setDelay(0.17f).id();
+    engine::Tween::Scale(label, engine::Vector3(0, 0, 0), 0.2f).setDelay(0.7f);
+    collectFlight_ = StartSequence(collectReturn(out));
+  }
+  if (SoundManager::_instance) SoundManager::_instance->PlayCP_sound();
+}
+
+// The hop home replaces the flight out, which would otherwise still be writing the
+// position for a few frames and leave the label at the counter.
+engine::Sequence InGameUIHandler::collectReturn(engine::TweenId out) {
+  co_await engine::WaitForSeconds(0.71f);
+  engine::Tween::Cancel(out);
+  if (_gCollecteText && _tinitPos)
+    engine::Tween::Move(_gCollecteText, _tinitPos->position(), 0.01f).setEase(engine::Ease::Spring);
+}
+
+void InGameUIHandler::PauseGame() {
+  if (MyGamePrefs::_iSoundStatus == 1) {
+    soundOff = true;
+    engine::AudioListener::volume = 0.0f;
+  } else {
+    soundOff = false;
+  }
+  Time::timeScale = 0.0f;
+}
+
+void InGameUIHandler::goToMenu(int page) {
+  MyGamePrefs::mi_UIPageEnableID = page;
+  LoadThroughLoading("F_Menu");
+}
+
+// ------------------------------------------------------------------ buttons
+
+void InGameUIHandler::OnBtnClick(const std::string& Btn_Name) {
+  if (SoundManager::_instance) SoundManager::_instance->PlayBtn_sound();
+
+  if (Btn_Name == "Btn_Pause") {
+    if (mg_Pause) {
+      mg_Pause->SetActive(true);
+      if (auto* anim = mg_Pause->GetComponent<PageAnimHandler>()) anim->Call_TweenIn();
+    }
+    Invoke(&InGameUIHandler::PauseGame, 0.5f);
+    if (AdManager::instance) AdManager::instance->RunActions(PageType::Pause, 1, 0);
+  } else if (Btn_Name == "Btn_Resume") {
+    // A resume inside the half second must not let the freeze land afterwards.
+    CancelInvoke(&InGameUIHandler::PauseGame);
+    Time::timeScale = 1.0f;
+    if (soundOff) {
+      engine::AudioListener::volume = 1.0f;
+      soundOff = false;
+    }
+    if (mg_Pause) mg_Pause->SetActive(false);
+    if (AdManager::instance) AdManager::instance->RunActions(PageType::InGame, 1, 0);
+  } else if (Btn_Name == "Btn_PauseRetry") {
+    CancelInvoke(&InGameUIHandler::PauseGame);
+    Time::timeScale = 1.0f;
+    LoadThroughLoading(engine::SceneManager::GetActiveScene().name);
+  } else if (Btn_Name == "Btn_Home") {
+    goToMenu(1);
+    CancelInvoke(&InGameUIHandler::PauseGame);
+    Time::timeScale = 1.0f;
+  } else if (Btn_Name == "Btn_Retry") {
+    goToMenu(6);
+    CancelInvoke(&InGameUIHandler::PauseGame);
+    Time::timeScale = 1.0f;
+  } else if (Btn_Name == "Btn_Store") {
+    goToMenu(3);
+    CancelInvoke(&InGameUIHandler::PauseGame);
+    Time::timeScale = 1.0f;
+  } else if (Btn_Name == "Btn_MG") {
+    if (AdManager::instance) AdManager::instance->ShowMoreGames();
+  } else if (Btn_Name == "Btn_Controlls") {
+    MyGamePrefs::ToggleControlls();
+    Check_Controlls();
+  } else if (Btn_Name == "Btn_SoundOn") {
+    SoundOn();
+  } else if (Btn_Name == "Btn_SoundOff") {
+    SoundOff();
+  } else if (Btn_Name == "Btn_NextLevel") {
+    goToMenu(mi_CurrentLevel == MyGamePrefs::kLevelCount ? 1 : 6);
+    CancelInvoke(&InGameUIHandler::PauseGame);
+    Time::timeScale = 1.0f;
+  } else if (Btn_Name == "Btn_SkipLevel") {
+    if (AdManager::instance) {
+      engine::Ref<InGameUIHandler> self(this);
+      AdManager::instance->ShowRewardVideoWithCallback([self](bool rewarded) {
+        if (self) self->OnSkipLevelVideo(rewarded);
+      });
+    }
+  } else if (Btn_Name == "Btn_WatchResume") {
+    if (AdManager::instance) {
+      engine::Ref<InGameUIHandler> self(this);
+      AdManager::instance->ShowRewardVideoWithCallback([self](bool rewarded) {
+        if (self) self->OnResumeVideo(rewarded);
+      });
+    }
+  } else if (Btn_Name == "Btn_ReviveCancel") {
+    RevivePage* rp = revivePageOf(mg_Revive);
+    if (mg_Revive) {
+      mg_Revive->gameObject()->SetActive(false);
+      mg_Revive->Call_TweenOut();
+    }
+    if (AdManager::instance)
+      AdManager::instance->RunActions(Actiontype::Lvl_Fail, storedLevel(), 0);
+    Call_LF();
+    RevivePage::IsRevive = false;
+    RevivePage::temptimer = rp ? rp->time : RevivePage::kDefaultTime;
+  }
+}
+
+// ------------------------------------------------------------------ outcome
+
+void InGameUIHandler::Schedule_LC(float seconds) {
+  rideFinished_ = true;
+  Invoke(&InGameUIHandler::Call_LC, seconds);
+}
+
+void InGameUIHandler::stopBikeEngine() {
+  if (!BikeControl::_instance) return;
+  auto& s = BikeControl::_instance->bikeSounds;
+  for (auto* src : {&s.HighEngine, &s.LowEngine, &s.IdleEngine})
+    if (*src) (*src)->Stop();
+}
+
+int InGameUIHandler::levelRewardFor(int level) {
+  return GameManager::_instance ? GameManager::_instance->LevelReward(level) : 0;
+}
+
+void InGameUIHandler::Call_LC() {
+  if (!inState(e_GameState::GamePlay)) return;
+  GameManager::_instance->m_GameState = e_GameState::LC;
+  mi_CurrentLevel =
+      LevelManager::_instance ? LevelManager::_instance->mi_SelectedLevel + 1 : storedLevel();
+  if (mg_PlayArea) mg_PlayArea->SetActive(false);
+  MyGamePrefs::UnlockNextLevel(mi_CurrentLevel);
+  if (SoundManager::_instance) {
+    SoundManager::_instance->StopAllSounds();
+    SoundManager::_instance->PlayLC_sound();
+  }
+  stopBikeEngine();
+  showPage(mg_LC);
+  Invoke(&InGameUIHandler::Show_LCProperties, 0.15f);
+  if (AdManager::instance) {
+    AdManager::instance->RunActions(PageType::LCPage, storedLevel(), 0);
+    logEvent("LC_" + std::to_string(storedLevel()));
+  }
+}
+
+void InGameUIHandler::Show_LCProperties() {
+  fullReward_ = levelRewardFor(mi_CurrentLevel) + _iCoinCollectedCount * 10;
+  mi_LevelReward = fullReward_;
+  levelCountUp_.stop();
+  levelCountUp_ = StartSequence(countUp(doubled_ ? 2 * fullReward_ : fullReward_, false));
+  PlayerPrefs::SetInt(MyGamePrefs::TotalCoins,
+                      PlayerPrefs::GetInt(MyGamePrefs::TotalCoins, 0) + fullReward_);
+  mi_TotalReward = PlayerPrefs::GetInt(MyGamePrefs::TotalCoins, 0);
+  totalCountUp_.stop();
+  totalCountUp_ = StartSequence(countUp(mi_TotalReward, true));
+  Update_CashText();
+  UpdateCheckPoint_Count();
+}
+
+engine::Sequence InGameUIHandler::countUp(int target, bool total) {
+  float t = 0.0f;
+  while (true) {
+    int v = static_cast<int>(static_cast<float>(target) * std::min(t / kCountUpSeconds, 1.0f));
+    // The last value shown is the end value itself, never a rounding short of it.
+    if (t >= kCountUpSeconds) v = target;
+    total ? IncTotalScore(v) : IncScore(v);
+    if (t >= kCountUpSeconds) co_return;
+    co_await engine::NextFrame();
+    t += Time::deltaTime;
+  }
+}
+
+void InGameUIHandler::IncScore(int _val) {
+  mi_LevelReward = _val;
+  setText(Text_LevelReward, std::to_string(_val));
+}
+
+void InGameUIHandler::IncTotalScore(int _val) {
+  mi_TotalReward = _val;
+  setText(Text_TotalReward, std::to_string(_val));
+}
+
+static int passedCheckpoints() {
+  return CollisionHandler::_instance ? CollisionHandler::_instance->CheckPoints_Count : 0;
+}
+
+void InGameUIHandler::UpdateCheckPoint_Count() {
+  setText(Text_CheckPoint_Count, std::to_string(passedCheckpoints()));
+}
+
+void InGameUIHandler::LF_UpdateCheckPoint_Count() {
+  setText(Text_LF_CheckPoint_count, std::to_string(passedCheckpoints()));
+}
+
+void InGameUIHandler::Call_SuccessDoubleRewrad() {
+  if (!AdManager::instance) return;
+  engine::Ref<InGameUIHandler> self(this);
+  AdManager::instance->ShowRewardVideoWithCallback([self](bool rewarded) {
+    if (self) self->OnDoubleRewardVideo(rewarded);
+  });
+}
+
+void InGameUIHandler::OnDoubleRewardVideo(bool rewarded) {
+  if (!rewarded || doubled_ || !mg_LC || !inState(e_GameState::LC)) return;
+  doubled_ = true;
+  if (mg_BtnDbleReward) mg_BtnDbleReward->SetActive(false);
+  // The whole reward once more, whatever the count-up had reached.
+  int full = levelRewardFor(mi_CurrentLevel) + _iCoinCollectedCount * 10;
+  levelCountUp_.stop();
+  IncScore(2 * full);
+  PlayerPrefs::SetInt(MyGamePrefs::TotalCoins,
+                      PlayerPrefs::GetInt(MyGamePrefs::TotalCoins, 0) + full);
+  Update_CashText();
+  logEvent("WatchVideo_DbleRew_LC");
+}
+
+void InGameUIHandler::Call_Revive() {
+  // A finished ride is past failing, even while its complete page is still due.
+  if (rideFinished_ || !inState(e_GameState::GamePlay)) return;
+  GameManager::_instance->m_GameState = e_GameState::Revive;
+  if (TimerHandler::_instance) TimerHandler::_instance->TimerCanRun = false;
+  showPage(mg_Revive);
+  RevivePage::IsRevive = true;
+}
+
+void InGameUIHandler::OnResumeVideo(bool rewarded) {
+  if (!rewarded || !mg_Revive || !inState(e_GameState::Revive)) return;
+  RevivePage* rp = revivePageOf(mg_Revive);
+  if (GameManager::_instance) GameManager::_instance->Call_ResumeGame();
+  logEvent("WatchVideo_Resume");
+  RevivePage::IsRevive = false;
+  mg_Revive->gameObject()->SetActive(false);
+  RevivePage::temptimer = rp ? rp->time : RevivePage::kDefaultTime;
+}
+
+void InGameUIHandler::Call_LF() {
+  if (rideFinished_) return;
+  if (!inState(e_GameState::GamePlay) && !inState(e_GameState::Revive)) return;
+  GameManager::_instance->m_GameState = e_GameState::LF;
+  if (mg_PlayArea) mg_PlayArea->SetActive(false);
+  showPage(mg_LF);
+  Update_CashText();
+  if (SoundManager::_instance) {
+    SoundManager::_instance->StopAllSounds();
+    SoundManager::_instance->PlayLF_sound();
+  }
+  stopBikeEngine();
+  LF_UpdateCheckPoint_Count();
+  if (AdManager::instance) AdManager::instance->RunActions(PageType::LFPage, storedLevel(), 0);
+  logEvent("LF_" + std::to_string(storedLevel()));
+}
+
+void InGameUIHandler::OnSkipLevelVideo(bool rewarded) {
+  if (!rewarded || !mg_LF || !inState(e_GameState::LF)) return;
+  int selected = storedLevel();
+  int unlocked = PlayerPrefs::GetInt(MyGamePrefs::UnlockedLevels, 1);
+  if (selected == unlocked && unlocked < MyGamePrefs::kLevelCount)
+    PlayerPrefs::SetInt(MyGamePrefs::UnlockedLevels, unlocked + 1);
+  OnBtnClick("Btn_NextLevel");
+  logEvent("WatchVideo_Skip_LF");
+}
+
+}  // namespace rr

@@ -1,0 +1,115 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/object.h"
+#include "engine/core/sequence.h"
+#include "engine/core/transform.h"
+#include "engine/tween/tween_state.h"
+
+namespace engine {
+class Text;
+class Image;
+class Button;
+class Sprite;
+}  // namespace engine
+
+namespace rr {
+
+class PageAnimHandler;
+
+// The riding scene's interface: the HUD (checkpoints, coins, balance, control and
+// sound buttons), the pause page and the outcome pages. Every button of these pages
+// calls OnBtnClick with its own name.
+class InGameUIHandler : public engine::Component {
+ public:
+  static inline engine::Ref<InGameUIHandler> _instance;
+
+  engine::Ref<engine::GameObject> mg_PlayArea;
+  engine::Ref<engine::GameObject> mg_Pause;
+  engine::Ref<PageAnimHandler> mg_LC, mg_LF, mg_Revive;
+  engine::Ref<PageAnimHandler> mg_Rate, mg_Share;
+  std::vector<engine::Ref<engine::Text>> Text_TotalCash;
+  int mi_CurrentLevel = 0;
+  engine::Ref<engine::Text> Text_CPCollect;
+  engine::Ref<engine::Text> Text_Coins;
+  int _iCoinCollectedCount = 0;
+  engine::Ref<engine::GameObject> mg_BtnDbleReward;
+  engine::Ref<engine::Text> Text_LevelReward, Text_TotalReward;
+  engine::Ref<engine::Text> Text_CheckPoint_Count, Text_LF_CheckPoint_count;
+  int mi_LevelReward = 0;
+  int mi_TotalReward = 0;
+  float mf_Elapsedtime = 0.0f;
+  float mf_CalcTime = 0.0f;
+  std::vector<engine::Ref<engine::GameObject>> mg_Stars;
+  engine::Ref<engine::Button> Btn_SoundOn, Btn_SoundOff;
+  engine::Ref<engine::Image> Im_Sound;
+  std::shared_ptr<engine::Sprite> Spr_SoundOn, Spr_SoundOff;
+  int TargetCP = 0;
+  engine::Ref<engine::GameObject> _gCollecteText;
+  engine::Ref<engine::Transform> _tCollectPos, _tinitPos;
+  engine::Ref<engine::Image> im_Controlls;
+  std::shared_ptr<engine::Sprite> spr_Btns, spr_Tilt;
+  std::vector<engine::Ref<engine::GameObject>> _gControllBtns;
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  void OnBtnClick(const std::string& Btn_Name);
+
+  void UpdateCPText(int _val);
+  void UpdateCoins();
+  void Update_CashText();
+  void Show_CollectText();
+  void Check_Controlls();
+  void CheckSoundSprites();
+  void SoundCheck();
+  void SoundOn();
+  void SoundOff();
+  void PauseGame();
+
+  // Level outcome.
+  void Call_LC();
+  void Show_LCProperties();
+  void IncScore(int _val);
+  void IncTotalScore(int _val);
+  void UpdateCheckPoint_Count();
+  void LF_UpdateCheckPoint_Count();
+  void Call_SuccessDoubleRewrad();
+  void Call_Revive();
+  void Call_LF();
+
+  // What the rewarded videos pay, called back by the ad manager; each acts only while
+  // its page is there and the ride is still in the state that asked for it.
+  void OnDoubleRewardVideo(bool rewarded);
+  void OnResumeVideo(bool rewarded);
+  void OnSkipLevelVideo(bool rewarded);
+
+  // Called by the bike when the last ring is passed: the ride is over and its complete
+  // page comes after the given seconds.
+  void Schedule_LC(float seconds);
+  bool rideFinished() const { return rideFinished_; }
+  // The current pause muted the sound.
+  bool pauseMuted() const { return soundOff; }
+
+ private:
+  void goToMenu(int page);
+  void stopBikeEngine();
+  void stopCountUps();
+  engine::Sequence countUp(int target, bool total);
+  engine::Sequence collectReturn(engine::TweenId out);
+  static int storedLevel();
+  static int levelRewardFor(int level);
+
+  bool soundOff = false;
+  bool doubled_ = false;
+  bool rideFinished_ = false;
+  int fullReward_ = 0;
+  engine::SequenceHandle levelCountUp_, totalCountUp_, collectFlight_;
+};
+
+}  // namespace rr
