@@ -42,7 +42,7 @@ void MainLoop::Frame(float dt) {
   Time::timeSinceLevelLoad = static_cast<float>(c.sinceLoad);
   Time::deltaTime = scaled;
 
-  for (EngineModule* m : w.modules()) m->OnFrameBegin();
+  w.forEachModule([&](EngineModule* m) { m->OnFrameBegin(); });
   w.runPendingStarts();
 
   const double step = Time::fixedDeltaTime > 0.0f ? Time::fixedDeltaTime : 0.02;
@@ -53,7 +53,7 @@ void MainLoop::Frame(float dt) {
       Time::inFixedTimeStep = true;
       Time::deltaTime = static_cast<float>(step);
       w.runFixedUpdate();
-      for (EngineModule* m : w.modules()) m->OnFixedStep(static_cast<float>(step));
+      w.forEachModule([&](EngineModule* m) { m->OnFixedStep(static_cast<float>(step)); });
       Time::inFixedTimeStep = false;
       Time::deltaTime = scaled;
       w.runPendingStarts();
@@ -66,9 +66,9 @@ void MainLoop::Frame(float dt) {
   w.runUpdate();
   w.runScheduledCalls();
   w.runSequences();
-  for (EngineModule* m : w.modules()) m->OnAfterUpdate();
+  w.forEachModule([&](EngineModule* m) { m->OnAfterUpdate(); });
   w.runLateUpdate();
-  for (EngineModule* m : w.modules()) m->OnRender();
+  w.forEachModule([&](EngineModule* m) { m->OnRender(); });
 
   w.runDeferredDestruction();
   SceneManager::updateAsyncLoads();
@@ -76,7 +76,7 @@ void MainLoop::Frame(float dt) {
     SceneManager::performPendingSwitch();
     c.sinceLoad = 0;
   }
-  for (EngineModule* m : w.modules()) m->OnFrameEnd();
+  w.forEachModule([&](EngineModule* m) { m->OnFrameEnd(); });
 }
 
 void MainLoop::RunFrames(int frames, float frameTime) {

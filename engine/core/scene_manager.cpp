@@ -148,7 +148,7 @@ void SceneManager::performPendingSwitch() {
   w.beginBuilding(std::make_unique<Scene>(entry.name, entry.buildIndex));
   if (entry.builder) entry.builder();
   w.endBuilding();
-  for (EngineModule* m : w.modules()) m->OnSceneLoaded();
+  w.forEachModule([&](EngineModule* m) { m->OnSceneLoaded(); });
   SceneInfo info{entry.name, entry.buildIndex};
   auto callbacks = st.loaded;
   for (auto& [id, cb] : callbacks) cb(info);

@@ -53,7 +53,7 @@ void World::activate(GameObject* obj, bool parentActive) {
   } else {
     for (size_t i = 0; i < obj->components_.size(); ++i) disable(obj->components_[i].get());
     stopSequencesOf(obj);
-    for (EngineModule* m : modules_) m->OnObjectDeactivated(*obj);
+    forEachModule([&](EngineModule* m) { m->OnObjectDeactivated(*obj); });
     std::vector<Transform*> kids = obj->transform_->children_;
     for (Transform* k : kids)
       if (k->parent_ == obj->transform_) activate(k->gameObject_, false);
@@ -279,7 +279,7 @@ void World::requestDestroy(GameObject* obj, float delay) {
   for (GameObject* o : tree) {
     if (o->destroyRequested_) continue;
     o->destroyRequested_ = true;
-    for (EngineModule* m : modules_) m->OnObjectDestroying(*o);
+    forEachModule([&](EngineModule* m) { m->OnObjectDestroying(*o); });
   }
   destroyQueue_.emplace_back(obj);
 }
@@ -326,7 +326,7 @@ void World::destroyNow(GameObject* obj) {
     if (!o) continue;
     if (!o->destroyRequested_) {
       o->destroyRequested_ = true;
-      for (EngineModule* m : modules_) m->OnObjectDestroying(*o);
+      forEachModule([&](EngineModule* m) { m->OnObjectDestroying(*o); });
     }
     for (size_t i = 0; i < o->components_.size(); ++i) {
       Component* c = o->components_[i].get();
@@ -380,7 +380,7 @@ void World::runDeferredDestruction() {
 // ---------------------------------------------------------------- scenes
 
 void World::unloadActiveScene() {
-  for (EngineModule* m : modules_) m->OnSceneUnloading();
+  forEachModule([&](EngineModule* m) { m->OnSceneUnloading(); });
   for (GameObject* root : active_->GetRootGameObjects()) {
     Ref<GameObject> r(root);
     if (r) destroyNow(root);
@@ -485,7 +485,7 @@ void World::Reset() {
   for (auto& s : w.sequences_) s->stop();
   w.sequences_.clear();
   w.building_ = 0;
-  for (EngineModule* m : w.modules_) m->OnReset();
+  w.forEachModule([&](EngineModule* m) { m->OnReset(); });
   SceneManager::resetState();
   MainLoop::reset();
   Time::deltaTime = Time::unscaledDeltaTime = 0.0f;

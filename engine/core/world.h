@@ -20,6 +20,11 @@ class World {
   static void AddModule(EngineModule* m);
   static void RemoveModule(EngineModule* m);
   const std::vector<EngineModule*>& modules() const { return modules_; }
+  // By index: a module may register another while being called.
+  template <class F>
+  void forEachModule(F&& f) {
+    for (size_t i = 0; i < modules_.size(); ++i) f(modules_[i]);
+  }
 
   // Destroys every object (with their OnDisable/OnDestroy), clears schedules, resets
   // the clock and time scale. Tests start from here.
