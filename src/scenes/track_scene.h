@@ -22,9 +22,9 @@ struct TrackSceneOptions {
   }
 };
 
-// Where the strips of the test track lie along +z (centre z, length): the flat start,
-// then a street strip, a dusty strip and a water strip side by side at x = 8, 16, 24,
-// a ramp at x = -10 and a banked curve beyond z = 80.
+// The test track: a long flat run ahead of the start along +z, a street, a dusty and a
+// water strip side by side at x = 8, 16, 24 (z 0..40), a ramp at x = -10 and a banked
+// half circle around (-70, 0, 60).
 struct TrackLayout {
   static constexpr float kStreetX = 8.0f;
   static constexpr float kDustX = 16.0f;

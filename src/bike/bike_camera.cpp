@@ -1,0 +1,168 @@
+#include "src/bike/bike_camera.h"
+
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
+#include "engine/math/mathf.h"
+#include "engine/physics/rigidbody.h"
+#include "src/bike/bike_control.h"
+#include "src/bike/bike_fx.h"
+#include "src/bike/bike_input.h"
+#include "src/bike/police_lights.h"
+
+using namespace engine;
+
+namespace rr {
+
+void BikeCamera::Awake() {
+  _instance = this;
+}
+
+void BikeCamera::OnDestroy() {
+  if (_instance.get() == this) _instance.reset();
+}
+
+void BikeCamera::Start() {
+  takeTarget();
+}
+
+// Everything taken from the bike is taken again whenever the camera follows another one.
+void BikeCamera::takeTarget() {
+  takenFrom_ = target;
+  if (!target) {
+    bikeScript.reset();
+    myRigidbody.reset();
+    return;
+  }
+  bikeScript = target->gameObject()->GetComponent<BikeControl>();
+  myRigidbody = target->gameObject()->GetComponent<Rigidbody>();
+  if (bikeScript) {
+    cameraSwitchView = bikeScript->bikeSetting.cameraSwitchView;
+    BikerMan = bikeScript->bikeSetting.bikerMan;
+  }
+}
+
+void BikeCamera::BikeAccelForward(float amount) {
+  if (bikeScript) bikeScript->accelFwd = amount;
+}
+void BikeCamera::BikeAccelBack(float amount) {
+  if (bikeScript) bikeScript->accelBack = amount;
+}
+void BikeCamera::BikeSteer(float amount) {
+  if (bikeScript) bikeScript->steerAmount = amount;
+}
+void BikeCamera::BikeHandBrake(bool HBrakeing) {
+  if (bikeScript) bikeScript->brake = HBrakeing;
+}
+void BikeCamera::BikeShift(bool Shifting) {
+  if (bikeScript) bikeScript->shift = Shifting;
+}
+
+void BikeCamera::RestBike() {
+  if (restTime != 0.0f || !myRigidbody) return;
+  Rigidbody* rb = myRigidbody;
+  rb->AddForce(Vector3::up() * 500000.0f);
+  rb->AddForce(Vector3(1.0f, 0.0f, 0.0f) * 500000.0f);
+  rb->MoveRotation(Quaternion::Euler(0.0f, rb->rotation().eulerAngles().y, 0.0f));
+  restTime = 2.0f;
+}
+
+void BikeCamera::CameraSwitch() {
+  ++Switch;
+  if (Switch > static_cast<int>(cameraSwitchView.size())) Switch = 0;
+}
+
+void BikeCamera::PoliceLightSwitch() {
+  if (!target) return;
+  PoliceLights* pl = target->gameObject()->GetComponent<PoliceLights>();
+  if (!pl) return;
+  PLValue = PLValue + 1 < 2 ? PLValue + 1 : 0;
+  pl->activeLight = PLValue == 1;
+}
+
+void BikeCamera::ShowBikeUI() {
+  if (!bikeScript) return;
+  const BikeControl& b = *bikeScript;
+  gearst = b.currentGear;
+  float s = std::isfinite(b.speed) ? Mathf::Clamp(b.speed, -1e9f, 1e9f) : 0.0f;
+  shownSpeed_ = std::to_string(static_cast<long long>(s));
+  fx::setText(BikeUI.speedText, shownSpeed_);
+
+  const Color green{0, 1, 0, 1}, red{1, 0, 0, 1};
+  if (!b.bikeSetting.automaticGear) {
+    if (b.NeutralGear) {
+      shownGear_ = "N", shownGearColor_ = Color::white();
+    } else if (gearst == 0) {
+      shownGear_ = "R", shownGearColor_ = red;
+    } else {
+      shownGear_ = std::to_string(gearst), shownGearColor_ = green;
+    }
+  } else if (gearst >= 1 && b.speed > 1.0f) {
+    shownGear_ = std::to_string(gearst), shownGearColor_ = green;
+  } else if (b.speed <= 1.0f) {
+    shownGear_ = "N", shownGearColor_ = Color::white();
+  } else {
+    shownGear_ = "R", shownGearColor_ = red;
+  }
+  fx::setText(BikeUI.GearText, shownGear_, shownGearColor_);
+
+  float rpm = std::isfinite(b.motorRPM) ? b.motorRPM : 0.0f;
+  thisAngle = Mathf::Clamp(rpm / 20.0f - 175.0f, -180.0f, 90.0f);
+  if (Transform* needle = fx::transformOf(BikeUI.tachometerNeedle))
+    needle->setLocalRotation(Quaternion::Euler(0.0f, 0.0f, -thisAngle));
+  shownNitro_ = b.powerShift / 100.0f;
+  fx::setFill(BikeUI.barShiftGUI, shownNitro_);
+}
+
+void BikeCamera::Update() {
+  if (!target) return;
+  if (target.get() != takenFrom_.get()) takeTarget();
+  const float dt = Time::deltaTime;
+  bikeScript = target->gameObject()->GetComponent<BikeControl>();
+  myRigidbody = target->gameObject()->GetComponent<Rigidbody>();
+
+  if (bike_input::pressed(bike_input::Key::G)) RestBike();
+  if (bike_input::pressed(bike_input::Key::R)) {
+    Time::timeScale = 1.0f;
+    SceneManager::LoadScene(SceneManager::GetActiveScene().buildIndex);
+  }
+  if (bike_input::pressed(bike_input::Key::E)) PoliceLightSwitch();
+
+  restTime = Mathf::MoveTowards(restTime, 0.0f, dt);
+  ShowBikeUI();
+
+  float bikeSpeed = bikeScript && std::isfinite(bikeScript->speed) ? bikeScript->speed : 0.0f;
+  fx::fieldOfView(gameObject(), fov_);
+  fov_ = Mathf::Lerp(fov_, Mathf::Clamp(bikeSpeed / 10.0f + 60.0f, 60.0f, 90.0f), 2.0f * dt);
+  fx::setFieldOfView(gameObject(), fov_);
+
+  if (bike_input::pressed(bike_input::Key::C)) CameraSwitch();
+  if (Switch > static_cast<int>(cameraSwitchView.size()) ||
+      (Switch >= 1 && !cameraSwitchView[Switch - 1]))
+    Switch = 0;
+
+  Transform* me = transform();
+  if (bikeScript && bikeScript->crash) {
+    if (BikerMan) {
+      Vector3 d = BikerMan->position() - me->position();
+      if (d.sqrMagnitude() > 1e-8f) me->LookAt(BikerMan->position());
+    }
+  } else if (Switch >= 1) {
+    Transform* view = cameraSwitchView[Switch - 1];
+    me->setPosition(view->position());
+    me->setRotation(Quaternion::Slerp(me->rotation(), view->rotation(), 5.0f * dt));
+  } else {
+    float s = smooth > 1e-4f ? smooth : 1e-4f;
+    float heading =
+        Mathf::SmoothDampAngle(me->eulerAngles().y, target->eulerAngles().y, yVelocity, s, dt);
+    if (!std::isfinite(heading)) heading = target->eulerAngles().y, yVelocity = 0.0f;
+    Quaternion rot = Quaternion::Euler(Angle, heading, 0.0f);
+    me->setRotation(rot);
+    me->setPosition(target->position() + Vector3(0.0f, height, 0.0f) +
+                    (rot * Vector3::back()) * 4.0f);
+  }
+}
+
+}  // namespace rr

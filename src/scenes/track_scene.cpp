@@ -1,0 +1,199 @@
+#include "src/scenes/track_scene.h"
+
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene_manager.h"
+#include "engine/math/mathf.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
+#include "src/bike/bike_animation.h"
+#include "src/bike/bike_camera.h"
+#include "src/bike/bike_control.h"
+#include "src/bike/rider_animator.h"
+#include "src/scenes/track_visuals.h"
+
+using namespace engine;
+
+namespace rr {
+
+namespace {
+
+// Bike body: heavy enough that the one-step reset push (500000 N for 0.02 s) is a hop of
+// about a metre and the air force about half a g; the drag lets full throttle settle
+// near the display's forward limit.
+constexpr float kBikeMass = 2000.0f;
+constexpr float kBikeDrag = 0.05f;
+// The wheels sit so that the centre of mass (at the origin's x and z) lies a fifth of
+// the wheelbase ahead of the rear wheel: the driven wheel carries most of the weight.
+constexpr float kWheelY = 0.4f;
+constexpr float kFrontZ = 1.2f;
+constexpr float kRearZ = -0.3f;
+constexpr float kBodyZ = 0.45f;
+
+GameObject* box(const char* name, const char* tag, Vector3 centre, Vector3 size, Quaternion rot,
+                Color colour) {
+  GameObject* g = GameObject::Create(name);
+  g->tag = tag;
+  g->transform()->SetPositionAndRotation(centre, rot);
+  BoxCollider* c = g->AddComponent<BoxCollider>();
+  c->setSize(size);
+  visuals::Box(g, size, colour);
+  return g;
+}
+
+void BuildGround() {
+  const Color grass = Color::Hex(0x6a9a4b), asphalt = Color::Hex(0x4a4d52),
+              dust = Color::Hex(0xc2a36b), water = Color::Hex(0x3c7fb8, 0.85f),
+              ramp = Color::Hex(0x9c6b3f), bank = Color::Hex(0x7d7f86);
+  // The strips lie flush with the ground, so the ground leaves their block out: the
+  // wheel rays then never choose between two surfaces at one height.
+  const float x0 = 5.0f, x1 = 27.0f, z0 = 0.0f, z1 = 40.0f, far = 300.0f, back = -100.0f,
+              ahead = 900.0f;
+  auto slab = [&](const char* name, const char* tag, float ax, float bx, float az, float bz,
+                  Color c) {
+    box(name, tag, {(ax + bx) * 0.5f, -0.5f, (az + bz) * 0.5f}, {bx - ax, 1.0f, bz - az},
+        Quaternion::identity(), c);
+  };
+  slab("Ground", "street", -far, x0, back, ahead, grass);
+  slab("Ground", "street", x1, far, back, ahead, grass);
+  slab("Ground", "street", x0, x1, back, z0, grass);
+  slab("Ground", "street", x0, x1, z1, ahead, grass);
+  const float half = 3.0f;
+  slab("Street", "street", TrackLayout::kStreetX - half, TrackLayout::kStreetX + half, z0, z1,
+       asphalt);
+  slab("Verge", "street", TrackLayout::kStreetX + half, TrackLayout::kDustX - half, z0, z1, grass);
+  slab("DustRoad", "Dust", TrackLayout::kDustX - half, TrackLayout::kDustX + half, z0, z1, dust);
+  slab("Verge", "street", TrackLayout::kDustX + half, TrackLayout::kWaterX - half, z0, z1, grass);
+  slab("WaterStrip", "Water", TrackLayout::kWaterX - half, TrackLayout::kWaterX + half, z0, z1,
+       water);
+  // A ramp rising 15 degrees to the far end, then a table to land on.
+  const float rampLen = 12.0f, angle = 15.0f;
+  float rise = std::sin(angle * Mathf::Deg2Rad) * rampLen;
+  box("Ramp", "street", {TrackLayout::kRampX, rise * 0.5f - 0.25f, TrackLayout::kRampZ},
+      {6, 0.5f, rampLen}, Quaternion::Euler(-angle, 0, 0), ramp);
+  // Banked curve: a half circle of tilted slabs beyond the strips.
+  const Vector3 centre{-70, 0, 60};
+  const float radius = 30.0f;
+  for (int i = 0; i <= 12; ++i) {
+    float a = -90.0f + 15.0f * i;
+    float r = a * Mathf::Deg2Rad;
+    Vector3 p = centre + Vector3(std::sin(r) * radius, 0.6f, std::cos(r) * radius);
+    box("BankedCurve", "street", p, {9, 0.4f, 8.5f}, Quaternion::Euler(0, a + 90.0f, -18.0f), bank);
+  }
+}
+
+GameObject* dustTemplate() {
+  GameObject* t = GameObject::CreateTemplate("WheelDust");
+  visuals::Dust(t);
+  return t;
+}
+
+}  // namespace
+
+BikeControl* BuildBike(Vector3 position, float yaw) {
+  const TrackSceneOptions& opt = TrackSceneOptions::get();
+  GameObject* bike = GameObject::Create("Bike");
+  bike->tag = "Player";
+  bike->transform()->SetPositionAndRotation(position, Quaternion::Euler(0, yaw, 0));
+  Transform* bt = bike->transform();
+
+  Rigidbody* rb = bike->AddComponent<Rigidbody>();
+  rb->setMass(kBikeMass);
+  rb->setDrag(kBikeDrag);
+  rb->setAngularDrag(10.0f);
+  BoxCollider* body = bike->AddComponent<BoxCollider>();
+  body->setCenter({0, 0.95f, kBodyZ});
+  body->setSize({0.45f, 0.5f, 1.7f});
+
+  // child 0: the visual body with handlebar, lights and rider
+  GameObject* mainBody = GameObject::Create("MainBody", bt);
+  mainBody->transform()->setLocalPosition({0, 0, kBodyZ});
+  GameObject* steerObj = GameObject::Create("Handlebar", mainBody->transform());
+  steerObj->transform()->setLocalPosition({0, 1.05f, 0.62f});
+  GameObject* rider = GameObject::Create("Rider", mainBody->transform());
+  rider->transform()->setLocalPosition({0, 0.95f, -0.15f});
+  GameObject* torso = GameObject::Create("Torso", rider->transform());
+  torso->transform()->setLocalPosition({0, 0.25f, 0});
+  RiderAnimator* anim = rider->AddComponent<RiderAnimator>();
+  anim->torso = torso->transform();
+  visuals::BikeBody(mainBody, steerObj, rider, torso);
+
+  // child 1: suspension arms carrying the wheels
+  GameObject* susp = GameObject::Create("Suspension", bt);
+  auto wheel = [&](const char* axleName, const char* wheelName, float z) {
+    GameObject* axle = GameObject::Create(axleName, susp->transform());
+    axle->transform()->setLocalPosition({0, kWheelY, z});
+    GameObject* w = GameObject::Create(wheelName, axle->transform());
+    SphereCollider* sc = w->AddComponent<SphereCollider>();
+    sc->setRadius(0.3f);
+    sc->setEnabled(false);
+    visuals::Wheel(w, 0.3f);
+    return std::pair{axle, w};
+  };
+  auto [axleF, wheelF] = wheel("AxleFront", "WheelFront", kFrontZ);
+  auto [axleB, wheelB] = wheel("AxleBack", "WheelBack", kRearZ);
+
+  // child 2: where level play puts the bike's trigger handler
+  GameObject::Create("CollisionHandler", bt);
+
+  // child 3: viewpoints for the camera's C key
+  GameObject* views = GameObject::Create("CameraViews", bt);
+  std::vector<Ref<Transform>> viewList;
+  const Vector3 viewPos[] = {{0, 1.5f, -0.4f}, {2.5f, 1.2f, 0.5f}, {0, 2.0f, 6.0f}};
+  const float viewYaw[] = {0, -100, 180};
+  for (int i = 0; i < 3; ++i) {
+    GameObject* v = GameObject::Create("View" + std::to_string(i + 1), views->transform());
+    v->transform()->setLocalPosition(viewPos[i]);
+    v->transform()->setLocalRotation(Quaternion::Euler(8, viewYaw[i], 0));
+    viewList.push_back(v->transform());
+  }
+
+  // child 4: exhaust
+  GameObject* exhaust = GameObject::Create("Exhaust", bt);
+  exhaust->transform()->setLocalPosition({0.15f, 0.55f, kBodyZ - 0.95f});
+
+  BikeControl* bc = bike->AddComponent<BikeControl>();
+  bc->bikeWheels.wheels.wheelFront = wheelF->transform();
+  bc->bikeWheels.wheels.wheelBack = wheelB->transform();
+  bc->bikeWheels.wheels.AxleFront = axleF->transform();
+  bc->bikeWheels.wheels.AxleBack = axleB->transform();
+  BikeControl::BikeSetting& s = bc->bikeSetting;
+  s.MainBody = mainBody->transform();
+  s.bikeSteer = steerObj->transform();
+  s.bikerMan = rider->transform();
+  s.cameraSwitchView = viewList;
+  s.automaticGear = opt.automaticGear;
+  s.hitGround = {BikeControl::HitGround{"street", false, {}, {}, {}},
+                 BikeControl::HitGround{"Dust", true, {}, {}, {}},
+                 BikeControl::HitGround{"Water", false, {}, {}, {}}};
+  if (opt.dust) bc->bikeParticles.brakeParticlePrefab = dustTemplate();
+  visuals::BikeEffects(bc, mainBody, exhaust);
+
+  BikeAnimation* ba = bike->AddComponent<BikeAnimation>();
+  ba->myBike = bt;
+  ba->player = rider->transform();
+  return bc;
+}
+
+namespace {
+void BuildTrackScene() {
+  const TrackSceneOptions& opt = TrackSceneOptions::get();
+  BuildGround();
+  visuals::Environment();
+  BikeControl* bike = BuildBike(opt.start, opt.startYaw);
+  GameObject* cam = GameObject::Create("Main Camera");
+  cam->tag = "MainCamera";
+  visuals::Camera(cam);
+  BikeCamera* bc = cam->AddComponent<BikeCamera>();
+  bc->target = bike->transform();
+  visuals::Hud(bc, bike);
+}
+}  // namespace
+
+void RegisterTrackScene() {
+  SceneManager::Register("track", 6, BuildTrackScene);
+}
+
+}  // namespace rr

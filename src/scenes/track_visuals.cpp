@@ -1,0 +1,233 @@
+#include "src/scenes/track_visuals.h"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
+#include "engine/math/mathf.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_settings.h"
+#include "src/bike/bike_camera.h"
+#include "src/bike/bike_control.h"
+
+using namespace engine;
+
+namespace rr::visuals {
+
+namespace {
+
+std::shared_ptr<Material> flat() {
+  static std::shared_ptr<Material> m = Material::Create(Color::white());
+  return m;
+}
+
+MeshRenderer* draw(GameObject* obj, std::shared_ptr<Mesh> mesh) {
+  return obj->AddComponent<MeshRenderer>(std::move(mesh), flat());
+}
+
+GameObject* part(const char* name, Transform* parent, Vector3 at, std::shared_ptr<Mesh> mesh,
+                 Quaternion rot = Quaternion::identity()) {
+  GameObject* g = GameObject::Create(name, parent);
+  g->transform()->setLocalPosition(at);
+  g->transform()->setLocalRotation(rot);
+  draw(g, std::move(mesh));
+  return g;
+}
+
+// Engine notes are built from a few harmonics so the pitch changes read as revs.
+AudioClipPtr tone(const char* name, float hz, float noise, float seconds = 1.0f) {
+  const int rate = 22050;
+  int n = static_cast<int>(seconds * rate);
+  std::vector<float> s(static_cast<size_t>(n));
+  uint32_t seed = 12345;
+  for (int i = 0; i < n; ++i) {
+    float t = static_cast<float>(i) / rate;
+    float v = 0.5f * std::sin(2 * Mathf::PI * hz * t) + 0.25f * std::sin(4 * Mathf::PI * hz * t) +
+              0.12f * std::sin(6 * Mathf::PI * hz * t);
+    seed = seed * 1664525u + 1013904223u;
+    float r = static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
+    s[static_cast<size_t>(i)] = 0.4f * ((1.0f - noise) * v + noise * r);
+  }
+  return AudioClip::Create(name, std::move(s), 1, rate);
+}
+
+AudioSource* source(GameObject* obj, AudioClipPtr clip, bool loop, float volume) {
+  AudioSource* a = obj->AddComponent<AudioSource>();
+  a->clip = std::move(clip);
+  a->loop = loop;
+  a->volume = volume;
+  a->playOnAwake = loop;
+  return a;
+}
+
+ParticleSystem* puff(GameObject* obj, Color c, float rate, float speed, float life, float size) {
+  ParticleSystem* p = obj->AddComponent<ParticleSystem>();
+  p->main.startColor = c;
+  p->main.startLifetime = life;
+  p->main.startSpeed = speed;
+  p->main.startSize = size;
+  p->main.simulationSpace = ParticleSystemSimulationSpace::World;
+  p->main.maxParticles = 200;
+  p->emission.rateOverTime = rate;
+  p->shape.angle = 20.0f;
+  p->shape.radius = 0.1f;
+  p->colorOverLifetime.enabled = true;
+  p->colorOverLifetime.start = c;
+  p->colorOverLifetime.end = Color(c.r, c.g, c.b, 0.0f);
+  return p;
+}
+
+}  // namespace
+
+void Box(GameObject* obj, Vector3 size, Color colour) {
+  draw(obj, Mesh::Box(size, colour));
+}
+
+void Wheel(GameObject* wheel, float radius) {
+  const Color tyre = Color::Hex(0x222326), rim = Color::Hex(0xb8bcc4);
+  Quaternion side = Quaternion::Euler(0, 0, 90);
+  part("Tyre", wheel->transform(), {}, Mesh::Torus(radius * 0.78f, radius * 0.22f, 18, 6, tyre),
+       Quaternion::Euler(0, 90, 0));
+  part("Hub", wheel->transform(), {}, Mesh::Cylinder(radius * 0.35f, 0.14f, 10, rim), side);
+  for (int i = 0; i < 3; ++i)
+    part("Spoke", wheel->transform(), {}, Mesh::Box({0.04f, radius * 1.5f, 0.04f}, rim),
+         Quaternion::Euler(60.0f * i, 0, 0));
+}
+
+void BikeBody(GameObject* mainBody, GameObject* handlebar, GameObject* rider, GameObject* torso) {
+  const Color paint = Color::Hex(0xd8452b), dark = Color::Hex(0x2d2f36),
+              metal = Color::Hex(0xa7abb3), seat = Color::Hex(0x1c1c1f),
+              jacket = Color::Hex(0x2f5fa8), skin = Color::Hex(0xe0b08a),
+              helmet = Color::Hex(0xf2c230);
+  Transform* b = mainBody->transform();
+  part("Tank", b, {0, 0.92f, 0.2f}, Mesh::Box({0.34f, 0.26f, 0.62f}, paint));
+  part("Engine", b, {0, 0.58f, 0.05f}, Mesh::Box({0.3f, 0.3f, 0.5f}, dark));
+  part("Seat", b, {0, 0.95f, -0.35f}, Mesh::Box({0.28f, 0.1f, 0.6f}, seat));
+  part("Tail", b, {0, 0.9f, -0.78f}, Mesh::Box({0.22f, 0.16f, 0.3f}, paint));
+  part("Frame", b, {0, 0.72f, 0.0f}, Mesh::Box({0.08f, 0.08f, 1.3f}, metal),
+       Quaternion::Euler(-8, 0, 0));
+  part("SwingArm", b, {0, 0.48f, -0.42f}, Mesh::Box({0.07f, 0.07f, 0.7f}, metal),
+       Quaternion::Euler(-8, 0, 0));
+  part("Exhaust", b, {0.17f, 0.5f, -0.55f}, Mesh::Cylinder(0.05f, 0.55f, 8, metal),
+       Quaternion::Euler(80, 0, 0));
+  part("Fork", b, {0, 0.72f, 0.7f}, Mesh::Box({0.06f, 0.6f, 0.06f}, metal),
+       Quaternion::Euler(20, 0, 0));
+  part("Headlight", b, {0, 0.98f, 0.72f}, Mesh::Sphere(0.09f, 8, 6, Color::Hex(0xfff6c8)));
+  Transform* h = handlebar->transform();
+  part("Bar", h, {}, Mesh::Box({0.7f, 0.04f, 0.04f}, dark));
+  part("Grips", h, {}, Mesh::Box({0.76f, 0.05f, 0.05f}, seat));
+
+  Transform* r = rider->transform();
+  part("Hips", r, {0, 0.05f, 0}, Mesh::Box({0.32f, 0.16f, 0.26f}, dark));
+  for (float x : {-0.13f, 0.13f}) {
+    part("Thigh", r, {x, 0.0f, 0.2f}, Mesh::Box({0.12f, 0.12f, 0.42f}, dark),
+         Quaternion::Euler(10, 0, 0));
+    part("Shin", r, {x + (x > 0 ? 0.05f : -0.05f), -0.3f, 0.33f},
+         Mesh::Box({0.1f, 0.46f, 0.11f}, dark), Quaternion::Euler(-15, 0, 0));
+  }
+  Transform* t = torso->transform();
+  part("Chest", t, {0, 0.2f, 0.12f}, Mesh::Box({0.36f, 0.46f, 0.22f}, jacket),
+       Quaternion::Euler(35, 0, 0));
+  part("Helmet", t, {0, 0.55f, 0.33f}, Mesh::Sphere(0.15f, 10, 8, helmet));
+  part("Visor", t, {0, 0.55f, 0.46f}, Mesh::Box({0.2f, 0.08f, 0.04f}, dark));
+  for (float x : {-0.2f, 0.2f}) {
+    part("Arm", t, {x, 0.25f, 0.38f}, Mesh::Box({0.09f, 0.09f, 0.46f}, jacket),
+         Quaternion::Euler(25, 0, 0));
+    part("Hand", t, {x * 1.3f, 0.12f, 0.6f}, Mesh::Box({0.08f, 0.08f, 0.08f}, skin));
+  }
+}
+
+void Dust(GameObject* dustTemplate) {
+  ParticleSystem* p = puff(dustTemplate, Color(0.7f, 0.6f, 0.45f, 0.6f), 25.0f, 1.2f, 0.9f, 0.5f);
+  p->emission.enabled = false;
+  p->transform()->setLocalRotation(Quaternion::Euler(-150, 0, 0));
+}
+
+void BikeEffects(BikeControl* bike, GameObject* mainBody, GameObject* exhaust) {
+  Transform* b = mainBody->transform();
+  GameObject* lamp = part("BrakeLight", b, {0, 0.95f, -0.94f},
+                          Mesh::Box({0.14f, 0.06f, 0.03f}, Color::Hex(0xff2020)));
+  Light* l = lamp->AddComponent<Light>();
+  l->color = Color(1, 0.1f, 0.05f, 1);
+  l->range = 3.0f;
+  l->intensity = 0.0f;
+  bike->bikeLights.brakeLights.push_back(l);
+
+  GameObject* pipe1 = GameObject::Create("Exhaust1", exhaust->transform());
+  GameObject* pipe2 = GameObject::Create("Exhaust2", exhaust->transform());
+  pipe2->transform()->setLocalPosition({-0.3f, 0, 0});
+  for (GameObject* g : {pipe1, pipe2})
+    g->transform()->setLocalRotation(Quaternion::Euler(0, 180, 0));
+  bike->bikeParticles.shiftParticle1 =
+      puff(pipe1, Color(0.4f, 0.6f, 1.0f, 0.8f), 0, 3, 0.3f, 0.25f);
+  bike->bikeParticles.shiftParticle2 =
+      puff(pipe2, Color(0.4f, 0.6f, 1.0f, 0.8f), 0, 3, 0.3f, 0.25f);
+
+  GameObject* sounds = GameObject::Create("Sounds", bike->transform());
+  auto& s = bike->bikeSounds;
+  s.IdleEngine = source(sounds, tone("idle", 55, 0.15f), true, 1.0f);
+  s.LowEngine = source(sounds, tone("low", 90, 0.2f), true, 0.5f);
+  s.HighEngine = source(sounds, tone("high", 140, 0.25f), true, 0.0f);
+  s.nitro = source(sounds, tone("nitro", 400, 0.9f), true, 0.0f);
+  s.nitro->playOnAwake = false;
+  s.switchGear = source(sounds, tone("gear", 900, 0.5f, 0.06f), false, 0.6f);
+  s.lowCrash = source(sounds, tone("crash", 70, 0.8f, 0.25f), false, 0.8f);
+
+  AudioClipPtr gravel = tone("gravel", 180, 0.95f), skid = tone("skid", 700, 0.6f),
+               road = tone("road", 120, 0.5f), splash = tone("splash", 300, 0.98f);
+  for (auto& g : bike->bikeSetting.hitGround) {
+    if (g.tag == "Dust") g.groundSound = gravel, g.brakeSound = gravel;
+    if (g.tag == "street") g.groundSound = road, g.brakeSound = skid;
+    if (g.tag == "Water") g.groundSound = splash, g.brakeSound = splash;
+  }
+
+  GameObject* splashFx = GameObject::Create("WaterSplash", bike->transform());
+  splashFx->transform()->setLocalPosition({0, 0.2f, 0});
+  splashFx->transform()->setLocalRotation(Quaternion::Euler(-90, 0, 0));
+  puff(splashFx, Color(0.75f, 0.88f, 1.0f, 0.8f), 40, 2.5f, 0.6f, 0.35f)->main.gravityModifier = 1;
+  splashFx->SetActive(false);
+  bike->mg_WaterEffect = splashFx;
+}
+
+void Environment() {
+  RenderSettings::fog = true;
+  RenderSettings::fogStartDistance = 80.0f;
+  RenderSettings::fogEndDistance = 260.0f;
+  RenderSettings::ambientLight = Color(0.45f, 0.45f, 0.42f, 1);
+  RenderSettings::skyTopColor = Color::Hex(0x3f7fd6);
+  RenderSettings::skyHorizonColor = Color::Hex(0xd8e6ef);
+  GameObject* sun = GameObject::Create("Sun");
+  sun->transform()->setRotation(Quaternion::Euler(50, -30, 0));
+  Light* l = sun->AddComponent<Light>();
+  l->type = LightType::Directional;
+  l->color = Color(1.0f, 0.95f, 0.85f, 1);
+  l->intensity = 1.1f;
+  // a few trees around the ground so speed reads on screen
+  const Color trunk = Color::Hex(0x6b4a2b), leaves = Color::Hex(0x2f7a3a);
+  for (int i = 0; i < 24; ++i) {
+    float a = i * 15.0f * Mathf::Deg2Rad;
+    Vector3 p{std::sin(a) * (60.0f + (i % 3) * 12.0f), 0,
+              40 + std::cos(a) * (70.0f + (i % 4) * 10.0f)};
+    GameObject* tree = GameObject::Create("Tree");
+    tree->transform()->setPosition(p);
+    part("Trunk", tree->transform(), {0, 1.2f, 0}, Mesh::Cylinder(0.25f, 2.4f, 6, trunk));
+    part("Crown", tree->transform(), {0, 3.4f, 0}, Mesh::Sphere(1.6f, 7, 5, leaves));
+  }
+}
+
+void Camera(GameObject* cameraObject) {
+  engine::Camera* c = cameraObject->AddComponent<engine::Camera>();
+  c->fieldOfView = 60.0f;
+  c->farClipPlane = 400.0f;
+}
+
+void Hud(BikeCamera*, BikeControl*) {}
+
+}  // namespace rr::visuals

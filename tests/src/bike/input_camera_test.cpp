@@ -1,0 +1,214 @@
+#include "engine/math/mathf.h"
+#include "src/bike/police_lights.h"
+#include "tests/src/bike/bike_fixture.h"
+
+using namespace engine;
+
+namespace rr::testing {
+namespace {
+
+TEST_F(BikeTest, ControlModeFollowsTheStoredSchemeOnPhonesOnly) {
+  load();
+  steps(1);
+  EXPECT_EQ(bike->controlMode, ControlMode::touch);
+  MyGamePrefs::_iControlls = 0;
+  steps(1);
+  EXPECT_EQ(bike->controlMode, ControlMode::Tilt);
+  Application::platform = RuntimePlatform::Desktop;
+  steps(1);
+  EXPECT_EQ(bike->controlMode, ControlMode::simple);
+}
+
+TEST_F(BikeTest, TouchWithBothButtonsHeldRidesForward) {
+  load();
+  cam->BikeAccelForward(1.0f);
+  cam->BikeAccelBack(-1.0f);
+  steps(1);
+  EXPECT_FLOAT_EQ(bike->accel, 1.0f);
+  cam->BikeAccelForward(0.0f);
+  steps(1);
+  EXPECT_FLOAT_EQ(bike->accel, -1.0f);
+}
+
+TEST_F(BikeTest, TouchSteeringRampsToItsGainAndToOneInWater) {
+  load();
+  settle(0.3f);
+  cam->BikeSteer(1.0f);
+  steps(1);
+  EXPECT_NEAR(bike->steer, 0.07f, 1e-5f);
+  steps(30);
+  EXPECT_NEAR(bike->steer, 1.2f, 1e-5f);
+  bike->mb_InWater = true;  // the start ground has no surface entry, so it stays
+  bike->bikeSetting.hitGround.clear();
+  steps(10);
+  EXPECT_NEAR(bike->steer, 1.0f, 1e-5f);
+}
+
+TEST_F(BikeTest, HooksWriteTheFollowedBike) {
+  load();
+  cam->BikeHandBrake(true);
+  cam->BikeShift(true);
+  cam->BikeSteer(-0.5f);
+  EXPECT_TRUE(bike->brake);
+  EXPECT_TRUE(bike->shift);
+  EXPECT_FLOAT_EQ(bike->steerAmount, -0.5f);
+}
+
+TEST_F(BikeTest, ResetPushesOnceInTwoSeconds) {
+  load();
+  settle();
+  cam->RestBike();
+  EXPECT_FLOAT_EQ(cam->restLockout(), 2.0f);
+  steps(1);
+  float vy = rb().velocity().y;
+  EXPECT_GT(vy, 1.0f);
+  steps(30);
+  Vector3 before = rb().velocity();
+  float lock = cam->restLockout();
+  cam->RestBike();  // inside the lock-out: nothing
+  EXPECT_FLOAT_EQ(cam->restLockout(), lock);
+  steps(1);
+  EXPECT_LT(rb().velocity().y, before.y + 2.5f);  // a push would add 5 m/s
+  steps(100);
+  EXPECT_EQ(cam->restLockout(), 0.0f);
+}
+
+TEST_F(BikeTest, WithoutDustTemplateNoDustObjectsAndNoWaterMode) {
+  TrackSceneOptions::get().dust = false;
+  TrackSceneOptions::get().start = {TrackLayout::kWaterX, 0.1f, 2.0f};
+  load();
+  cam->BikeAccelForward(1.0f);
+  steps(200);
+  for (auto& p : bike->Particle) EXPECT_FALSE(p);
+  EXPECT_FALSE(bike->mb_InWater);
+}
+
+TEST_F(BikeTest, WaterStripEntersWaterModeAndStreetEndsIt) {
+  TrackSceneOptions::get().start = {TrackLayout::kWaterX, 0.1f, 2.0f};
+  load();
+  settle(0.5f);
+  EXPECT_TRUE(bike->mb_InWater);
+  EXPECT_TRUE(bike->Particle[0]);
+  EXPECT_TRUE(bike->Particle[1]);
+  EXPECT_EQ(bike->Particle[1]->name, "WheelParticle");
+  // carried over to the street strip, water mode ends
+  bike->transform()->setPosition({TrackLayout::kStreetX, 0.1f, 2.0f});
+  steps(10);
+  EXPECT_FALSE(bike->mb_InWater);
+}
+
+TEST_F(BikeTest, FieldOfViewWidensWithSpeed) {
+  load();
+  bike->activeControl = false;  // speed keeps the value set here
+  for (auto [speed, fov] : {std::pair{150.0f, 75.0f}, std::pair{400.0f, 90.0f}}) {
+    bike->speed = speed;
+    for (int i = 0; i < 300; ++i) {
+      bike->speed = speed;
+      steps(1);
+    }
+    EXPECT_NEAR(cam->fieldOfView(), fov, 0.05f) << speed;
+  }
+}
+
+TEST_F(BikeTest, DisplaysShowGearSpeedRevsAndNitro) {
+  load();
+  steps(1);
+  EXPECT_EQ(cam->shownGear(), "N");  // automatic at a standstill
+  bike->currentGear = 3;
+  bike->speed = 0.5f;
+  cam->ShowBikeUI();
+  EXPECT_EQ(cam->shownGear(), "N");
+  bike->speed = 42.7f;
+  cam->ShowBikeUI();
+  EXPECT_EQ(cam->shownGear(), "3");
+  EXPECT_EQ(cam->shownSpeed(), "42");
+  bike->speed = -0.5f;
+  cam->ShowBikeUI();
+  EXPECT_EQ(cam->shownSpeed(), "0");
+  bike->speed = -150.9f;
+  cam->ShowBikeUI();
+  EXPECT_EQ(cam->shownSpeed(), "-150");
+
+  struct Case {
+    float rpm, angle;
+  };
+  for (Case c : {Case{0, -175}, Case{2000, -75}, Case{5300, 90}, Case{5500, 90}}) {
+    bike->motorRPM = c.rpm;
+    cam->ShowBikeUI();
+    EXPECT_FLOAT_EQ(cam->needleAngle(), c.angle) << c.rpm;
+  }
+  bike->powerShift = 35.0f;
+  cam->ShowBikeUI();
+  EXPECT_FLOAT_EQ(cam->shownNitro(), 0.35f);
+
+  bike->bikeSetting.automaticGear = false;
+  bike->NeutralGear = false;
+  bike->currentGear = 0;
+  cam->ShowBikeUI();
+  EXPECT_EQ(cam->shownGear(), "R");
+  bike->NeutralGear = true;
+  cam->ShowBikeUI();
+  EXPECT_EQ(cam->shownGear(), "N");
+}
+
+TEST_F(BikeTest, CameraSwitchCyclesTheViewpoints) {
+  load();
+  ASSERT_EQ(cam->cameraSwitchView.size(), 3u);
+  for (int expected : {1, 2, 3, 0}) {
+    cam->CameraSwitch();
+    EXPECT_EQ(cam->Switch, expected);
+  }
+  cam->CameraSwitch();
+  steps(1);
+  Transform* view = cam->cameraSwitchView[0];
+  EXPECT_LT(Vector3::Distance(cam->transform()->position(), view->position()), 1e-3f);
+  cam->Switch = 7;  // beyond the viewpoints falls back to the chase view
+  steps(1);
+  EXPECT_EQ(cam->Switch, 0);
+}
+
+TEST_F(BikeTest, ChaseViewSitsBehindAndAboveTheBike) {
+  load();
+  settle();
+  Vector3 d = cam->transform()->position() - bike->transform()->position();
+  EXPECT_NEAR(d.y, 1.0f + 4.0f * std::sin(20.0f * Mathf::Deg2Rad), 0.05f);
+  EXPECT_LT(Vector3::Dot(d, bike->transform()->forward()), -3.0f);
+}
+
+TEST_F(BikeTest, LevelCompleteStopsInputAndReportsLater) {
+  PlayerPrefs::SetInt(MyGamePrefs::Selected_Level, 7);
+  int reportedLevel = -1, reportedScore = -1;
+  float pageDelay = -1.0f;
+  bool timerStopped = false;
+  BikeHooks::reportLevelWin = [&](int level, int score) {
+    reportedLevel = level;
+    reportedScore = score;
+  };
+  BikeHooks::scheduleLevelComplete = [&](float d) { pageDelay = d; };
+  BikeHooks::stopLevelTimer = [&] { timerStopped = true; };
+  load();
+  cam->BikeAccelForward(1.0f);
+  steps(30);
+  bike->Show_LCCam();
+  EXPECT_FALSE(bike->activeControl);
+  EXPECT_EQ(bike->currentGear, 0);
+  EXPECT_TRUE(timerStopped);
+  EXPECT_FLOAT_EQ(pageDelay, 2.5f);
+  steps(1);
+  EXPECT_EQ(bike->accel, 0.0f);
+  steps(95);
+  EXPECT_EQ(reportedLevel, -1);
+  steps(10);
+  EXPECT_EQ(reportedLevel, 7);
+  EXPECT_EQ(reportedScore, 0);
+}
+
+TEST_F(BikeTest, LevelCompleteWithoutLevelPlayIsQuiet) {
+  load();
+  bike->Show_LCCam();
+  steps(150);
+  EXPECT_FALSE(bike->activeControl);
+}
+
+}  // namespace
+}  // namespace rr::testing

@@ -1,0 +1,87 @@
+#include "engine/audio/audio_source.h"
+#include "engine/render/light.h"
+#include "src/bike/bike_animation.h"
+#include "src/bike/police_lights.h"
+#include "src/bike/rider_animator.h"
+#include "tests/src/bike/bike_fixture.h"
+
+using namespace engine;
+
+namespace rr::testing {
+namespace {
+
+TEST_F(BikeTest, RiderFollowsSteeringSpeedAndGroundAndIsReseatedAfterReset) {
+  load();
+  BikeAnimation* ba = BikeAnimation::_instance;
+  ASSERT_TRUE(ba);
+  RiderAnimator* anim = bike->bikeSetting.bikerMan->gameObject()->GetComponent<RiderAnimator>();
+  ASSERT_TRUE(anim);
+  settle();
+  cam->BikeAccelForward(1.0f);
+  steps(400);
+  ASSERT_GT(bike->speed, 50.0f);
+  cam->BikeSteer(0.5f);
+  steps(30);
+  EXPECT_NEAR(anim->GetFloat("right"), bike->steer, 1e-5f);
+  EXPECT_FLOAT_EQ(anim->GetFloat("speed"), bike->speed);
+  EXPECT_TRUE(anim->GetBool("grounded"));
+
+  // knocked off its seat, the rider is put back on MainBody at the resting pose
+  Transform* rider = bike->bikeSetting.bikerMan;
+  Vector3 seat = rider->localPosition();
+  rider->SetParent(nullptr);
+  rider->setPosition({100, 5, 100});
+  bike->crash = true;
+  ba->Reset_Bike();
+  steps(1);
+  EXPECT_EQ(rider->parent(), bike->bikeSetting.MainBody.get());
+  EXPECT_LT(Vector3::Distance(rider->localPosition(), seat), 1e-4f);
+  EXPECT_FALSE(bike->crash);
+}
+
+TEST_F(BikeTest, LevelCompleteActionHoldsTheBike) {
+  load();
+  BikeAnimation::_instance->LC_Action();
+  EXPECT_TRUE(bike->brake);
+  EXPECT_FLOAT_EQ(bike->accelBack, -1.0f);
+  EXPECT_EQ(bike->currentGear, 0);
+}
+
+TEST_F(BikeTest, PoliceLightsFlashInTurnsAndSwitchOffWithE) {
+  load();
+  GameObject* redObj = GameObject::Create("Red", bike->transform());
+  GameObject* blueObj = GameObject::Create("Blue", bike->transform());
+  Light* red = redObj->AddComponent<Light>();
+  Light* blue = blueObj->AddComponent<Light>();
+  AudioSource* siren = bike->gameObject()->AddComponent<AudioSource>();
+  PoliceLights* pl = bike->gameObject()->AddComponent<PoliceLights>();
+  pl->RedLights = {red};
+  pl->BlueLights = {blue};
+  pl->policeAudioSource = siren;
+  pl->time = 50.0f;  // one light step per frame of 0.02 s
+
+  cam->PoliceLightSwitch();
+  EXPECT_TRUE(pl->activeLight);
+  bool sawRed = false, sawBlue = false, sawBoth = false;
+  for (int i = 0; i < 24; ++i) {
+    steps(1);
+    sawRed |= red->intensity > 0 && blue->intensity == 0;
+    sawBlue |= blue->intensity > 0 && red->intensity == 0;
+    sawBoth |= red->intensity > 0 && blue->intensity > 0;
+    EXPECT_GE(pl->step(), 1);
+    EXPECT_LE(pl->step(), 12);
+  }
+  EXPECT_TRUE(sawRed);
+  EXPECT_TRUE(sawBlue);
+  EXPECT_FALSE(sawBoth);
+  EXPECT_FALSE(siren->isPlaying());  // no clips: nothing to play
+
+  cam->PoliceLightSwitch();
+  EXPECT_FALSE(pl->activeLight);
+  steps(1);
+  EXPECT_EQ(red->intensity, 0.0f);
+  EXPECT_EQ(blue->intensity, 0.0f);
+}
+
+}  // namespace
+}  // namespace rr::testing
