@@ -591,12 +591,14 @@ void Input::beginFrame(float dt) {
 
 void Input::resetState() {
   State& s = state();
+  // The device and the app's wiring outlive the game state.
   SDL_Sensor* sensor = s.sensor;
+  bool tried = s.sensorTried;
   auto listeners = std::move(s.listeners);
   int next = s.nextListener;
   s = State{};
   s.sensor = sensor;
-  s.sensorTried = sensor != nullptr;
+  s.sensorTried = tried;
   s.listeners = std::move(listeners);
   s.nextListener = next;
 }
@@ -675,6 +677,7 @@ bool Input::OpenAccelerometer() {
         return true;
       }
     }
+    SDL_QuitSubSystem(SDL_INIT_SENSOR);
   }
   Log::Info("Tilt: no accelerometer; the mouse across the window (or A/D) tilts the phone");
   return false;
@@ -682,7 +685,10 @@ bool Input::OpenAccelerometer() {
 
 void Input::CloseAccelerometer() {
   State& s = state();
-  if (s.sensor) SDL_SensorClose(s.sensor);
+  if (s.sensor) {
+    SDL_SensorClose(s.sensor);
+    SDL_QuitSubSystem(SDL_INIT_SENSOR);
+  }
   s.sensor = nullptr;
   s.sensorTried = false;
 }

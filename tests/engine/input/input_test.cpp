@@ -1,5 +1,8 @@
 #include <SDL.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/time.h"
 #include "input_fixture.h"
 
@@ -161,6 +164,13 @@ TEST_F(InputTest, AccelerationByPlatform) {
   EXPECT_EQ(Input::acceleration(), Vector3::zero());  // desktops have no tilt
 
   Application::platform = RuntimePlatform::Android;
+  std::vector<std::string> lines;
+  int sink = Log::addSink([&](LogLevel, const std::string& m) { lines.push_back(m); });
+  bool sensor = Input::OpenAccelerometer();
+  Log::removeSink(sink);
+  ASSERT_EQ(lines.size(), 1u);  // one line says where tilt comes from
+  if (sensor) GTEST_SKIP() << "this machine has a real accelerometer: " << lines[0];
+  EXPECT_NE(lines[0].find("no accelerometer"), std::string::npos);
   frames(1);
   EXPECT_NEAR(Input::acceleration().x, 0.5f, 1e-5f);
   ScriptedInput::holdKey(KeyCode::A);  // the keys take over while used
