@@ -23,6 +23,7 @@ class InputTest : public ::testing::Test {
   void TearDown() override {
     engine::Input::RemovePointerListener(listener_);
     engine::Application::platform = engine::RuntimePlatform::Desktop;
+    engine::Input::CloseAccelerometer();
     engine::World::Reset();
     engine::Log::setEcho(true);
   }
