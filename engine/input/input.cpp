@@ -537,6 +537,10 @@ void Input::setAxisOverride(std::string_view name, const float* value) {
   s.axisOverride[std::string(name)] = v;
 }
 
+void Input::clearAxisOverrides() {
+  live().axisOverride.clear();
+}
+
 void Input::setAccelerationOverride(const Vector3* value) {
   State& s = live();
   s.accelOverridden = value != nullptr;

@@ -116,6 +116,7 @@ class Input {
   friend class ScriptedInput;
   static void enqueue(const Raw& r);
   static void setAxisOverride(std::string_view name, const float* value);
+  static void clearAxisOverrides();
   static void setAccelerationOverride(const Vector3* value);
   static void beginFrame(float dt);
   static void resetState();

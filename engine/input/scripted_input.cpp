@@ -70,8 +70,7 @@ void ScriptedInput::tap(Vector2 at, int id) {
 
 void ScriptedInput::releaseAll() {
   Input::enqueue(Input::Raw::other(Input::Raw::FocusLost));
-  Input::setAxisOverride("Horizontal", nullptr);
-  Input::setAxisOverride("Vertical", nullptr);
+  Input::clearAxisOverrides();
   clearAcceleration();
 }
 

@@ -7,8 +7,9 @@
 
 namespace engine {
 
-// Input from code, for tests and the autopilot: the same path as the devices,
-// so everything takes effect when the next frame begins.
+// Input from code, for tests and the autopilot. Keys and pointers take the
+// devices' path and take effect when the next frame begins; axis and
+// acceleration overrides apply at once.
 class ScriptedInput {
  public:
   static void holdKey(KeyCode k);
