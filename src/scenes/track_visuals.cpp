@@ -14,6 +14,11 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "src/bike/bike_camera.h"
 #include "src/bike/bike_control.h"
 
@@ -228,6 +233,78 @@ void Camera(GameObject* cameraObject) {
   c->farClipPlane = 400.0f;
 }
 
-void Hud(BikeCamera*, BikeControl*) {}
+namespace {
+GameObject* node(const char* name, GameObject* parent, Vector2 anchor, Vector2 pos, Vector2 size,
+                 Vector2 pivot) {
+  GameObject* g = GameObject::Create(name, parent->transform());
+  RectTransform* rt = g->AddComponent<RectTransform>();
+  rt->anchorMin = rt->anchorMax = anchor;
+  rt->pivot = pivot;
+  rt->sizeDelta = size;
+  rt->setAnchoredPosition(pos);
+  return g;
+}
+Image* image(GameObject* g, std::shared_ptr<Sprite> sprite, Color c) {
+  Image* i = g->AddComponent<Image>();
+  i->sprite = std::move(sprite);
+  if (i->sprite == Sprite::RoundedRect()) i->type = Image::Type::Sliced;
+  i->color = c;
+  i->raycastTarget = false;
+  return i;
+}
+Text* label(GameObject* g, const char* s, int size, Color c, TextAnchor a) {
+  Text* t = g->AddComponent<Text>(s);
+  t->fontSize = size;
+  t->fontStyle = FontStyle::Bold;
+  t->color = c;
+  t->alignment = a;
+  t->raycastTarget = false;
+  return t;
+}
+}  // namespace
+
+void Hud(BikeCamera* camera, BikeControl*) {
+  GameObject* root = GameObject::Create("BikeHud");
+  Canvas* canvas = root->AddComponent<Canvas>();
+  canvas->referenceResolution = {1280.0f, 720.0f};
+  canvas->sortingOrder = 5;
+  root->AddComponent<RectTransform>();
+  const Vector2 corner{1.0f, 0.0f};
+  GameObject* panel = node("Gauges", root, corner, {-24, 24}, {330, 190}, corner);
+  image(panel, Sprite::RoundedRect(), Color(0.08f, 0.09f, 0.12f, 0.72f));
+
+  const Vector2 mid{0.5f, 0.5f};
+  GameObject* dial = node("Dial", panel, {0, 0.5f}, {95, 0}, {160, 160}, mid);
+  image(dial, Sprite::Circle(), Color(0.16f, 0.17f, 0.22f, 1));
+  GameObject* redZone = node("RedZone", dial, mid, {0, 0}, {150, 150}, mid);
+  Image* red = image(redZone, Sprite::Circle(), Color(0.85f, 0.2f, 0.15f, 0.55f));
+  red->type = Image::Type::Filled;
+  red->fillMethod = Image::FillMethod::Radial360;
+  red->fillOrigin = Image::Origin360Right;
+  red->fillAmount = 0.12f;
+  GameObject* face = node("Face", dial, mid, {0, 0}, {130, 130}, mid);
+  image(face, Sprite::Circle(), Color(0.16f, 0.17f, 0.22f, 1));
+  GameObject* needle = node("Needle", dial, mid, {0, 0}, {6, 70}, {0.5f, 0.0f});
+  camera->BikeUI.tachometerNeedle = image(needle, nullptr, Color(1.0f, 0.45f, 0.15f, 1));
+  GameObject* hub = node("Hub", dial, mid, {0, 0}, {18, 18}, mid);
+  image(hub, Sprite::Circle(), Color(0.9f, 0.9f, 0.92f, 1));
+  GameObject* gear = node("Gear", dial, mid, {0, -42}, {60, 36}, mid);
+  camera->BikeUI.GearText = label(gear, "N", 28, Color::white(), TextAnchor::MiddleCenter);
+
+  GameObject* speed = node("Speed", panel, {1, 1}, {-18, -14}, {140, 70}, {1, 1});
+  camera->BikeUI.speedText = label(speed, "0", 54, Color::white(), TextAnchor::UpperRight);
+  GameObject* unit = node("Unit", panel, {1, 1}, {-20, -80}, {140, 24}, {1, 1});
+  label(unit, "SPEED", 16, Color(0.7f, 0.74f, 0.8f, 1), TextAnchor::UpperRight);
+
+  GameObject* barBack = node("NitroBack", panel, {1, 0}, {-18, 22}, {140, 18}, {1, 0});
+  image(barBack, Sprite::RoundedRect(), Color(0.2f, 0.22f, 0.28f, 1));
+  GameObject* bar = node("NitroBar", barBack, mid, {0, 0}, {136, 14}, mid);
+  Image* fill = image(bar, Sprite::RoundedRect(), Color(0.3f, 0.7f, 1.0f, 1));
+  fill->type = Image::Type::Filled;
+  fill->fillMethod = Image::FillMethod::Horizontal;
+  camera->BikeUI.barShiftGUI = fill;
+  GameObject* nitro = node("NitroLabel", panel, {1, 0}, {-18, 44}, {140, 20}, {1, 0});
+  label(nitro, "NITRO", 14, Color(0.7f, 0.74f, 0.8f, 1), TextAnchor::LowerRight);
+}
 
 }  // namespace rr::visuals

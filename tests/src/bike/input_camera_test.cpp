@@ -1,4 +1,6 @@
 #include "engine/math/mathf.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "src/bike/police_lights.h"
 #include "tests/src/bike/bike_fixture.h"
 
@@ -122,6 +124,10 @@ TEST_F(BikeTest, DisplaysShowGearSpeedRevsAndNitro) {
   cam->ShowBikeUI();
   EXPECT_EQ(cam->shownGear(), "3");
   EXPECT_EQ(cam->shownSpeed(), "42");
+  ASSERT_TRUE(cam->BikeUI.speedText);
+  EXPECT_EQ(cam->BikeUI.speedText->text, "42");
+  EXPECT_EQ(cam->BikeUI.GearText->text, "3");
+  EXPECT_EQ(cam->BikeUI.GearText->color.g, 1.0f);
   bike->speed = -0.5f;
   cam->ShowBikeUI();
   EXPECT_EQ(cam->shownSpeed(), "0");
@@ -140,6 +146,7 @@ TEST_F(BikeTest, DisplaysShowGearSpeedRevsAndNitro) {
   bike->powerShift = 35.0f;
   cam->ShowBikeUI();
   EXPECT_FLOAT_EQ(cam->shownNitro(), 0.35f);
+  EXPECT_FLOAT_EQ(cam->BikeUI.barShiftGUI->fillAmount, 0.35f);
 
   bike->bikeSetting.automaticGear = false;
   bike->NeutralGear = false;
@@ -201,6 +208,21 @@ TEST_F(BikeTest, LevelCompleteStopsInputAndReportsLater) {
   steps(10);
   EXPECT_EQ(reportedLevel, 7);
   EXPECT_EQ(reportedScore, 0);
+}
+
+TEST_F(BikeTest, TwentySecondsOfRidingAroundStayFinite) {
+  load();
+  for (int i = 0; i < 1000; ++i) {
+    cam->BikeAccelForward(i % 300 < 250 ? 1.0f : 0.0f);
+    cam->BikeSteer(std::sin(i * 0.01f));
+    cam->BikeHandBrake(i % 300 > 280);
+    cam->BikeShift(i % 200 > 150);
+    if (i == 500) bike->Enable_Booster();
+    steps(1);
+    ASSERT_TRUE(allFinite(*bike)) << i;
+  }
+  EXPECT_TRUE(bike->transform()->position().isFinite());
+  EXPECT_TRUE(std::isfinite(cam->fieldOfView()));
 }
 
 TEST_F(BikeTest, LevelCompleteWithoutLevelPlayIsQuiet) {
