@@ -80,9 +80,31 @@ int CountChildren(GameObject* root, const char* group) {
   return g ? g->childCount() : 0;
 }
 
+// The first blocker standing in the corridor from `from` to `to`, or -1.
+int FirstInCorridor(Vector3 from, Vector3 to, const std::vector<Blocker>& blockers, int skip) {
+  Vector3 dir = to - from;
+  float len = dir.magnitude();
+  if (len < 0.1f) return -1;
+  dir = dir / len;
+  Vector3 right{dir.z, 0, -dir.x};
+  int best = -1;
+  float bestT = 1e9f;
+  for (int i = 0; i < static_cast<int>(blockers.size()); ++i) {
+    if (i == skip) continue;
+    Vector3 rel = blockers[i].centre - from;
+    float t = Vector3::Dot(rel, dir);
+    if (t < -1.0f || t > len + 3.0f) continue;
+    if (std::fabs(Vector3::Dot(rel, right)) > blockers[i].radius + 2.0f) continue;
+    if (t < bestT) best = i, bestT = t;
+  }
+  return best;
+}
+
 // The point to head for: through the due ring along its axis, around whatever stands
-// in between.
-Vector3 AimPoint(Vector3 pos, const CheckPointHandler& cp, const std::vector<Blocker>& blockers) {
+// in between. `sides` remembers which way each blocker is passed, so the bike does not
+// hesitate between the two.
+Vector3 AimPoint(Vector3 pos, Vector3 fwd, const CheckPointHandler& cp,
+                 const std::vector<Blocker>& blockers, std::vector<int>& sides) {
   GameObject* ring = cp.mg_NextCheckpoint.get();
   if (!ring) return pos;
   Vector3 rp = Flat(ring->transform()->position());
@@ -91,25 +113,27 @@ Vector3 AimPoint(Vector3 pos, const CheckPointHandler& cp, const std::vector<Blo
   if (Vector3::Dot(to, axis) < 0) axis = axis * -1.0f;
   float dist = to.magnitude();
   Vector3 aim = dist < 9.0f ? rp + axis * 6.0f : rp - axis * std::min(dist * 0.35f, 10.0f);
-  for (int pass = 0; pass < 3; ++pass) {
-    Vector3 dir = aim - pos;
-    float len = dir.magnitude();
-    if (len < 0.1f) break;
-    dir = dir / len;
+  for (int pass = 0; pass < 4; ++pass) {
+    int b = FirstInCorridor(pos, aim, blockers, -1);
+    if (b < 0) break;
+    Vector3 dir = (aim - pos).normalized();
     Vector3 right{dir.z, 0, -dir.x};
-    const Blocker* nearest = nullptr;
-    float nearestT = 1e9f, nearestSide = 0;
-    for (const Blocker& b : blockers) {
-      Vector3 rel = b.centre - pos;
-      float t = Vector3::Dot(rel, dir);
-      float side = Vector3::Dot(rel, right);
-      if (t < -1.0f || t > len + 3.0f) continue;
-      if (std::fabs(side) > b.radius + 2.0f) continue;
-      if (t < nearestT) nearest = &b, nearestT = t, nearestSide = side;
+    const Blocker& k = blockers[static_cast<size_t>(b)];
+    auto candidate = [&](float side) {
+      return k.centre + right * (side * (k.radius + 3.2f)) - dir * 1.0f;
+    };
+    if (sides[static_cast<size_t>(b)] == 0) {
+      // Prefer the side whose way is clear, then the one needing the smaller turn.
+      float best = 1e9f;
+      for (float side : {-1.0f, 1.0f}) {
+        Vector3 c = candidate(side);
+        float cost = std::fabs(SignedYaw(fwd, c - pos));
+        if (FirstInCorridor(pos, c, blockers, b) >= 0) cost += 1000.0f;
+        if (FirstInCorridor(c, aim, blockers, b) >= 0) cost += 500.0f;
+        if (cost < best) best = cost, sides[static_cast<size_t>(b)] = static_cast<int>(side);
+      }
     }
-    if (!nearest) break;
-    float away = nearestSide > 0 ? -1.0f : 1.0f;
-    aim = nearest->centre + right * (away * (nearest->radius + 3.2f)) - dir * 1.0f;
+    aim = candidate(static_cast<float>(sides[static_cast<size_t>(b)]));
   }
   return aim;
 }
@@ -144,6 +168,7 @@ RideResult RideLevel(int level, int bike) {
   res.ringsTotal = static_cast<int>(cp->CheckpointList.size());
   res.coinsTotal = CountChildren(root, "Coins");
   std::vector<Blocker> blockers = root ? Blockers(root) : std::vector<Blocker>{};
+  std::vector<int> sides(blockers.size(), 0);
 
   Ref<CheckPointHandler> cpRef(cp);
   Ref<BikeControl> bikeRef(bc);
@@ -164,6 +189,9 @@ RideResult RideLevel(int level, int bike) {
     if ((ch && ch->_bTriggered) || gm->m_GameState == e_GameState::Revive ||
         gm->m_GameState == e_GameState::LF) {
       res.reason = "hit a hazard or obstacle";
+      Vector3 at = bc->transform()->position();
+      Log::Debug("autopilot: level ", level, " failed at (", at.x, ", ", at.z, ") heading ",
+                 bc->transform()->eulerAngles().y, " after ring ", res.ringsTotal - static_cast<int>(cp->CheckpointList.size()));
       break;
     }
     if (clock > res.timeAllowed) {
@@ -175,7 +203,7 @@ RideResult RideLevel(int level, int bike) {
     Transform* t = bc->transform();
     Vector3 pos = Flat(t->position());
     Vector3 fwd = Flat(t->forward()).normalized();
-    Vector3 aim = AimPoint(pos, *cp, blockers);
+    Vector3 aim = AimPoint(pos, fwd, *cp, blockers, sides);
     float err = SignedYaw(fwd, aim - pos);
     float v = bc->myRigidbody ? bc->myRigidbody->velocity().magnitude() : 0.0f;
     float steer = Mathf::Clamp(err / 20.0f, -1.0f, 1.0f);
@@ -190,6 +218,9 @@ RideResult RideLevel(int level, int bike) {
       throttle = -1.0f;
       steer = -steer;
     }
+    if (static_cast<int>(clock * 60.0f) % 60 == 0)
+      Log::Debug("autopilot: t ", clock, " pos (", pos.x, ", ", pos.z, ") v ", v, " aim (", aim.x, ", ", aim.z,
+                 ") err ", err);
     ScriptedInput::setAxis("Horizontal", steer);
     ScriptedInput::setAxis("Vertical", throttle);
     MainLoop::Frame(kFrame);

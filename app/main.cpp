@@ -1,8 +1,11 @@
 #include <cstdio>
+#include <fstream>
+#include <iostream>
 #include <string>
 
 #include "app/game_app.h"
 #include "app/options.h"
+#include "app/script_driver.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
@@ -29,6 +32,17 @@ int runScreenshot(const rr::Options& opt) {
   if (!Window::SaveScreenshot(opt.screenshot)) return 1;
   Log::Info("screenshot written to ", opt.screenshot);
   return 0;
+}
+
+int runScript(const rr::Options& opt) {
+  rr::GameApp::Frame();  // the first scene is in place before the first line
+  if (opt.script == "-") return rr::ScriptDriver::Run(std::cin, "stdin");
+  std::ifstream file(opt.script);
+  if (!file) {
+    Log::Error("cannot read script ", opt.script);
+    return 2;
+  }
+  return rr::ScriptDriver::Run(file, opt.script);
 }
 
 int runNormally(const rr::Options& opt) {
@@ -68,14 +82,19 @@ int main(int argc, char** argv) {
     std::printf("ringrider %s\n", RR_VERSION);
     return 0;
   }
-  if (opt.autopilot || opt.level || opt.editLevel || !opt.script.empty()) {
+  if (opt.autopilot || opt.level || opt.editLevel) {
     std::fprintf(stderr, "ringrider: riding levels and scripts are not in this build yet\n");
     return 2;
   }
 
   if (int rc = rr::GameApp::Setup(opt)) return rc;
   int rc = 2;
-  if (loadFirstScene(opt)) rc = opt.screenshot.empty() ? runNormally(opt) : runScreenshot(opt);
+  if (loadFirstScene(opt)) {
+    if (!opt.script.empty())
+      rc = runScript(opt);
+    else
+      rc = opt.screenshot.empty() ? runNormally(opt) : runScreenshot(opt);
+  }
   rr::GameApp::Shutdown();
   return rc;
 }

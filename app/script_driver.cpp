@@ -1,0 +1,473 @@
+#include "app/script_driver.h"
+
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <sstream>
+#include <vector>
+
+#include "app/game_app.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/input/key_code.h"
+#include "engine/input/scripted_input.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/render/window.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "src/game/game_manager.h"
+
+using namespace engine;
+
+namespace rr {
+
+namespace {
+
+ScriptDriver::RideHook rideHook;
+
+// Why a line did not do what it says.
+struct Failure {
+  int code;  // 1 failed expectation or action, 2 script error
+  std::string message;
+};
+
+std::vector<std::string> split(const std::string& line) {
+  std::istringstream is(line);
+  std::vector<std::string> out;
+  for (std::string w; is >> w;) out.push_back(w);
+  return out;
+}
+
+std::string joinFrom(const std::vector<std::string>& w, size_t from) {
+  std::string s;
+  for (size_t i = from; i < w.size(); ++i) s += (i > from ? " " : "") + w[i];
+  return s;
+}
+
+float number(const std::string& s, const char* what) {
+  char* end = nullptr;
+  float v = std::strtof(s.c_str(), &end);
+  if (s.empty() || *end || !std::isfinite(v)) throw Failure{2, std::string("bad ") + what + " \"" + s + "\""};
+  return v;
+}
+
+void need(const std::vector<std::string>& w, size_t n, const char* usage) {
+  if (w.size() < n) throw Failure{2, std::string("usage: ") + usage};
+}
+
+// "Root/Child/Grandchild" from the roots of the loaded scenes, inactive ones too.
+GameObject* findPath(const std::string& path) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (std::istringstream is(path); std::getline(is, part, '/');)
+    if (!part.empty()) parts.push_back(part);
+  if (parts.empty()) throw Failure{2, "empty path"};
+  GameObject* cur = nullptr;
+  World& w = World::get();
+  for (Scene* s : {w.activeScene(), w.persistentScene()})
+    for (GameObject* root : s->GetRootGameObjects())
+      if (!cur && root->name == parts[0] && !root->destroyRequested()) cur = root;
+  if (!cur) throw Failure{1, "no object \"" + parts[0] + "\" at the root of the scene"};
+  std::string found = parts[0];
+  for (size_t i = 1; i < parts.size(); ++i) {
+    Transform* next = cur->transform()->Find(parts[i]);
+    if (!next) throw Failure{1, "\"" + found + "\" has no child \"" + parts[i] + "\""};
+    cur = next->gameObject();
+    found += "/" + parts[i];
+  }
+  return cur;
+}
+
+template <class T>
+T* componentAt(const std::string& path, const char* kind) {
+  GameObject* go = findPath(path);
+  T* c = go->GetComponent<T>();
+  if (!c) throw Failure{1, path + " has no " + kind};
+  return c;
+}
+
+// Frames until the condition holds or the game time runs out (unscaled, so a
+// paused game cannot hang a script).
+bool framesUntil(const std::function<bool()>& cond, float timeout) {
+  float end = Time::unscaledTime + timeout;
+  while (!cond()) {
+    if (Time::unscaledTime >= end) return false;
+    if (!GameApp::Frame()) throw Failure{1, "the game ended"};
+  }
+  return true;
+}
+
+void runFrames(int n) {
+  for (int i = 0; i < n; ++i)
+    if (!GameApp::Frame()) throw Failure{1, "the game ended"};
+}
+
+float canvasScale() {
+  for (Canvas* c : FindObjectsOfType<Canvas>())
+    if (!c->transform()->parent()) return c->scaleFactor();
+  return 1.0f;
+}
+
+// The button named so that a player could press: active, visible, interactable,
+// and what the event system finds on top at its centre.
+Button* pressableButton(const std::string& name, Vector2& at) {
+  std::vector<Button*> candidates;
+  for (Button* b : FindObjectsOfType<Button>(true))
+    if (b->gameObject()->name == name && !b->gameObject()->destroyRequested()) candidates.push_back(b);
+  if (candidates.empty()) throw Failure{1, "no button named \"" + name + "\""};
+  std::string why;
+  for (Button* b : candidates) {
+    if (!b->gameObject()->activeInHierarchy()) {
+      why = "\"" + name + "\" is inactive";
+      continue;
+    }
+    if (!b->IsInteractable()) {
+      why = "\"" + name + "\" is not interactable";
+      continue;
+    }
+    auto* rt = b->gameObject()->GetComponent<RectTransform>();
+    if (!rt) {
+      why = "\"" + name + "\" has no rect";
+      continue;
+    }
+    Rect r = rt->screenRect();
+    if (!(r.width > 0.5f && r.height > 0.5f)) {
+      why = "\"" + name + "\" is scaled to zero";
+      continue;
+    }
+    at = r.center();
+    auto hits = EventSystem::RaycastAll(at);
+    if (hits.empty()) {
+      why = "\"" + name + "\" takes no pointer hits";
+      continue;
+    }
+    GameObject* top = hits.front().gameObject;
+    if (top && top->transform()->IsChildOf(b->transform())) return b;
+    why = "\"" + name + "\" is covered by \"" + (top ? top->name : std::string("?")) + "\"";
+  }
+  throw Failure{1, why};
+}
+
+std::string fmt(float v) {
+  std::ostringstream os;
+  os << v;
+  return os.str();
+}
+
+const char* stateName(e_GameState s) {
+  switch (s) {
+    case e_GameState::GamePlay: return "GamePlay";
+    case e_GameState::Pause: return "Pause";
+    case e_GameState::LC: return "LC";
+    case e_GameState::LF: return "LF";
+    case e_GameState::Revive: return "Revive";
+  }
+  return "?";
+}
+
+struct LogWatch {
+  std::mutex mutex;
+  std::deque<std::string> lines;  // since the last `log until`
+  int sink = 0;
+};
+
+// Runs a query; `args` are the words after the command, returns the value shown.
+// `used` tells how many of the words the query took (the rest is the expectation).
+std::string query(const std::vector<std::string>& w, size_t at, size_t& used) {
+  const std::string& cmd = w[at];
+  auto arg = [&](size_t i, const char* usage) -> const std::string& {
+    need(w, at + i + 1, usage);
+    return w[at + i];
+  };
+  if (cmd == "scene") {
+    used = 1;
+    SceneInfo s = SceneManager::GetActiveScene();
+    return s.name + " " + std::to_string(s.buildIndex);
+  }
+  if (cmd == "active") {
+    used = 2;
+    return findPath(arg(1, "active PATH"))->activeInHierarchy() ? "true" : "false";
+  }
+  if (cmd == "text") {
+    used = 2;
+    return componentAt<Text>(arg(1, "text PATH"), "Text")->text;
+  }
+  if (cmd == "fill") {
+    used = 2;
+    return fmt(componentAt<Image>(arg(1, "fill PATH"), "Image")->fillAmount);
+  }
+  if (cmd == "list") {
+    used = 2;
+    GameObject* go = findPath(arg(1, "list PATH"));
+    std::string out;
+    for (Transform* c : go->transform()->children())
+      out += (out.empty() ? "" : " ") + c->gameObject()->name +
+             (c->gameObject()->activeSelf() ? "" : "(off)");
+    return out;
+  }
+  if (cmd == "prefs") {
+    const std::string& sub = arg(1, "prefs get KEY");
+    if (sub != "get") throw Failure{2, "only \"prefs get\" is a query"};
+    used = 3;
+    const std::string& key = arg(2, "prefs get KEY");
+    if (!PlayerPrefs::HasKey(key)) return "(absent)";
+    // Stored type is not visible through the store's interface: try each.
+    std::string s = PlayerPrefs::GetString(key, "\x01");
+    if (s != "\x01") return s;
+    float f = PlayerPrefs::GetFloat(key, NAN);
+    if (!std::isnan(f) && PlayerPrefs::GetInt(key, INT32_MIN) == INT32_MIN) return fmt(f);
+    return std::to_string(PlayerPrefs::GetInt(key));
+  }
+  if (cmd == "volume") {
+    used = 1;
+    return fmt(AudioListener::volume);
+  }
+  if (cmd == "timescale") {
+    used = 1;
+    return fmt(Time::timeScale);
+  }
+  if (cmd == "playing") {
+    used = 2;
+    return componentAt<AudioSource>(arg(1, "playing PATH"), "AudioSource")->isPlaying() ? "true"
+                                                                                         : "false";
+  }
+  if (cmd == "state") {
+    used = 1;
+    if (!GameManager::_instance) throw Failure{1, "no riding session in this scene"};
+    return stateName(GameManager::_instance->m_GameState);
+  }
+  throw Failure{2, "unknown query \"" + cmd + "\""};
+}
+
+bool isQuery(const std::string& c) {
+  static const char* q[] = {"scene", "active", "text", "fill", "list", "prefs",
+                            "volume", "timescale", "playing", "state"};
+  for (const char* x : q)
+    if (c == x) return true;
+  return false;
+}
+
+KeyCode key(const std::string& name) {
+  auto k = KeyCodeFromName(name);
+  if (!k) throw Failure{2, "unknown key \"" + name + "\""};
+  return *k;
+}
+
+// One command; returns its result text.
+std::string execute(const std::vector<std::string>& w, LogWatch& logs) {
+  const std::string& cmd = w[0];
+  if (cmd == "wait") {
+    need(w, 2, "wait SECONDS");
+    float s = number(w[1], "seconds");
+    float end = Time::time + s;
+    if (!framesUntil([&] { return Time::time + 1e-6f >= end; }, s * 4 + 10))
+      throw Failure{1, "game time did not advance (time scale " + fmt(Time::timeScale) + ")"};
+    return "ok";
+  }
+  if (cmd == "frames") {
+    need(w, 2, "frames N");
+    float n = number(w[1], "frame count");
+    if (n < 0 || n != std::floor(n)) throw Failure{2, "bad frame count \"" + w[1] + "\""};
+    runFrames(static_cast<int>(n));
+    return "ok";
+  }
+  if (cmd == "until") {
+    need(w, 3, "until scene NAME [TIMEOUT] | until active PATH [TIMEOUT]");
+    float timeout = w.size() > 3 ? number(w[3], "timeout") : 10.0f;
+    std::function<bool()> cond;
+    if (w[1] == "scene")
+      cond = [&] { return SceneManager::GetActiveScene().name == w[2]; };
+    else if (w[1] == "active")
+      cond = [&] {
+        try {
+          return findPath(w[2])->activeInHierarchy();
+        } catch (const Failure&) {
+          return false;
+        }
+      };
+    else
+      throw Failure{2, "until takes \"scene\" or \"active\""};
+    if (!framesUntil(cond, timeout)) throw Failure{1, "timed out after " + fmt(timeout) + " s"};
+    return "ok";
+  }
+  if (cmd == "press" || cmd == "hold") {
+    need(w, cmd == "hold" ? 3 : 2, cmd == "hold" ? "hold NAME SECONDS" : "press NAME");
+    float seconds = cmd == "hold" ? number(w[2], "seconds") : 0.0f;
+    Vector2 at;
+    pressableButton(w[1], at);
+    ScriptedInput::pointerDown(at);
+    runFrames(1);
+    if (seconds > 0) {
+      float end = Time::unscaledTime + seconds;
+      framesUntil([&] { return Time::unscaledTime >= end; }, seconds + 1);
+    }
+    ScriptedInput::pointerUp(at);
+    runFrames(1);
+    return "ok";
+  }
+  if (cmd == "tap") {
+    need(w, 3, "tap X Y");
+    float s = canvasScale();
+    Vector2 at{number(w[1], "x") * s, number(w[2], "y") * s};
+    ScriptedInput::tap(at);
+    runFrames(2);
+    return "ok";
+  }
+  if (cmd == "key") {
+    need(w, 3, "key down|up|press KEY");
+    KeyCode k = key(w[2]);
+    if (w[1] == "down")
+      ScriptedInput::holdKey(k);
+    else if (w[1] == "up")
+      ScriptedInput::releaseKey(k);
+    else if (w[1] == "press")
+      ScriptedInput::pressKey(k);
+    else
+      throw Failure{2, "key takes down, up or press"};
+    runFrames(w[1] == "press" ? 2 : 1);
+    return "ok";
+  }
+  if (cmd == "axis") {
+    need(w, 3, "axis NAME VALUE");
+    ScriptedInput::setAxis(w[1], number(w[2], "axis value"));
+    return "ok";
+  }
+  if (cmd == "ride") {
+    float timeout = w.size() > 1 ? number(w[1], "timeout") : 300.0f;
+    if (!rideHook) throw Failure{1, "no autopilot in this build"};
+    std::string detail;
+    if (!rideHook(timeout, detail)) throw Failure{1, detail};
+    return detail.empty() ? "ok" : detail;
+  }
+  if (cmd == "prefs" && w.size() > 1 && w[1] != "get") {
+    if (w[1] == "delete") {
+      need(w, 3, "prefs delete KEY");
+      PlayerPrefs::DeleteKey(w[2]);
+      return "ok";
+    }
+    if (w[1] != "set") throw Failure{2, "prefs takes get, set or delete"};
+    need(w, 5, "prefs set int|float|string KEY VALUE");
+    const std::string& type = w[2];
+    std::string value = joinFrom(w, 4);
+    if (type == "int") {
+      float v = number(value, "int");
+      if (v != std::floor(v) || std::fabs(v) > 2147483647.0f) throw Failure{2, "bad int \"" + value + "\""};
+      PlayerPrefs::SetInt(w[3], static_cast<int>(v));
+    } else if (type == "float") {
+      PlayerPrefs::SetFloat(w[3], number(value, "float"));
+    } else if (type == "string") {
+      PlayerPrefs::SetString(w[3], value);
+    } else {
+      throw Failure{2, "prefs set takes int, float or string"};
+    }
+    return "ok";
+  }
+  if (cmd == "log") {
+    need(w, 2, "log on|off | log until TEXT [TIMEOUT]");
+    if (w[1] == "on" || w[1] == "off") {
+      Log::setEcho(w[1] == "on");
+      return "ok";
+    }
+    if (w[1] != "until") throw Failure{2, "log takes on, off or until"};
+    need(w, 3, "log until TEXT [TIMEOUT]");
+    float timeout = 10.0f;
+    size_t textEnd = w.size();
+    if (w.size() > 3) {
+      char* end = nullptr;
+      float t = std::strtof(w.back().c_str(), &end);
+      if (*end == '\0' && std::isfinite(t)) {
+        timeout = t;
+        textEnd = w.size() - 1;
+      }
+    }
+    std::string text;
+    for (size_t i = 2; i < textEnd; ++i) text += (i > 2 ? " " : "") + w[i];
+    auto seen = [&] {
+      std::lock_guard<std::mutex> lock(logs.mutex);
+      while (!logs.lines.empty()) {
+        bool hit = logs.lines.front().find(text) != std::string::npos;
+        logs.lines.pop_front();
+        if (hit) return true;
+      }
+      return false;
+    };
+    if (!framesUntil(seen, timeout)) throw Failure{1, "no log line with \"" + text + "\""};
+    return "ok";
+  }
+  if (cmd == "screenshot") {
+    need(w, 2, "screenshot FILE");
+    if (!Window::isOpen()) throw Failure{1, "screenshots need a window (run without --headless)"};
+    if (!Window::SaveScreenshot(w[1])) throw Failure{1, "could not write " + w[1]};
+    return "ok";
+  }
+  if (cmd == "expect") {
+    need(w, 2, "expect QUERY... VALUE");
+    if (!isQuery(w[1])) throw Failure{2, "expect goes before a query, not \"" + w[1] + "\""};
+    size_t used = 0;
+    std::string actual = query(w, 1, used);
+    std::string expected = joinFrom(w, 1 + used);
+    bool ok = actual == expected;
+    // `expect scene NAME` may leave out the build index.
+    if (!ok && w[1] == "scene") ok = actual.substr(0, actual.rfind(' ')) == expected;
+    if (!ok) throw Failure{1, "expected \"" + expected + "\", got \"" + actual + "\""};
+    return "= " + actual;
+  }
+  if (isQuery(cmd)) {
+    size_t used = 0;
+    std::string v = query(w, 0, used);
+    if (used < w.size()) throw Failure{2, "unexpected \"" + joinFrom(w, used) + "\""};
+    return "= " + v;
+  }
+  throw Failure{2, "unknown command \"" + cmd + "\""};
+}
+
+}  // namespace
+
+void ScriptDriver::setRideHook(RideHook hook) { rideHook = std::move(hook); }
+
+int ScriptDriver::Run(std::istream& in, const std::string& sourceName) {
+  LogWatch logs;
+  logs.sink = Log::addSink([&logs](LogLevel, const std::string& line) {
+    std::lock_guard<std::mutex> lock(logs.mutex);
+    logs.lines.push_back(line);
+    if (logs.lines.size() > 10000) logs.lines.pop_front();
+  });
+  bool wasDebug = Log::debugEnabled();
+  Log::setDebugEnabled(true);  // scripts may wait for the framework's debug lines
+  bool echo = Log::echo();
+  int status = 0;
+  int lineNo = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++lineNo;
+    auto words = split(line);
+    if (words.empty() || words[0][0] == '#') continue;
+    std::string where = sourceName + ":" + std::to_string(lineNo);
+    try {
+      std::string result = execute(words, logs);
+      std::printf("%s: %s: %s\n", where.c_str(), line.c_str(), result.c_str());
+    } catch (const Failure& f) {
+      std::printf("%s: %s: %s: %s\n", where.c_str(), line.c_str(),
+                  f.code == 2 ? "script error" : "FAILED", f.message.c_str());
+      status = f.code;
+      break;
+    }
+    std::fflush(stdout);
+  }
+  std::fflush(stdout);
+  Log::removeSink(logs.sink);
+  Log::setDebugEnabled(wasDebug);
+  Log::setEcho(echo);
+  return status;
+}
+
+}  // namespace rr

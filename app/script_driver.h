@@ -1,0 +1,20 @@
+#pragma once
+#include <functional>
+#include <istream>
+#include <string>
+
+namespace rr {
+
+// Plays the game from a script, one command a line, printing one result line per
+// command. Exit codes: 0 every line ran and every expectation held, 1 a failed
+// expectation or action, 2 a script error (unknown command, bad number).
+class ScriptDriver {
+ public:
+  // `ride TIMEOUT` hands over to this (the autopilot); true once an outcome page is up.
+  using RideHook = std::function<bool(float timeout, std::string& detail)>;
+  static void setRideHook(RideHook hook);
+
+  static int Run(std::istream& in, const std::string& sourceName);
+};
+
+}  // namespace rr
