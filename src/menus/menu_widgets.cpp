@@ -10,6 +10,8 @@
 #include "src/menus/menu_art.h"
 #include "src/ui/button_effects/button_click_effect.h"
 #include "src/ui/button_effects/gradient.h"
+#include "src/ui/page_anim_handler.h"
+#include "src/ui/tween_handler.h"
 
 namespace rr {
 
@@ -80,7 +82,6 @@ Image* MenuWidgets::Panel(const std::string& name, GameObject* parent, Vector2 a
     auto* sh = obj->AddComponent<engine::Shadow>();
     sh->effectColor = MenuStyle::kShadow;
     sh->effectDistance = {0.0f, -6.0f};
-    sh->softness = 4.0f;
   }
   return img;
 }
@@ -160,7 +161,6 @@ engine::Button* MenuWidgets::IconButton(const std::string& name, GameObject* par
   auto* sh = obj->AddComponent<engine::Shadow>();
   sh->effectColor = MenuStyle::kShadow;
   sh->effectDistance = {0.0f, -4.0f};
-  sh->softness = 3.0f;
   auto* b = obj->AddComponent<engine::Button>();
   b->targetGraphic = img;
   if (onClick) b->onClick.AddListener(std::move(onClick));
@@ -175,6 +175,23 @@ Text* MenuWidgets::CoinCounter(const std::string& name, GameObject* parent, Vect
   Picture("CoinIcon", pill->gameObject(), MenuArt::Coin(), {0, 0.5f}, {6, 0}, {52, 52});
   return Label("Amount", pill->gameObject(), "0", 32, MenuStyle::kGold, {1, 0.5f}, {-20, 0},
                {150, 50}, true);
+}
+
+GameObject* MenuWidgets::Page(const std::string& name, GameObject* parent) {
+  GameObject* page = Fill(name, parent);
+  page->AddComponent<PageAnimHandler>();
+  return page;
+}
+
+TweenHandler* MenuWidgets::Animate(GameObject* obj, e_EffectType effect, float delay,
+                                   e_SlideFrom from, float time) {
+  auto* th = obj->AddComponent<TweenHandler>();
+  th->m_EffectType = effect;
+  th->m_SlideFrom = from;
+  th->mf_Delay = delay;
+  th->mf_Time = time;
+  th->effectType = effect == e_EffectType::Scale ? engine::Ease::OutBack : engine::Ease::OutCubic;
+  return th;
 }
 
 Image* MenuWidgets::StatBar(const std::string& name, GameObject* parent, const std::string& label,
