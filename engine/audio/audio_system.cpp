@@ -1,5 +1,8 @@
 #include "engine/audio/audio_system.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -32,12 +35,33 @@ AudioSystem::~AudioSystem() {
   Close();
 }
 
+namespace {
+// Without a card or a sound server, asking SDL anyway makes the ALSA library print
+// a screenful of errors before it fails; one line is enough.
+bool soundServiceLikely() {
+  if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return true;
+  std::error_code ec;
+  if (std::filesystem::exists("/dev/snd", ec)) return true;
+  if (const char* run = std::getenv("XDG_RUNTIME_DIR")) {
+    std::filesystem::path dir(run);
+    if (std::filesystem::exists(dir / "pulse" / "native", ec) ||
+        std::filesystem::exists(dir / "pipewire-0", ec))
+      return true;
+  }
+  return false;
+}
+}  // namespace
+
 bool AudioSystem::Open(bool wantDevice) {
   AudioSystem& s = get();
   World::AddModule(&s);
   s.registered_ = true;
   Close();
   if (!wantDevice) return false;
+  if (!soundServiceLikely()) {
+    Log::Warning("Sound: no sound card or sound server found; the game plays silently");
+    return false;
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Warning("Sound: no sound system (", SDL_GetError(), "); the game plays silently");
     return false;
