@@ -47,6 +47,8 @@ void ReleaseGpuTexture(GpuTextureHandle& h) {
 
 namespace {
 
+// Everything is lit per vertex: the meshes are flat shaded with small faces, and the
+// software rasteriser we budget for pays for every value interpolated per pixel.
 const char* kLitVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -66,55 +68,24 @@ uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec3 uFog;  // start, end, on
-uniform int uUnlit;
-out vec4 vColor;
-out vec2 vUV;
-out vec3 vLight;
-out vec3 vWorld;
-out vec3 vNormal;
-out float vFog;
-flat out vec3 vEmission;
-void main() {
-  mat4 m = mat4(iM0, iM1, iM2, iM3);
-  vec4 w = m * vec4(aPos, 1.0);
-  vec3 n = normalize(mat3(m) * (aNormal * iNrm.xyz));
-  vWorld = w.xyz;
-  vNormal = n;
-  vColor = aColor * iColor;
-  vUV = aUV * iUV.xy + iUV.zw;
-  vLight = uUnlit == 1 ? vec3(1.0) : uAmbient + uSunColor * max(dot(n, -uSunDir), 0.0);
-  float d = length(w.xyz - uCamPos);
-  vFog = uFog.z > 0.5 ? clamp((uFog.y - d) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0) : 1.0;
-  vEmission = iEmission.rgb;
-  gl_Position = uViewProj * w;
-}
-)";
-
-const char* kLitFs = R"(#version 330 core
-in vec4 vColor;
-in vec2 vUV;
-in vec3 vLight;
-in vec3 vWorld;
-in vec3 vNormal;
-in float vFog;
-flat in vec3 vEmission;
-uniform sampler2D uTex;
-uniform int uHasTex;
+uniform vec3 uFogColor;
 uniform int uUnlit;
 uniform int uLightCount;
 uniform vec4 uLightPos[8];
 uniform vec4 uLightColor[8];
 uniform vec4 uLightDir[8];
-uniform vec3 uFogColor;
-out vec4 fragColor;
+out vec4 vColor;  // lit colour, already faded by fog
+out vec3 vAdd;    // fog colour and glow added on top
+out vec2 vUV;
 void main() {
-  vec4 base = vColor;
-  if (uHasTex == 1) base *= texture(uTex, vUV);
-  vec3 light = vLight;
-  if (uUnlit == 0 && uLightCount > 0) {
-    vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+  mat4 m = mat4(iM0, iM1, iM2, iM3);
+  vec4 w = m * vec4(aPos, 1.0);
+  vec3 n = normalize(mat3(m) * (aNormal * iNrm.xyz));
+  vec3 light = vec3(1.0);
+  if (uUnlit == 0) {
+    light = uAmbient + uSunColor * max(dot(n, -uSunDir), 0.0);
     for (int i = 0; i < uLightCount; ++i) {
-      vec3 L = uLightPos[i].xyz - vWorld;
+      vec3 L = uLightPos[i].xyz - w.xyz;
       float d = length(L);
       float r = uLightPos[i].w;
       if (d >= r) continue;
@@ -127,36 +98,59 @@ void main() {
       light += uLightColor[i].rgb * att * spot * (0.25 + 0.75 * max(dot(n, l), 0.0));
     }
   }
-  vec3 c = base.rgb * light;
-  c = mix(uFogColor, c, vFog) + vEmission * max(vFog, 0.5);
-  fragColor = vec4(c, base.a);
+  float d = length(w.xyz - uCamPos);
+  float fog = uFog.z > 0.5 ? clamp((uFog.y - d) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0) : 1.0;
+  vec4 base = aColor * iColor;
+  vColor = vec4(base.rgb * light * fog, base.a);
+  vAdd = uFogColor * (1.0 - fog) + iEmission.rgb * max(fog, 0.5);
+  vUV = aUV * iUV.xy + iUV.zw;
+  gl_Position = uViewProj * w;
 }
 )";
 
+const char* kLitFs = R"(#version 330 core
+in vec4 vColor;
+in vec3 vAdd;
+in vec2 vUV;
+uniform sampler2D uTex;
+uniform int uHasTex;
+out vec4 fragColor;
+void main() {
+  vec4 t = uHasTex == 1 ? texture(uTex, vUV) : vec4(1.0);
+  fragColor = vec4(t.rgb * vColor.rgb + vAdd, t.a * vColor.a);
+}
+)";
+
+// The sky as a coarse grid drawn behind everything: colours per vertex, and only
+// where nothing else covered the screen.
 const char* kSkyVs = R"(#version 330 core
 uniform vec3 uRight;
 uniform vec3 uUp;
 uniform vec3 uFwd;
-out vec3 vDir;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+out vec3 vColor;
+const int kCols = 8;
+const int kRows = 16;
 void main() {
-  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  vDir = uFwd + p.x * uRight + p.y * uUp;
-  gl_Position = vec4(p, 0.0, 1.0);
+  int quad = gl_VertexID / 6, corner = gl_VertexID % 6;
+  int cx = quad % kCols, cy = quad / kCols;
+  const int dx[6] = int[6](0, 0, 1, 0, 1, 1);
+  const int dy[6] = int[6](0, 1, 1, 0, 1, 0);
+  vec2 p = vec2(float(cx + dx[corner]) / float(kCols), float(cy + dy[corner]) / float(kRows));
+  p = p * 2.0 - 1.0;
+  float y = normalize(uFwd + p.x * uRight + p.y * uUp).y;
+  vColor = y >= 0.0 ? mix(uHorizon, uTop, pow(clamp(y, 0.0, 1.0), 0.55))
+                    : mix(uHorizon, uGround, pow(clamp(-y, 0.0, 1.0), 0.35));
+  gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFs = R"(#version 330 core
-in vec3 vDir;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
+in vec3 vColor;
 out vec4 fragColor;
-void main() {
-  float y = normalize(vDir).y;
-  vec3 c = y >= 0.0 ? mix(uHorizon, uTop, pow(clamp(y, 0.0, 1.0), 0.55))
-                    : mix(uHorizon, uGround, pow(clamp(-y, 0.0, 1.0), 0.35));
-  fragColor = vec4(c, 1.0);
-}
+void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
 const char* kParticleVs = R"(#version 330 core
@@ -255,7 +249,7 @@ struct GlBackend::State {
   unsigned context = 0;
   GLuint lit = 0, sky = 0, particle = 0, ui = 0;
   struct {
-    GLint viewProj, camPos, sunDir, sunColor, ambient, fog, unlit, tex, hasTex, unlitFs, lightCount,
+    GLint viewProj, camPos, sunDir, sunColor, ambient, fog, unlit, tex, hasTex, lightCount,
         lightPos, lightColor, lightDir, fogColor;
   } litU{};
   GLint skyRight = -1, skyUp = -1, skyFwd = -1, skyTop = -1, skyHorizon = -1, skyGround = -1;
@@ -405,7 +399,6 @@ struct GlBackend::State {
       else
         glEnable(GL_CULL_FACE);
       glUniform1i(litU.unlit, b.shader == ShaderKind::Unlit ? 1 : 0);
-      glUniform1i(litU.unlitFs, b.shader == ShaderKind::Unlit ? 1 : 0);
       glActiveTexture(GL_TEXTURE0);
       if (b.texture) {
         bindTexture(b.texture.get());
@@ -464,11 +457,11 @@ bool GlBackend::Init(std::string& error) {
     g.context = s.context;
   }
   auto u = [&](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-  s.litU = {u(s.lit, "uViewProj"),   u(s.lit, "uCamPos"),     u(s.lit, "uSunDir"),
-            u(s.lit, "uSunColor"),   u(s.lit, "uAmbient"),    u(s.lit, "uFog"),
-            u(s.lit, "uUnlit"),      u(s.lit, "uTex"),        u(s.lit, "uHasTex"),
-            u(s.lit, "uUnlit"),      u(s.lit, "uLightCount"), u(s.lit, "uLightPos"),
-            u(s.lit, "uLightColor"), u(s.lit, "uLightDir"),   u(s.lit, "uFogColor")};
+  s.litU = {u(s.lit, "uViewProj"),   u(s.lit, "uCamPos"),   u(s.lit, "uSunDir"),
+            u(s.lit, "uSunColor"),   u(s.lit, "uAmbient"),  u(s.lit, "uFog"),
+            u(s.lit, "uUnlit"),      u(s.lit, "uTex"),      u(s.lit, "uHasTex"),
+            u(s.lit, "uLightCount"), u(s.lit, "uLightPos"), u(s.lit, "uLightColor"),
+            u(s.lit, "uLightDir"),   u(s.lit, "uFogColor")};
   s.skyRight = u(s.sky, "uRight");
   s.skyUp = u(s.sky, "uUp");
   s.skyFwd = u(s.sky, "uFwd");
@@ -577,24 +570,6 @@ void GlBackend::Draw(const DrawList& list, int fbw, int fbh) {
       glClear(GL_DEPTH_BUFFER_BIT);
     }
     glDisable(GL_SCISSOR_TEST);
-    if (p.clearFlags == CameraClearFlags::Skybox) {
-      glDisable(GL_DEPTH_TEST);
-      glDisable(GL_BLEND);
-      glDisable(GL_CULL_FACE);
-      glUseProgram(s.sky);
-      Vector3 r = p.rotation * Vector3::right() * (p.tanHalfFov * p.aspect);
-      Vector3 u = p.rotation * Vector3::up() * p.tanHalfFov;
-      Vector3 f = p.rotation * Vector3::forward();
-      glUniform3f(s.skyRight, r.x, r.y, r.z);
-      glUniform3f(s.skyUp, u.x, u.y, u.z);
-      glUniform3f(s.skyFwd, f.x, f.y, f.z);
-      glUniform3f(s.skyTop, p.skyTop.r, p.skyTop.g, p.skyTop.b);
-      glUniform3f(s.skyHorizon, p.skyHorizon.r, p.skyHorizon.g, p.skyHorizon.b);
-      glUniform3f(s.skyGround, p.skyGround.r, p.skyGround.g, p.skyGround.b);
-      glBindVertexArray(s.emptyVao);
-      glDrawArrays(GL_TRIANGLES, 0, 3);
-    }
-
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glUseProgram(s.lit);
@@ -620,6 +595,28 @@ void GlBackend::Draw(const DrawList& list, int fbw, int fbh) {
     glUniform4fv(s.litU.lightColor, CameraPass::kMaxLights, lc);
     glUniform4fv(s.litU.lightDir, CameraPass::kMaxLights, ld);
     s.drawBatches(p.opaque, false);
+    // After the opaque meshes, at the far plane: only uncovered pixels are shaded.
+    if (p.clearFlags == CameraClearFlags::Skybox) {
+      glEnable(GL_DEPTH_TEST);
+      glDepthMask(GL_FALSE);
+      glDisable(GL_BLEND);
+      glDisable(GL_CULL_FACE);
+      glUseProgram(s.sky);
+      Vector3 r = p.rotation * Vector3::right() * (p.tanHalfFov * p.aspect);
+      Vector3 u = p.rotation * Vector3::up() * p.tanHalfFov;
+      Vector3 f = p.rotation * Vector3::forward();
+      glUniform3f(s.skyRight, r.x, r.y, r.z);
+      glUniform3f(s.skyUp, u.x, u.y, u.z);
+      glUniform3f(s.skyFwd, f.x, f.y, f.z);
+      glUniform3f(s.skyTop, p.skyTop.r, p.skyTop.g, p.skyTop.b);
+      glUniform3f(s.skyHorizon, p.skyHorizon.r, p.skyHorizon.g, p.skyHorizon.b);
+      glUniform3f(s.skyGround, p.skyGround.r, p.skyGround.g, p.skyGround.b);
+      glBindVertexArray(s.emptyVao);
+      glDrawArrays(GL_TRIANGLES, 0, 8 * 16 * 6);
+      glDepthMask(GL_TRUE);
+    }
+
+    glUseProgram(s.lit);
     s.drawBatches(p.transparent, true);
 
     if (!p.particles.empty()) {

@@ -56,6 +56,24 @@ std::shared_ptr<Sprite> makeRounded() {
   return s;
 }
 
+std::shared_ptr<Sprite> makeSoftShadow() {
+  const int n = 64;
+  auto t = std::make_shared<Texture>(n, n);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      float px = std::fabs(x + 0.5f - n / 2.0f) - 14.0f,
+            py = std::fabs(y + 0.5f - n / 2.0f) - 14.0f;
+      float ox = std::max(px, 0.0f), oy = std::max(py, 0.0f);
+      float dist = std::sqrt(ox * ox + oy * oy) + std::min(std::max(px, py), 0.0f) - 4.0f;
+      float a = std::clamp(1.0f - (dist + 6.0f) / 20.0f, 0.0f, 1.0f);
+      t->SetPixel(x, y, {1, 1, 1, a * a * (3 - 2 * a)});
+    }
+  t->name = "soft shadow";
+  auto s = Sprite::Create(t, Rect(0, 0, n, n), {0.5f, 0.5f}, 100.0f, Vector4{28, 28, 28, 28});
+  s->name = "soft shadow";
+  return s;
+}
+
 std::shared_ptr<Sprite> makeCircle() {
   const int n = 128;
   auto t = std::make_shared<Texture>(n, n);
@@ -74,6 +92,11 @@ std::shared_ptr<Sprite> makeCircle() {
 
 const std::shared_ptr<Sprite>& Sprite::RoundedRect() {
   static const std::shared_ptr<Sprite> s = makeRounded();
+  return s;
+}
+
+const std::shared_ptr<Sprite>& Sprite::SoftShadow() {
+  static const std::shared_ptr<Sprite> s = makeSoftShadow();
   return s;
 }
 

@@ -18,8 +18,11 @@ class Sprite {
                                         Vector4 border = {});
   static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture);
 
-  // Built-in art: a rounded panel (sliced, 16 px corners) and a filled disc.
+  // Built-in art: a rounded panel (sliced, 16 px corners), the soft blurred shadow
+  // to put under it (sliced, for an image slightly larger than the panel and offset
+  // down), and a filled disc.
   static const std::shared_ptr<Sprite>& RoundedRect();
+  static const std::shared_ptr<Sprite>& SoftShadow();
   static const std::shared_ptr<Sprite>& Circle();
 
   std::string name;

@@ -7,14 +7,13 @@
 namespace engine {
 
 // Draws a copy of its object's graphic underneath, offset and in one colour: the
-// light drop shadow under panels and labels. softness > 0 adds a few fainter copies
-// around the offset for a blurred edge.
+// crisp shadow under labels and icons. Panels get a soft one from an image with
+// Sprite::SoftShadow() behind them (one layer instead of many blurred copies).
 class Shadow : public Component, public IMeshModifier {
  public:
   Color effectColor{0, 0, 0, 0.5f};
   Vector2 effectDistance{1, -1};
   bool useGraphicAlpha = true;
-  float softness = 0.0f;
 
   void ModifyMesh(VertexHelper& vh) override;
 };
