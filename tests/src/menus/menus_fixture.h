@@ -12,8 +12,15 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "src/game/my_game_prefs.h"
+#include "src/game/sound_manager.h"
 #include "src/menus/loading_manager.h"
+#include "src/scenes/loading_scene.h"
+#include "src/scenes/menu_scene.h"
 
 // Every case starts from an empty world and a fresh preferences file of its own.
 class MenusTest : public ::testing::Test {
@@ -38,6 +45,49 @@ class MenusTest : public ::testing::Test {
     engine::Log::setEcho(true);
   }
   static void frames(int n) { engine::MainLoop::RunFrames(n); }
+  static int coins() { return engine::PlayerPrefs::GetInt(rr::MyGamePrefs::TotalCoins, 0); }
+  static void setCoins(int c) { engine::PlayerPrefs::SetInt(rr::MyGamePrefs::TotalCoins, c); }
+
+  // The real menu scenes, and empty stand-ins for the riding scenes.
+  static void registerGameScenes() {
+    rr::RegisterLoadingScene();
+    rr::RegisterMenuScene();
+    registerEmpty("Upgrade", 3);
+    registerEmpty("Forest", 4);
+    registerEmpty("Snow", 5);
+  }
+  // Loads a scene and lets its page transitions settle.
+  static void open(const std::string& scene) {
+    engine::SceneManager::LoadScene(scene);
+    frames(60);
+    ASSERT_EQ(activeScene(), scene);
+  }
+
+  // The active button of that name that a pointer can reach: visible on screen,
+  // not scaled away, interactable.
+  static engine::Button* findButton(const std::string& name) {
+    for (engine::Button* b : engine::FindObjectsOfType<engine::Button>()) {
+      if (b->gameObject()->name != name || !b->IsInteractable()) continue;
+      auto* rt = b->gameObject()->GetComponent<engine::RectTransform>();
+      engine::Rect r = rt->screenRect();
+      if (r.width <= 1 || r.height <= 1) continue;
+      // Clipped by a scrolling window or covered by something else: not pressable.
+      auto hits = engine::EventSystem::RaycastAll(rt->screenCenter());
+      if (hits.empty()) continue;
+      for (auto* t = hits.front().gameObject->transform(); t; t = t->parent())
+        if (t == b->transform()) return b;
+    }
+    return nullptr;
+  }
+  // A real pointer press and release on the button's centre, as a player does it.
+  static void press(const std::string& name) {
+    engine::Button* b = findButton(name);
+    ASSERT_NE(b, nullptr) << "no pressable button \"" << name << "\"";
+    engine::Vector2 at = b->gameObject()->GetComponent<engine::RectTransform>()->screenCenter();
+    engine::EventSystem::Click(at);
+    frames(1);
+  }
+  static std::string textOf(engine::Text* t) { return t ? t->text : std::string("<none>"); }
   static void seconds(float s) { engine::MainLoop::RunSeconds(s); }
   static std::string activeScene() { return engine::SceneManager::GetActiveScene().name; }
   // A scene with nothing in it, to arrive in.

@@ -1,0 +1,480 @@
+#include "src/scenes/menu_scene.h"
+
+#include <string>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene_manager.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_mask_2d.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scrollbar.h"
+#include "engine/ui/shadow.h"
+#include "engine/ui/text.h"
+#include "src/game/my_game_prefs.h"
+#include "src/game/sound_manager.h"
+#include "src/menus/level_list_scroller.h"
+#include "src/menus/level_selection_handler.h"
+#include "src/menus/menu_art.h"
+#include "src/menus/menu_handler.h"
+#include "src/menus/menu_widgets.h"
+#include "src/menus/ui_handler.h"
+#include "src/scenes/sound_library.h"
+#include "src/ui/button_effects/button_high_light_script.h"
+#include "src/ui/button_effects/material_offset_change.h"
+#include "src/ui/button_effects/rotateobject.h"
+#include "src/ui/tween_handler.h"
+
+namespace rr {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Mesh;
+using engine::Ref;
+using engine::Vector2;
+using engine::Vector3;
+using W = MenuWidgets;
+using S = MenuStyle;
+
+namespace {
+
+constexpr Vector2 kCenter{0.5f, 0.5f};
+constexpr Vector2 kTop{0.5f, 1.0f};
+constexpr Vector2 kTopLeft{0.0f, 1.0f};
+constexpr Vector2 kTopRight{1.0f, 1.0f};
+constexpr Vector2 kBottom{0.5f, 0.0f};
+
+// Low-poly hills, a few trees, a glowing ring and drifting clouds behind the menu.
+void BuildBackdrop() {
+  engine::RenderSettings::skyTopColor = Color::Hex(0x3d8fd6);
+  engine::RenderSettings::skyHorizonColor = Color::Hex(0xcfeefa);
+  engine::RenderSettings::skyGroundColor = Color::Hex(0x6f9a55);
+  engine::RenderSettings::ambientLight = Color(0.55f, 0.55f, 0.5f, 1);
+  engine::RenderSettings::fog = true;
+  engine::RenderSettings::fogColor = Color::Hex(0xcfeefa);
+  engine::RenderSettings::fogStartDistance = 40.0f;
+  engine::RenderSettings::fogEndDistance = 160.0f;
+
+  GameObject* cam = GameObject::Create("Main Camera");
+  cam->tag = "MainCamera";
+  cam->transform()->setPosition({0, 4.0f, -14.0f});
+  cam->transform()->setRotation(engine::Quaternion::Euler(8, 0, 0));
+  auto* camera = cam->AddComponent<engine::Camera>();
+  camera->fieldOfView = 55.0f;
+  camera->farClipPlane = 300.0f;
+
+  GameObject* sun = GameObject::Create("Sun");
+  sun->transform()->setRotation(engine::Quaternion::Euler(40, -30, 0));
+  auto* light = sun->AddComponent<engine::Light>();
+  light->type = engine::LightType::Directional;
+  light->color = Color::Hex(0xfff1d6);
+  light->intensity = 1.1f;
+
+  auto flat = engine::Material::Create(Color::white());
+  GameObject* hills = GameObject::Create("Hills");
+  hills->transform()->setPosition({0, -1.5f, 40.0f});
+  hills->AddComponent<engine::MeshRenderer>(
+      Mesh::TerrainGrid(
+          220.0f, 140.0f, 36,
+          [](float x, float z) {
+            return 3.0f * std::sin(x * 0.07f) * std::cos(z * 0.05f) + 0.04f * (z + 70.0f) +
+                   2.0f * std::sin(x * 0.19f + z * 0.11f);
+          },
+          [](float, float, float h, Vector3) {
+            return h > 4.0f ? Color::Hex(0x4f8a3c) : Color::Hex(0x6aa84f);
+          }),
+      flat);
+  const Vector3 trees[] = {{-9, 0, 8},   {-6, 0, 14}, {7, 0, 10},  {11, 0, 16},
+                           {-14, 0, 20}, {3, 0, 22},  {16, 0, 24}, {-3, 0, 30}};
+  for (int i = 0; i < 8; ++i) {
+    GameObject* t = GameObject::Create("Tree" + std::to_string(i + 1));
+    t->transform()->setPosition(trees[i]);
+    GameObject* trunk = GameObject::Create("Trunk", t->transform());
+    trunk->transform()->setLocalPosition({0, 0.8f, 0});
+    trunk->AddComponent<engine::MeshRenderer>(Mesh::Cylinder(0.25f, 1.6f, 6, Color::Hex(0x7a5230)),
+                                              flat);
+    GameObject* crown = GameObject::Create("Crown", t->transform());
+    crown->transform()->setLocalPosition({0, 2.6f, 0});
+    crown->AddComponent<engine::MeshRenderer>(
+        Mesh::Sphere(1.4f + 0.2f * (i % 3), 6, 4,
+                     i % 2 ? Color::Hex(0x2f7d3a) : Color::Hex(0x3e9447)),
+        flat);
+  }
+  // The game's ring, slowly turning in the middle of the view.
+  GameObject* ring = GameObject::Create("Ring");
+  ring->transform()->setPosition({0, 4.2f, 6.0f});
+  auto glow = engine::Material::Create(Color::Hex(0xffc93c), engine::ShaderKind::Unlit);
+  glow->emissionColor = Color::Hex(0xff9f1c);
+  ring->AddComponent<engine::MeshRenderer>(Mesh::Torus(2.2f, 0.28f, 32, 8), glow);
+  GameObject* ringSpin = GameObject::Create("RingSpin");
+  ringSpin->transform()->setPosition({0, 4.2f, 6.0f});
+  ring->transform()->SetParent(ringSpin->transform());
+  ringSpin->transform()->setRotation(engine::Quaternion::Euler(0, 90, 0));
+  ring->transform()->setLocalRotation(engine::Quaternion::Euler(0, 90, 0));
+  auto* spin = ringSpin->AddComponent<Rotateobject>();
+  spin->speed = 20.0f;
+
+  GameObject* clouds = GameObject::Create("Clouds");
+  clouds->transform()->setPosition({0, 16.0f, 60.0f});
+  auto cloudMat = engine::Material::Create(Color::white(), engine::ShaderKind::Unlit);
+  cloudMat->mainTexture = MenuArt::Clouds();
+  cloudMat->mainTextureScale = {2.0f, 1.0f};
+  cloudMat->blendMode = engine::BlendMode::Transparent;
+  auto* quad = clouds->AddComponent<engine::MeshRenderer>(Mesh::Quad(180.0f, 30.0f), cloudMat);
+  quad->sharedMaterial->doubleSided = true;
+  auto* drift = clouds->AddComponent<MaterialOffsetChange>();
+  drift->Xaxis = true;
+  drift->scrollSpeed = 0.01f;
+}
+
+struct MenuRefs {
+  Ref<MenuHandler> menu;
+};
+
+// A button that reports its own name to the menu.
+engine::Button* MenuButton(const std::string& name, GameObject* parent, const std::string& label,
+                           Vector2 anchor, Vector2 pos, Vector2 size, Color color,
+                           const MenuRefs& refs, int fontSize = 30) {
+  Ref<MenuHandler> menu = refs.menu;
+  return W::TextButton(
+      name, parent, label, anchor, pos, size, color,
+      [menu, name] {
+        if (menu) menu->OnBtnClick(name);
+      },
+      fontSize);
+}
+
+engine::Button* MenuIconButton(const std::string& name, GameObject* parent,
+                               const std::shared_ptr<engine::Sprite>& icon, Vector2 anchor,
+                               Vector2 pos, float size, Color color, const MenuRefs& refs) {
+  Ref<MenuHandler> menu = refs.menu;
+  return W::IconButton(name, parent, icon, anchor, pos, size, color, [menu, name] {
+    if (menu) menu->OnBtnClick(name);
+  });
+}
+
+void playClick() {
+  if (SoundManager::_instance && SoundManager::_instance->Btn_audioSource)
+    SoundManager::_instance->Btn_audioSource->Play();
+}
+
+// Coin counter at the top left of a page; its text joins the menu's counters.
+void TopCoins(GameObject* page, MenuHandler* menu) {
+  engine::Text* coins = W::CoinCounter("Coins", page, kTopLeft, {24, -22});
+  W::Animate(coins->transform()->parent()->gameObject(), e_EffectType::Slide, 0.0f,
+             e_SlideFrom::Up);
+  menu->Text_TotalCash.push_back(coins);
+}
+
+// A centred card with a title, used by the smaller pages.
+GameObject* Card(GameObject* page, const std::string& title, Vector2 size, float delay = 0.0f) {
+  engine::Image* panel = W::Panel("Card", page, kCenter, {0, -10}, size, S::kPanel);
+  W::Animate(panel, e_EffectType::Scale, delay, e_SlideFrom::None);
+  engine::Image* band =
+      W::Panel("TitleBand", panel->gameObject(), kTop, {0, 30}, {size.x * 0.7f, 76}, S::kBlue);
+  W::Caption(band->gameObject(), title, 36, S::kWhite);
+  return panel->gameObject();
+}
+
+GameObject* BuildMainPage(GameObject* canvas, const MenuRefs& refs) {
+  GameObject* page = W::Page("Page_Menu", canvas);
+  TopCoins(page, refs.menu);
+
+  // Sound toggle at the top right: the picture shows the state the game is in.
+  Ref<MenuHandler> menu = refs.menu;
+  engine::Button* sound = W::IconButton("Btn_Sound", page, MenuArt::SpeakerOn(), kTopRight,
+                                        {-24, -22}, 72, S::kBlue, [menu] {
+                                          playClick();
+                                          if (!menu) return;
+                                          menu->SoundCheck();
+                                          if (MyGamePrefs::_iSoundStatus == 1)
+                                            menu->SoundOff();
+                                          else
+                                            menu->SoundOn();
+                                        });
+  W::Animate(sound, e_EffectType::Slide, 0.05f, e_SlideFrom::Up);
+  refs.menu->im_Sound =
+      sound->transform()->GetChild(0)->gameObject()->GetComponent<engine::Image>();
+  refs.menu->spr_SoundOn = MenuArt::SpeakerOn();
+  refs.menu->spr_SoundOff = MenuArt::SpeakerOff();
+  auto* settings = MenuIconButton("Btn_Settings", page, MenuArt::Gear(), kTopRight, {-112, -22}, 72,
+                                  S::kBlue, refs);
+  W::Animate(settings, e_EffectType::Slide, 0.1f, e_SlideFrom::Up);
+
+  engine::Text* title =
+      W::Label("Title", page, "RING RIDER", 96, S::kWhite, kTop, {0, -96}, {900, 120}, true);
+  auto* titleShadow = title->gameObject()->AddComponent<engine::Shadow>();
+  titleShadow->effectColor = Color(0.05f, 0.15f, 0.3f, 0.55f);
+  titleShadow->effectDistance = {0, -5};
+  W::Animate(title, e_EffectType::Slide, 0.05f, e_SlideFrom::Up, 0.45f);
+
+  engine::Button* play =
+      MenuButton("Btn_Play", page, "PLAY", kCenter, {0, 10}, {380, 120}, S::kPlay, refs, 56);
+  W::Animate(play, e_EffectType::Scale, 0.15f, e_SlideFrom::None, 0.4f);
+  play->gameObject()->AddComponent<ButtonHighLightScript>()->delayTime = 2.0f;
+
+  struct Entry {
+    const char* name;
+    const char* label;
+    Color color;
+  };
+  const Entry row[] = {{"Btn_Upgrade", "GARAGE", S::kAction},
+                       {"Btn_Store", "STORE", S::kBlue},
+                       {"Btn_FreeCash", "FREE COINS", S::kGold}};
+  for (int i = 0; i < 3; ++i) {
+    auto* b = MenuButton(row[i].name, page, row[i].label, kCenter, {(i - 1) * 270.0f, -130},
+                         {250, 80}, row[i].color, refs, 28);
+    W::Animate(b, e_EffectType::Scale, 0.25f + 0.06f * i, e_SlideFrom::None);
+  }
+  auto* rate = MenuButton("Btn_Rate", page, "RATE US", {0, 0}, {24, 24}, {200, 64},
+                          Color::Hex(0x8e5bd6), refs, 24);
+  W::Animate(rate, e_EffectType::Slide, 0.3f, e_SlideFrom::Down);
+  auto* more = MenuButton("Btn_MG", page, "MORE GAMES", {1, 0}, {-24, 24}, {220, 64},
+                          Color::Hex(0x4b5d73), refs, 24);
+  W::Animate(more, e_EffectType::Slide, 0.3f, e_SlideFrom::Down);
+
+  // The welcome gift waits on the main menu until it is collected.
+  if (engine::PlayerPrefs::GetInt(MyGamePrefs::WelcomeBonus, 0) != 1) {
+    engine::Image* gift = W::Panel("WelcomeGift", page, kBottom, {0, 24}, {560, 88}, S::kPanelDark);
+    W::Picture("CoinIcon", gift->gameObject(), MenuArt::Coin(), {0, 0.5f}, {16, 0}, {60, 60});
+    W::Label("Text", gift->gameObject(), "Welcome gift: 500 coins!", 26, S::kGold, {0, 0.5f},
+             {90, 0}, {300, 60}, true);
+    Ref<GameObject> giftRef = gift->gameObject();
+    engine::Button* collect = W::TextButton(
+        "Btn_Collect", gift->gameObject(), "COLLECT", {1, 0.5f}, {-14, 0}, {150, 60}, S::kPlay,
+        [menu, giftRef] {
+          if (menu) menu->OnBtnClick("Btn_Collect");
+          if (giftRef) giftRef->SetActive(false);
+        },
+        24);
+    (void)collect;
+    W::Animate(gift, e_EffectType::Slide, 0.4f, e_SlideFrom::Down);
+  }
+  return page;
+}
+
+GameObject* BuildSettingsPage(GameObject* canvas, const MenuRefs& refs) {
+  GameObject* page = W::Page("Page_Settings", canvas);
+  GameObject* card = Card(page, "SETTINGS", {640, 470});
+  Ref<MenuHandler> menu = refs.menu;
+
+  W::Label("SoundLabel", card, "Sound", 30, S::kInk, {0, 1}, {60, -120}, {240, 60}, true);
+  engine::Button* on =
+      W::TextButton("Btn_SoundOn", card, "ON", {1, 1}, {-60, -120}, {200, 66}, S::kPlay, [menu] {
+        playClick();
+        if (!menu) return;
+        menu->SoundCheck();
+        menu->SoundOn();
+      });
+  engine::Button* off =
+      W::TextButton("Btn_SoundOff", card, "OFF", {1, 1}, {-60, -120}, {200, 66}, S::kRed, [menu] {
+        playClick();
+        if (!menu) return;
+        menu->SoundCheck();
+        menu->SoundOff();
+      });
+  refs.menu->Btn_SoundOn = on;
+  refs.menu->Btn_SoundOff = off;
+
+  W::Label("ControlsLabel", card, "Steering", 30, S::kInk, {0, 1}, {60, -210}, {240, 60}, true);
+  auto controlsText = [] {
+    return MyGamePrefs::_iControlls == 1 ? std::string("BUTTONS") : std::string("TILT");
+  };
+  engine::Button* controls = W::TextButton("Btn_Controls", card, controlsText(), {1, 1},
+                                           {-60, -210}, {200, 66}, S::kBlue, nullptr, 26);
+  Ref<engine::Text> controlsLabel =
+      controls->transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>();
+  controls->onClick.AddListener([controlsLabel, controlsText] {
+    playClick();
+    MyGamePrefs::ToggleControlls();
+    if (controlsLabel) controlsLabel->text = controlsText();
+  });
+  W::Label("ControlsHint", card, "On-screen buttons or tilting the phone", 20,
+           Color(0.11f, 0.17f, 0.23f, 0.7f), {0, 1}, {60, -262}, {520, 30});
+
+  MenuButton("Btn_Policy", card, "PRIVACY POLICY", {0.5f, 0}, {-120, 36}, {250, 64},
+             Color::Hex(0x4b5d73), refs, 22);
+  MenuButton("Btn_Home", card, "BACK", {0.5f, 0}, {150, 36}, {200, 64}, S::kAction, refs, 26);
+  return page;
+}
+
+// The store and the free-coins page both trade a video for coins.
+GameObject* BuildCoinPage(GameObject* canvas, const char* pageName, const char* title,
+                          const char* pitch, const MenuRefs& refs) {
+  GameObject* page = W::Page(pageName, canvas);
+  TopCoins(page, refs.menu);
+  GameObject* card = Card(page, title, {640, 440});
+  W::Picture("CoinIcon", card, MenuArt::Coin(), kCenter, {-170, 40}, {130, 130});
+  W::Label("Amount", card, "+1000", 64, Color::Hex(0xe09a1f), kCenter, {60, 60}, {300, 80}, true);
+  W::Label("Pitch", card, pitch, 24, S::kInk, kCenter, {60, 0}, {320, 60});
+  auto* watch = MenuButton("WatchVideo", card, "WATCH VIDEO", kBottom, {-110, 40}, {280, 76},
+                           S::kPlay, refs, 28);
+  watch->gameObject()->AddComponent<ButtonHighLightScript>();
+  MenuButton("Btn_Home", card, "BACK", kBottom, {160, 40}, {180, 76}, S::kAction, refs, 26);
+  return page;
+}
+
+GameObject* BuildLevelPage(GameObject* canvas, const MenuRefs& refs) {
+  GameObject* page = W::Page("Page_LevelSelection", canvas);
+  LevelSelectionHandler* lsh = page->AddComponent<LevelSelectionHandler>();
+
+  TopCoins(page, refs.menu);
+  engine::Text* title =
+      W::Label("Title", page, "SELECT LEVEL", 60, S::kWhite, kTop, {0, -30}, {700, 80}, true);
+  auto* sh = title->gameObject()->AddComponent<engine::Shadow>();
+  sh->effectColor = Color(0.05f, 0.15f, 0.3f, 0.55f);
+  sh->effectDistance = {0, -4};
+  W::Animate(title, e_EffectType::Slide, 0.0f, e_SlideFrom::Up);
+  auto* back =
+      MenuButton("Btn_Home", page, "BACK", {1, 1}, {-24, -22}, {170, 64}, S::kAction, refs, 26);
+  W::Animate(back, e_EffectType::Slide, 0.05f, e_SlideFrom::Up);
+
+  // The row of cards inside a clipped window; the scroll bar below moves it.
+  engine::Image* frame = W::Panel("ListFrame", page, kCenter, {0, -10}, {1060, 360},
+                                  Color(0.08f, 0.16f, 0.26f, 0.55f));
+  W::Animate(frame, e_EffectType::Scale, 0.05f, e_SlideFrom::None);
+  GameObject* viewport = W::Fill("Viewport", frame->gameObject(), 14);
+  viewport->AddComponent<engine::RectMask2D>();
+  auto* dragArea = viewport->AddComponent<engine::Image>();
+  dragArea->color = Color(1, 1, 1, 0);
+  const float cardW = 186, gap = 22, pad = 14;
+  float contentW =
+      pad * 2 + MyGamePrefs::kLevelCount * cardW + (MyGamePrefs::kLevelCount - 1) * gap;
+  GameObject* content = W::Node("Content", viewport, {0, 0.5f}, {0, 0}, {contentW, 320});
+
+  for (int n = 1; n <= MyGamePrefs::kLevelCount; ++n) {
+    bool forest = MyGamePrefs::SceneForLevel(n) == "Forest";
+    Ref<LevelSelectionHandler> handler = lsh;
+    engine::Button* card = W::TextButton("Btn_Level" + std::to_string(n), content, "", {0, 0.5f},
+                                         {pad + (n - 1) * (cardW + gap), 0}, {cardW, 290},
+                                         forest ? S::kForest : S::kSnow, [handler, n] {
+                                           if (handler) handler->SelectLevel(n);
+                                         });
+    GameObject* c = card->gameObject();
+    W::Label("Number", c, std::to_string(n), 88, S::kWhite, kCenter, {0, 30}, {cardW, 110}, true);
+    W::Label("World", c, forest ? "FOREST" : "SNOW", 22, Color(1, 1, 1, 0.85f), kBottom, {0, 60},
+             {cardW, 30}, true);
+    W::Label("Caption", c, "LEVEL", 20, Color(1, 1, 1, 0.75f), kTop, {0, -18}, {cardW, 30}, true);
+    engine::Image* lock = W::Panel("Lock", c, kCenter, {0, 0}, {cardW, 290},
+                                   Color(0.05f, 0.08f, 0.12f, 0.72f), false);
+    W::Picture("LockIcon", lock->gameObject(), MenuArt::Lock(), kCenter, {0, 10}, {96, 96});
+    lsh->mg_LockImage.push_back(lock->gameObject());
+  }
+
+  GameObject* barObj = W::Node("LevelScrollbar", page, kCenter, {0, -222}, {900, 26});
+  auto* barImg = barObj->AddComponent<engine::Image>();
+  barImg->sprite = engine::Sprite::RoundedRect();
+  barImg->type = engine::Image::Type::Sliced;
+  barImg->color = Color(0.05f, 0.1f, 0.18f, 0.45f);
+  GameObject* area = W::Fill("SlidingArea", barObj, 3);
+  GameObject* handle = W::Fill("Handle", area);
+  auto* handleImg = handle->AddComponent<engine::Image>();
+  handleImg->sprite = engine::Sprite::RoundedRect();
+  handleImg->type = engine::Image::Type::Sliced;
+  handleImg->color = S::kGold;
+  auto* scrollbar = barObj->AddComponent<engine::Scrollbar>();
+  scrollbar->handleRect = handle->GetComponent<engine::RectTransform>();
+  scrollbar->targetGraphic = handleImg;
+  scrollbar->size = 1040.0f / contentW;
+  W::Animate(barObj, e_EffectType::Scale, 0.1f, e_SlideFrom::None);
+  lsh->scroll = scrollbar;
+
+  auto* scroller = viewport->AddComponent<LevelListScroller>();
+  scroller->scrollbar = scrollbar;
+  scroller->viewport = viewport->GetComponent<engine::RectTransform>();
+  scroller->content = content->GetComponent<engine::RectTransform>();
+  return page;
+}
+
+GameObject* BuildRatePage(GameObject* canvas, const MenuRefs& refs) {
+  GameObject* page = W::Page("Page_Rate", canvas);
+  GameObject* card = Card(page, "RATE US", {640, 420});
+  W::Label("Question", card, "Enjoying Ring Rider?", 34, S::kInk, kCenter, {0, 70}, {560, 50},
+           true);
+  for (int i = 0; i < 5; ++i)
+    W::Picture("Star" + std::to_string(i + 1), card, MenuArt::Star(), kCenter,
+               {(i - 2) * 80.0f, -10}, {72, 72});
+  MenuButton("Btn_RateYes", card, "RATE 5 STARS", kBottom, {-120, 36}, {260, 72}, S::kPlay, refs,
+             26);
+  MenuButton("Btn_RateNo", card, "NOT NOW", kBottom, {150, 36}, {200, 72}, Color::Hex(0x4b5d73),
+             refs, 26);
+  return page;
+}
+
+GameObject* BuildThanksPage(GameObject* canvas, const MenuRefs& refs) {
+  GameObject* page = W::Page("Page_RateThanks", canvas);
+  GameObject* card = Card(page, "THANK YOU!", {640, 360});
+  W::Label("Text", card, "Your rating helps us make\nRing Rider even better.", 30, S::kInk, kCenter,
+           {0, 30}, {560, 100});
+  MenuButton("Btn_Home", card, "OK", kBottom, {0, 36}, {220, 72}, S::kPlay, refs, 28);
+  return page;
+}
+
+}  // namespace
+
+void EnsureSoundManager() {
+  if (SoundManager::_instance) return;
+  GameObject* obj = GameObject::Create("SoundManager");
+  auto source = [obj](const char* clip, float volume) {
+    auto* s = obj->AddComponent<engine::AudioSource>();
+    s->clip = SoundLibrary::Get(clip);
+    s->volume = volume;
+    s->loop = SoundLibrary::IsLoop(clip);
+    s->playOnAwake = false;
+    return s;
+  };
+  auto* lf = source("jingle_lose", 0.9f);
+  auto* lc = source("jingle_win", 0.9f);
+  auto* btn = source("button_click", 0.8f);
+  auto* menu = source("music_menu", 0.5f);
+  auto* cp = source("checkpoint", 0.9f);
+  auto* ride = source("music_ride", 0.4f);
+  auto* timer = source("timer_beep", 0.8f);
+  auto* sm = obj->AddComponent<SoundManager>();
+  sm->LF_audioSource = lf;
+  sm->LC_audioSource = lc;
+  sm->Btn_audioSource = btn;
+  sm->Menu_audioSource = menu;
+  sm->CP_audioSource = cp;
+  sm->InGame_audioSource = ride;
+  sm->Timer_audioSource = timer;
+}
+
+void BuildMenuScene() {
+  EnsureSoundManager();
+  BuildBackdrop();
+  GameObject* canvas = W::Canvas("MenuCanvas");
+  GameObject* handlers = GameObject::Create("UI_Handler", canvas->transform());
+  W::Rect(handlers);
+  MenuRefs refs;
+  refs.menu = handlers->AddComponent<MenuHandler>();
+  UI_Handler* ui = handlers->AddComponent<UI_Handler>();
+
+  ui->mg_UIObjs.resize(9);
+  ui->mg_UIObjs[1] = BuildMainPage(canvas, refs);
+  ui->mg_UIObjs[2] = BuildSettingsPage(canvas, refs);
+  ui->mg_UIObjs[3] = BuildCoinPage(canvas, "Page_Store", "STORE",
+                                   "Watch a short video\nand the coins are yours.", refs);
+  ui->mg_UIObjs[5] = BuildCoinPage(canvas, "Page_FreeCoins", "FREE COINS",
+                                   "Free coins for every\nvideo you watch.", refs);
+  ui->mg_UIObjs[6] = BuildLevelPage(canvas, refs);
+  ui->mg_UIObjs[7] = BuildRatePage(canvas, refs);
+  ui->mg_UIObjs[8] = BuildThanksPage(canvas, refs);
+  // Nothing shows until the switcher picks the page, so no page flashes in the first frame.
+  for (auto& page : ui->mg_UIObjs)
+    if (page) page->transform()->setLocalScale(Vector3::zero());
+}
+
+void RegisterMenuScene() {
+  engine::SceneManager::Register("F_Menu", 1, BuildMenuScene);
+}
+
+}  // namespace rr

@@ -1,0 +1,164 @@
+#include "engine/audio/audio_listener.h"
+#include "engine/ui/image.h"
+#include "menus_fixture.h"
+#include "src/ads/ad_manager.h"
+#include "src/menus/level_selection_handler.h"
+#include "src/menus/menu_art.h"
+#include "src/menus/menu_handler.h"
+#include "src/menus/ui_handler.h"
+
+using engine::PlayerPrefs;
+using rr::MenuHandler;
+using rr::MyGamePrefs;
+using rr::UI_Handler;
+
+namespace {
+
+class MenuTest : public MenusTest {
+ protected:
+  void SetUp() override {
+    MenusTest::SetUp();
+    registerGameScenes();
+  }
+  static UI_Handler* ui() { return UI_Handler::_instance; }
+  static MenuHandler* menu() { return MenuHandler::_instance; }
+  // Page numbers whose root is at full scale.
+  static std::vector<int> shownPages() {
+    std::vector<int> out;
+    for (size_t i = 0; i < ui()->mg_UIObjs.size(); ++i)
+      if (ui()->mg_UIObjs[i] && ui()->mg_UIObjs[i]->transform()->localScale().x > 0.0f)
+        out.push_back(static_cast<int>(i));
+    return out;
+  }
+};
+
+TEST_F(MenuTest, OpensOnTheRequestedPageOrTheMainMenu) {
+  struct Case {
+    int requested, shown;
+  } cases[] = {{1, 1}, {3, 3}, {6, 6}, {2, 2}, {0, 1}, {4, 1}, {9, 1}, {-2, 1}, {1000, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("requested page " + std::to_string(c.requested));
+    MyGamePrefs::mi_UIPageEnableID = c.requested;
+    engine::SceneManager::LoadScene("F_Menu");
+    // After the very first frame exactly one page is up: nothing flashed before it.
+    frames(1);
+    ASSERT_TRUE(ui());
+    EXPECT_EQ(shownPages(), std::vector<int>{c.shown});
+    // The menu never changes the number it was given.
+    EXPECT_EQ(MyGamePrefs::mi_UIPageEnableID, c.requested);
+  }
+}
+
+TEST_F(MenuTest, ReportsOnlyMenuSettingsStoreAndLevelSelection) {
+  using rr::PageType;
+  EXPECT_EQ(UI_Handler::ReportedPage(1), PageType::Menu);
+  EXPECT_EQ(UI_Handler::ReportedPage(2), PageType::Settings);
+  EXPECT_EQ(UI_Handler::ReportedPage(3), PageType::Store);
+  EXPECT_EQ(UI_Handler::ReportedPage(6), PageType::LvlSelection);
+  for (int id : {0, 4, 5, 7, 8, 9, -1}) EXPECT_FALSE(UI_Handler::ReportedPage(id)) << id;
+
+  // Through the ad manager itself: every page switch, and only the four kinds.
+  open("F_Menu");
+  engine::GameObject::Create("Ads")->AddComponent<rr::AdManager>();
+  std::vector<std::string> reports;
+  engine::Log::setDebugEnabled(true);
+  int sink = engine::Log::addSink([&](engine::LogLevel, const std::string& line) {
+    if (line.rfind("ad report: page ", 0) == 0) reports.push_back(line);
+  });
+  for (int id = 1; id <= 8; ++id) ui()->Enable_UIObj(id);
+  engine::Log::removeSink(sink);
+  engine::Log::setDebugEnabled(false);
+  auto page = [](PageType p) {
+    return "ad report: page " + std::to_string(static_cast<int>(p)) + " level 1 score 0";
+  };
+  EXPECT_EQ(reports,
+            (std::vector<std::string>{page(PageType::Menu), page(PageType::Settings),
+                                      page(PageType::Store), page(PageType::LvlSelection)}));
+}
+
+TEST_F(MenuTest, ButtonsSwitchPagesByName) {
+  open("F_Menu");
+  struct Step {
+    const char* button;
+    int page;
+  } steps[] = {{"Btn_Settings", 2}, {"Btn_Home", 1},    {"Btn_Store", 3}, {"Btn_Home", 1},
+               {"Btn_FreeCash", 5}, {"Btn_Home", 1},    {"Btn_Rate", 7},  {"Btn_RateNo", 1},
+               {"Btn_Rate", 7},     {"Btn_RateYes", 8}, {"Btn_Home", 1},  {"Btn_Play", 6},
+               {"Btn_Home", 1}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.button);
+    press(s.button);
+    frames(40);
+    EXPECT_EQ(shownPages(), std::vector<int>{s.page});
+  }
+  // Reselecting the page on show keeps it up.
+  ui()->Enable_UIObj(1);
+  frames(40);
+  EXPECT_EQ(shownPages(), std::vector<int>{1});
+  EXPECT_NE(findButton("Btn_Play"), nullptr);
+}
+
+TEST_F(MenuTest, WelcomeBonusSetsExactly500OnlyOnce) {
+  setCoins(37);
+  open("F_Menu");
+  rr::MyGamePrefs::mi_UIPageEnableID = 1;
+  press("Btn_Collect");
+  EXPECT_EQ(coins(), 500);
+  EXPECT_EQ(PlayerPrefs::GetInt(MyGamePrefs::WelcomeBonus, 0), 1);
+  EXPECT_EQ(textOf(menu()->Text_TotalCash.front()), "500");
+  EXPECT_EQ(findButton("Btn_Collect"), nullptr) << "the gift card goes once collected";
+
+  // The player earns more; collecting again (from code, the card is gone) must not wipe it.
+  setCoins(1234);
+  menu()->OnBtnClick("Btn_Collect");
+  EXPECT_EQ(coins(), 1234);
+  EXPECT_EQ(shownPages(), std::vector<int>{1});
+
+  // A later visit shows no gift card at all.
+  open("F_Menu");
+  EXPECT_EQ(findButton("Btn_Collect"), nullptr);
+}
+
+TEST_F(MenuTest, CoinCountersShowTheStoredTotal) {
+  setCoins(98765);
+  open("F_Menu");
+  ASSERT_GE(menu()->Text_TotalCash.size(), 3u);
+  for (auto& t : menu()->Text_TotalCash) EXPECT_EQ(textOf(t), "98765");
+}
+
+TEST_F(MenuTest, SoundToggleFollowsTheSettingAndTheListener) {
+  PlayerPrefs::SetInt("SoundStatus", 7);  // out of shape: counts as off
+  open("F_Menu");
+  EXPECT_EQ(engine::AudioListener::volume, 0.0f);
+  EXPECT_EQ(menu()->im_Sound->sprite, rr::MenuArt::SpeakerOff());
+  press("Btn_Sound");  // any value other than 1 switches on
+  EXPECT_EQ(MyGamePrefs::_iSoundStatus, 1);
+  EXPECT_EQ(engine::AudioListener::volume, 1.0f);
+  EXPECT_EQ(menu()->im_Sound->sprite, rr::MenuArt::SpeakerOn());
+  press("Btn_Sound");
+  EXPECT_EQ(MyGamePrefs::_iSoundStatus, 0);
+  EXPECT_EQ(engine::AudioListener::volume, 0.0f);
+
+  // The settings page shows the one button that matches, and pressing it toggles.
+  press("Btn_Settings");
+  frames(40);
+  EXPECT_EQ(findButton("Btn_SoundOn"), nullptr);
+  press("Btn_SoundOff");
+  EXPECT_EQ(MyGamePrefs::_iSoundStatus, 1);
+  EXPECT_EQ(findButton("Btn_SoundOff"), nullptr);
+  EXPECT_NE(findButton("Btn_SoundOn"), nullptr);
+  press("Btn_Controls");
+  EXPECT_EQ(MyGamePrefs::_iControlls, 0);
+  engine::AudioListener::volume = 1.0f;
+}
+
+TEST_F(MenuTest, GarageAndLevelsLeaveThroughTheLoadingScene) {
+  open("F_Menu");
+  press("Btn_Upgrade");
+  EXPECT_EQ(activeScene(), rr::LoadingManager::kLoadingScene);
+  EXPECT_EQ(rr::LoadingManager::SceneName, "Upgrade");
+  seconds(3.0f);
+  EXPECT_EQ(activeScene(), "Upgrade");
+}
+
+}  // namespace
