@@ -580,7 +580,7 @@ void BikeControl::turnArrow() {
   Transform* a = mg_NavigateArrow->transform();
   Vector3 from = a->position();
   Vector3 to{cp.x, from.y, cp.z};
-  if ((to - from).sqrMagnitude() < 1e-8f) return;
+  if ((to - from).sqrMagnitude() < 1e-6f) return;  // right above it: no heading to take
   a->LookAt(to);
 }
 

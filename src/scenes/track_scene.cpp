@@ -154,7 +154,14 @@ BikeControl* BuildBike(Vector3 position, float yaw) {
   GameObject* exhaust = GameObject::Create("Exhaust", bt);
   exhaust->transform()->setLocalPosition({0.15f, 0.55f, kBodyZ - 0.95f});
 
+  // child 5: the arrow to the next checkpoint, shown by level play when it has a route
+  GameObject* arrow = GameObject::Create("NavigateArrow", bt);
+  arrow->transform()->setLocalPosition({0, 2.1f, kBodyZ});
+  visuals::Arrow(arrow);
+  arrow->SetActive(false);
+
   BikeControl* bc = bike->AddComponent<BikeControl>();
+  bc->mg_NavigateArrow = arrow;
   bc->bikeWheels.wheels.wheelFront = wheelF->transform();
   bc->bikeWheels.wheels.wheelBack = wheelB->transform();
   bc->bikeWheels.wheels.AxleFront = axleF->transform();

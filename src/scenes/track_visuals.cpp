@@ -149,6 +149,15 @@ void BikeBody(GameObject* mainBody, GameObject* handlebar, GameObject* rider, Ga
   }
 }
 
+void Arrow(GameObject* arrow) {
+  const Color c = Color::Hex(0xffd23a);
+  part("Shaft", arrow->transform(), {0, 0, -0.1f}, Mesh::Box({0.12f, 0.06f, 0.45f}, c));
+  part("HeadL", arrow->transform(), {-0.08f, 0, 0.17f}, Mesh::Box({0.06f, 0.06f, 0.3f}, c),
+       Quaternion::Euler(0, 40, 0));
+  part("HeadR", arrow->transform(), {0.08f, 0, 0.17f}, Mesh::Box({0.06f, 0.06f, 0.3f}, c),
+       Quaternion::Euler(0, -40, 0));
+}
+
 void Dust(GameObject* dustTemplate) {
   ParticleSystem* p = puff(dustTemplate, Color(0.7f, 0.6f, 0.45f, 0.6f), 25.0f, 1.2f, 0.9f, 0.5f);
   p->emission.enabled = false;

@@ -20,6 +20,7 @@ void Wheel(engine::GameObject* wheel, float radius);
 void BikeBody(engine::GameObject* mainBody, engine::GameObject* handlebar,
               engine::GameObject* rider, engine::GameObject* torso);
 void Dust(engine::GameObject* dustTemplate);
+void Arrow(engine::GameObject* arrow);
 void BikeEffects(BikeControl* bike, engine::GameObject* mainBody, engine::GameObject* exhaust);
 void Environment();
 void Camera(engine::GameObject* cameraObject);

@@ -1,3 +1,4 @@
+#include "engine/audio/audio_source.h"
 #include "engine/math/mathf.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -223,6 +224,53 @@ TEST_F(BikeTest, TwentySecondsOfRidingAroundStayFinite) {
   }
   EXPECT_TRUE(bike->transform()->position().isFinite());
   EXPECT_TRUE(std::isfinite(cam->fieldOfView()));
+}
+
+TEST_F(BikeTest, ArrowTurnsTowardsTheNextCheckpointOnlyWhileThereIsOne) {
+  load();
+  settle();
+  Transform* arrow = bike->mg_NavigateArrow->transform();
+  Quaternion rest = arrow->localRotation();
+  steps(2);
+  EXPECT_TRUE(arrow->localRotation() == rest);  // no checkpoint handler: left alone
+
+  Vector3 target;
+  bool has = false;
+  BikeHooks::nextCheckpoint = [&](Vector3& out) {
+    out = target;
+    return has;
+  };
+  steps(2);
+  EXPECT_TRUE(arrow->localRotation() == rest);  // an empty list
+  has = true;
+  target = arrow->position() + Vector3(10, 25, 0);  // to the right and high up
+  steps(1);
+  Vector3 f = arrow->forward();
+  EXPECT_NEAR(f.x, 1.0f, 1e-3f);
+  EXPECT_NEAR(f.y, 0.0f, 1e-3f);                  // turns about the vertical only
+  target = arrow->position() + Vector3(0, 5, 0);  // straight above: no heading to take
+  steps(1);
+  EXPECT_TRUE(arrow->forward().isFinite());
+  EXPECT_NEAR(arrow->forward().x, 1.0f, 0.05f);
+}
+
+TEST_F(BikeTest, EngineNoteFollowsTheRevs) {
+  load();
+  settle();
+  AudioSource* idle = bike->bikeSounds.IdleEngine;
+  AudioSource* high = bike->bikeSounds.HighEngine;
+  ASSERT_TRUE(idle && high);
+  EXPECT_NEAR(idle->volume, 1.0f, 0.01f);  // standing: the idle note
+  EXPECT_NEAR(high->volume, 0.0f, 0.01f);
+  cam->BikeAccelForward(1.0f);
+  steps(150);
+  ASSERT_GT(bike->Pitch, 1.0f);
+  EXPECT_FLOAT_EQ(high->pitch, bike->Pitch);
+  EXPECT_GE(idle->volume, 0.0f);
+  EXPECT_LE(idle->volume, 1.0f);
+  bike->motorRPM = 5000.0f;  // 1.8 - Pitch is well below zero here
+  bike->FixedUpdate();
+  EXPECT_GE(idle->volume, 0.0f);
 }
 
 TEST_F(BikeTest, LevelCompleteWithoutLevelPlayIsQuiet) {
