@@ -586,8 +586,12 @@ void BikeControl::turnArrow() {
 
 // ---------------------------------------------------------------- booster, level end
 
+ParticleSystem* BikeControl::boosterParticles() const {
+  return boosterEffect ? boosterEffect.get() : fx::cameraEffect(1);
+}
+
 void BikeControl::Enable_Booster() {
-  fx::play(boosterEffect.get());
+  fx::play(boosterParticles());
   if (!_isBoosterEnable) {
     _prevForwardSpeed = bikeSetting.LimitForwardSpeed;
     bikeSetting.LimitForwardSpeed *= 2.0f;
@@ -600,7 +604,7 @@ void BikeControl::Enable_Booster() {
 void BikeControl::Disable_Booster() {
   if (_isBoosterEnable) bikeSetting.LimitForwardSpeed = _prevForwardSpeed;
   _isBoosterEnable = false;
-  fx::stop(boosterEffect.get());
+  fx::stop(boosterParticles());
 }
 
 void BikeControl::Show_LCCam() {

@@ -156,7 +156,7 @@ class BikeControl : public engine::Component {
   float curTorqueCol = 0.0f;
   float _prevForwardSpeed = 0.0f;
 
-  // The booster's screen effect; the camera rig's booster particles go here.
+  // The booster's running effect; unset, the main camera's child at index 1 plays it.
   engine::Ref<engine::ParticleSystem> boosterEffect;
   // Outline of the body box and the centre of mass, shown while `showNormalGizmos` is
   // set (key O toggles it).
@@ -198,6 +198,7 @@ class BikeControl : public engine::Component {
   void turnArrow();
   void updateControlMode();
   void updateOutline();
+  engine::ParticleSystem* boosterParticles() const;
 };
 
 }  // namespace rr

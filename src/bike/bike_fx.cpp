@@ -193,6 +193,18 @@ Transform* transformOf(Image*) {
 }
 #endif
 
+#if defined(RR_BIKE_HAS_CAMERA) && defined(RR_BIKE_HAS_PARTICLES)
+ParticleSystem* cameraEffect(int index) {
+  Camera* c = Camera::main();
+  if (!c || index < 0 || index >= c->transform()->childCount()) return nullptr;
+  return c->transform()->GetChild(index)->gameObject()->GetComponent<ParticleSystem>();
+}
+#else
+ParticleSystem* cameraEffect(int) {
+  return nullptr;
+}
+#endif
+
 #ifdef RR_BIKE_HAS_MESHES
 GameObject* makeOutline(Transform* parent, Vector3 boxCentre, Vector3 boxSize, Vector3 sphereAt,
                         float radius, Color colour) {

@@ -59,6 +59,9 @@ void setText(engine::Text* t, const std::string& s);
 void setFill(engine::Image* i, float amount);
 engine::Transform* transformOf(engine::Image* i);
 
+// The particle system on the main camera's child at `index`, if there is one.
+engine::ParticleSystem* cameraEffect(int index);
+
 // A see-through box and a sphere under `parent`; null without a renderer in the build.
 engine::GameObject* makeOutline(engine::Transform* parent, engine::Vector3 boxCentre,
                                 engine::Vector3 boxSize, engine::Vector3 sphereAt, float radius,

@@ -240,6 +240,22 @@ void Camera(GameObject* cameraObject) {
   engine::Camera* c = cameraObject->AddComponent<engine::Camera>();
   c->fieldOfView = 60.0f;
   c->farClipPlane = 400.0f;
+  // Effects in front of the lens: 0 coin pickup, 1 booster running, 2 booster pickup.
+  const Color gold = Color::Hex(0xffd23a), blue = Color(0.45f, 0.75f, 1.0f, 0.7f);
+  const Color colours[] = {gold, blue, blue};
+  const char* names[] = {"CoinFx", "BoosterFx", "BoosterPickupFx"};
+  for (int i = 0; i < 3; ++i) {
+    GameObject* g = GameObject::Create(names[i], cameraObject->transform());
+    g->transform()->setLocalPosition({0, -0.3f, 2.5f});
+    g->transform()->setLocalRotation(Quaternion::Euler(180, 0, 0));
+    ParticleSystem* p = puff(g, colours[i], i == 1 ? 60.0f : 0.0f, 6.0f, 0.35f, 0.12f);
+    p->main.simulationSpace = ParticleSystemSimulationSpace::Local;
+    p->main.playOnAwake = false;
+    p->shape.angle = 35.0f;
+    p->shape.radius = 1.2f;
+    if (i != 1) p->emission.bursts = {ParticleSystem::Burst{0.0f, 25}};
+    p->main.loop = i == 1;
+  }
 }
 
 namespace {

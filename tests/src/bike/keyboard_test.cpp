@@ -96,6 +96,19 @@ TEST_F(KeyboardTest, CameraKeysCycleViewsResetAndBoost) {
   EXPECT_TRUE(bike->_isBoosterEnable);
 }
 
+TEST_F(KeyboardTest, OutlineKeyTogglesTheBodyAndCentreOutline) {
+  load();
+  EXPECT_FALSE(bike->outline);
+  ScriptedInput::pressKey(KeyCode::O);
+  steps(2);
+  ASSERT_TRUE(bike->outline);
+  EXPECT_TRUE(bike->outline->activeSelf());
+  EXPECT_TRUE(bike->bikeSetting.showNormalGizmos);
+  ScriptedInput::pressKey(KeyCode::O);
+  steps(2);
+  EXPECT_FALSE(bike->outline->activeSelf());
+}
+
 TEST_F(KeyboardTest, ReloadKeyRestoresTimeScaleAndRebuildsTheTrack) {
   load();
   Time::timeScale = 0.0f;

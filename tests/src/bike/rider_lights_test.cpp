@@ -1,5 +1,8 @@
 #include "engine/audio/audio_source.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/render/camera.h"
 #include "engine/render/light.h"
+#include "engine/render/particle_system.h"
 #include "src/bike/bike_animation.h"
 #include "src/bike/police_lights.h"
 #include "src/bike/rider_animator.h"
@@ -37,6 +40,31 @@ TEST_F(BikeTest, RiderFollowsSteeringSpeedAndGroundAndIsReseatedAfterReset) {
   EXPECT_EQ(rider->parent(), bike->bikeSetting.MainBody.get());
   EXPECT_LT(Vector3::Distance(rider->localPosition(), seat), 1e-4f);
   EXPECT_FALSE(bike->crash);
+}
+
+TEST_F(BikeTest, RagdollPartsArePhysicalOnlyWhenActive) {
+  load();
+  Transform* rider = bike->bikeSetting.bikerMan;
+  GameObject* limb = GameObject::Create("Limb", rider);
+  Rigidbody* body = limb->AddComponent<Rigidbody>();
+  Collider* shape = limb->AddComponent<SphereCollider>();
+  BikeAnimation::_instance->DisableRagdoll(true);
+  EXPECT_FALSE(body->isKinematic());
+  EXPECT_TRUE(shape->enabled());
+  BikeAnimation::_instance->DisableRagdoll(false);
+  EXPECT_TRUE(body->isKinematic());
+  EXPECT_FALSE(shape->enabled());
+}
+
+TEST_F(BikeTest, BoosterPlaysTheCameraEffect) {
+  load();
+  ParticleSystem* fx =
+      Camera::main()->transform()->GetChild(1)->gameObject()->GetComponent<ParticleSystem>();
+  ASSERT_TRUE(fx);
+  bike->Enable_Booster();
+  EXPECT_TRUE(fx->isPlaying());
+  steps(110);
+  EXPECT_FALSE(fx->isEmitting());
 }
 
 TEST_F(BikeTest, LevelCompleteActionHoldsTheBike) {
