@@ -93,6 +93,8 @@ void InGameUIHandler::Start() {
     PlayerPrefs::SetString(MyGamePrefs::LevelStars, MyGamePrefs::kDefaultLevelStars);
   CheckSoundSprites();
   Check_Controlls();
+  // The balance is on screen from the start, not only once the ride has ended.
+  Update_CashText();
   engine::AudioListener::volume = MyGamePrefs::SoundVolume();
   if (SoundManager::_instance) {
     SoundManager::_instance->StopAllSounds();

@@ -1,0 +1,440 @@
+#include "src/scenes/hud_builder.h"
+
+#include <functional>
+#include <vector>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/transform.h"
+#include "engine/math/color.h"
+#include "engine/math/vector2.h"
+#include "engine/render/sprite.h"
+#include "engine/tween/easing.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/shadow.h"
+#include "engine/ui/text.h"
+#include "src/bike/bike_camera.h"
+#include "src/game/in_game_ui_handler.h"
+#include "src/game/revive_page.h"
+#include "src/game/sound_manager.h"
+#include "src/game/timer_handler.h"
+#include "src/scenes/sound_library.h"
+#include "src/ui/page_anim_handler.h"
+#include "src/ui/text_pulse.h"
+#include "src/ui/tween_handler.h"
+#include "src/ui/ui_icons.h"
+
+namespace rr {
+
+using engine::Button;
+using engine::Color;
+using engine::Ease;
+using engine::GameObject;
+using engine::Image;
+using engine::RectTransform;
+using engine::Text;
+using engine::TextAnchor;
+using engine::Transform;
+using engine::Vector2;
+
+engine::Button* HudRefs::button(const std::string& name) const {
+  auto it = buttons.find(name);
+  return it == buttons.end() ? nullptr : it->second.get();
+}
+
+namespace {
+
+// One palette for every page of the ride.
+const Color kPanel = Color::Hex(0x16202E, 0.92f);
+const Color kPanelLight = Color::Hex(0x24344A, 0.95f);
+const Color kGreen = Color::Hex(0x2EBF6A);
+const Color kOrange = Color::Hex(0xFF8A1F);
+const Color kBlue = Color::Hex(0x2F8FD8);
+const Color kRed = Color::Hex(0xE0473A);
+const Color kGold = Color::Hex(0xFFC83D);
+const Color kWhite = Color::white();
+const Color kDim = Color(0.02f, 0.04f, 0.08f, 0.62f);
+
+// Anchors by name, so a layout line reads like where the thing sits.
+const Vector2 kTopLeft{0, 1}, kTop{0.5f, 1}, kTopRight{1, 1}, kCenter{0.5f, 0.5f},
+    kBottomLeft{0, 0}, kBottomRight{1, 0};
+
+struct Builder {
+  HudRefs refs;
+  InGameUIHandler* hud = nullptr;
+
+  static RectTransform* place(GameObject* go, Vector2 anchor, Vector2 pos, Vector2 size,
+                              Vector2 pivot = {-1, -1}) {
+    auto* r = go->GetComponent<RectTransform>();
+    if (!r) r = go->AddComponent<RectTransform>();
+    r->anchorMin = r->anchorMax = anchor;
+    r->pivot = pivot.x < 0 ? anchor : pivot;
+    r->sizeDelta = size;
+    r->setAnchoredPosition(pos);
+    return r;
+  }
+  static GameObject* node(Transform* parent, const std::string& name) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->AddComponent<RectTransform>();
+    return go;
+  }
+  static GameObject* stretch(Transform* parent, const std::string& name) {
+    GameObject* go = node(parent, name);
+    go->GetComponent<RectTransform>()->anchorMin = {0, 0};
+    go->GetComponent<RectTransform>()->anchorMax = {1, 1};
+    go->GetComponent<RectTransform>()->StretchToParent();
+    return go;
+  }
+  // A rounded panel with the light drop shadow of every card in the game.
+  static Image* panel(GameObject* go, Color c, float cornerScale = 1.0f) {
+    auto* img = go->AddComponent<Image>();
+    img->sprite = engine::Sprite::RoundedRect();
+    img->type = Image::Type::Sliced;
+    img->pixelsPerUnitMultiplier = cornerScale;
+    img->color = c;
+    auto* sh = go->AddComponent<engine::Shadow>();
+    sh->effectColor = Color(0, 0, 0, 0.35f);
+    sh->effectDistance = {3, -4};
+    return img;
+  }
+  static Image* icon(Transform* parent, const std::string& name,
+                     const std::shared_ptr<engine::Sprite>& sprite, Vector2 anchor, Vector2 pos,
+                     float size, Color c = kWhite) {
+    GameObject* go = node(parent, name);
+    place(go, anchor, pos, {size, size}, {0.5f, 0.5f});
+    auto* img = go->AddComponent<Image>();
+    img->sprite = sprite;
+    img->preserveAspect = true;
+    img->raycastTarget = false;
+    img->color = c;
+    return img;
+  }
+  static Text* label(Transform* parent, const std::string& name, const std::string& s, int size,
+                     bool bold, Color c, TextAnchor align = TextAnchor::MiddleCenter) {
+    GameObject* go = stretch(parent, name);
+    auto* t = go->AddComponent<Text>(s);
+    t->fontSize = size;
+    t->fontStyle = bold ? engine::FontStyle::Bold : engine::FontStyle::Normal;
+    t->color = c;
+    t->alignment = align;
+    t->raycastTarget = false;
+    t->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
+    return t;
+  }
+  static Text* textAt(Transform* parent, const std::string& name, const std::string& s, int size,
+                      bool bold, Color c, Vector2 anchor, Vector2 pos, Vector2 box,
+                      TextAnchor align = TextAnchor::MiddleCenter) {
+    GameObject* go = node(parent, name);
+    place(go, anchor, pos, box, {0.5f, 0.5f});
+    auto* t = go->AddComponent<Text>(s);
+    t->fontSize = size;
+    t->fontStyle = bold ? engine::FontStyle::Bold : engine::FontStyle::Normal;
+    t->color = c;
+    t->alignment = align;
+    t->raycastTarget = false;
+    t->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
+    return t;
+  }
+
+  Button* button(Transform* parent, const std::string& name, const std::string& caption, Color c,
+                 Vector2 anchor, Vector2 pos, Vector2 size, int fontSize = 30,
+                 std::function<void()> onClick = nullptr) {
+    GameObject* go = node(parent, name);
+    place(go, anchor, pos, size, {0.5f, 0.5f});
+    Image* bg = panel(go, c, 1.2f);
+    auto* b = go->AddComponent<Button>();
+    b->targetGraphic = bg;
+    b->colors.highlightedColor = Color(1.08f, 1.08f, 1.08f, 1);
+    b->colors.pressedColor = Color(0.72f, 0.72f, 0.72f, 1);
+    if (!caption.empty()) label(go->transform(), "Label", caption, fontSize, true, kWhite);
+    engine::Ref<InGameUIHandler> h(hud);
+    if (!onClick)
+      onClick = [h, name] {
+        if (h) h->OnBtnClick(name);
+      };
+    b->onClick.AddListener(std::move(onClick));
+    refs.buttons[name] = b;
+    return b;
+  }
+
+  static TweenHandler* anim(GameObject* go, e_EffectType effect, float time, float delay = 0,
+                            Ease ease = Ease::OutBack) {
+    auto* t = go->AddComponent<TweenHandler>();
+    t->m_EffectType = effect;
+    t->mf_Time = time;
+    t->mf_Delay = delay;
+    t->effectType = ease;
+    return t;
+  }
+
+  // A coin count: coin icon and a bold number side by side.
+  Text* coinChip(Transform* parent, const std::string& name, Vector2 anchor, Vector2 pos,
+                 float width = 220) {
+    GameObject* chip = node(parent, name);
+    place(chip, anchor, pos, {width, 60});
+    panel(chip, kPanel);
+    icon(chip->transform(), "Coin", UiIcons::Coin(), {0, 0.5f}, {34, 0}, 44);
+    return textAt(chip->transform(), "Amount", "0", 32, true, kGold, {0, 0.5f},
+                  {34 + (width - 40) * 0.5f, 0}, {width - 80, 50}, TextAnchor::MiddleLeft);
+  }
+
+  // Page root over the whole canvas: a dim backdrop that fades with the page and only
+  // takes clicks while shown, and a card that holds the page's content.
+  GameObject* page(Transform* canvas, const std::string& name, GameObject*& card, Vector2 cardSize,
+                   e_SlideFrom from) {
+    GameObject* root = stretch(canvas, name);
+    root->SetActive(false);
+    GameObject* dim = stretch(root->transform(), "Dim");
+    dim->AddComponent<Image>()->color = kDim;
+    TweenHandler* fade = anim(dim, e_EffectType::AlphaFade, 0.35f, 0, Ease::Linear);
+    fade->mf_AlphaVal = kDim.a;
+    fade->mb_isBG = true;
+    card = node(root->transform(), "Card");
+    place(card, kCenter, {0, 0}, cardSize);
+    panel(card, kPanel, 0.6f);
+    if (from == e_SlideFrom::None) {
+      anim(card, e_EffectType::Scale, 0.35f, 0, Ease::OutBack);
+    } else {
+      TweenHandler* s = anim(card, e_EffectType::Slide, 0.45f, 0, Ease::OutCubic);
+      s->m_SlideFrom = from;
+    }
+    root->AddComponent<PageAnimHandler>();
+    return root;
+  }
+
+  void pedal(Transform* parent, const std::string& name, const std::string& glyph, Vector2 anchor,
+             Vector2 pos, Color c, std::function<void(bool)> hold) {
+    Button* b = button(parent, name, glyph, c, anchor, pos, {124, 124}, 54, [] {});
+    b->gameObject()->GetComponent<Image>()->color = Color(c.r, c.g, c.b, 0.72f);
+    b->onPointerDown.AddListener([hold] { hold(true); });
+    b->onPointerUp.AddListener([hold] { hold(false); });
+    hud->_gControllBtns.emplace_back(b->gameObject());
+  }
+
+  void buildPlayArea(Transform* canvas) {
+    GameObject* play = stretch(canvas, "PlayArea");
+    hud->mg_PlayArea = play;
+    Transform* p = play->transform();
+
+    // Rings passed against the level's count.
+    GameObject* cp = node(p, "CheckpointPanel");
+    place(cp, kTopLeft, {24, -24}, {210, 64});
+    panel(cp, kPanel);
+    icon(cp->transform(), "RingIcon", UiIcons::Ring(), {0, 0.5f}, {36, 0}, 44, kOrange);
+    hud->Text_CPCollect = textAt(cp->transform(), "Text_CPCollect", "0/0", 34, true, kWhite,
+                                 {0, 0.5f}, {132, 0}, {130, 50}, TextAnchor::MiddleLeft);
+    // Coins picked up on this ride.
+    hud->Text_Coins = coinChip(p, "CoinsPanel", kTopLeft, {24, -100}, 210);
+
+    // The clock, top centre.
+    GameObject* clock = node(p, "TimerPanel");
+    place(clock, kTop, {0, -20}, {236, 76});
+    panel(clock, kPanel);
+    icon(clock->transform(), "ClockIcon", UiIcons::Clock(), {0, 0.5f}, {40, 0}, 44, kWhite);
+    Text* t = textAt(clock->transform(), "Text_Timer", "00:00", 42, true, kWhite, {0, 0.5f},
+                     {144, 0}, {150, 60});
+    t->gameObject()->AddComponent<TextPulse>()->setEnabled(false);
+    auto* timer = t->gameObject()->AddComponent<TimerHandler>();
+    timer->Text_Timer = t;
+    timer->m_TimeType = e_TimeType::Decrement;
+    timer->m_TimeFormat = e_TimeFormat::MM_SS;
+    refs.timer = timer;
+
+    // Balance and the round buttons down the right edge.
+    hud->Text_TotalCash.emplace_back(coinChip(p, "TotalCashPanel", kTopRight, {-120, -24}, 220));
+    Button* pause = button(p, "Btn_Pause", "", kOrange, kTopRight, {-60, -60}, {76, 76});
+    icon(pause->transform(), "Icon", UiIcons::Pause(), kCenter, {0, 0}, 44);
+    engine::Ref<InGameUIHandler> h(hud);
+    // The sound toggle goes straight to SoundCheck: no button name reaches it.
+    Button* sound = button(p, "Btn_Sound", "", kBlue, kTopRight, {-60, -146}, {76, 76}, 30, [h] {
+      if (h) h->SoundCheck();
+    });
+    hud->Im_Sound = icon(sound->transform(), "Icon", UiIcons::SoundOn(), kCenter, {0, 0}, 48);
+    hud->Spr_SoundOn = UiIcons::SoundOn();
+    hud->Spr_SoundOff = UiIcons::SoundOff();
+    Button* ctl = button(p, "Btn_Controlls", "", kBlue, kTopRight, {-60, -232}, {76, 76});
+    hud->im_Controlls =
+        icon(ctl->transform(), "Icon", UiIcons::ControlButtons(), kCenter, {0, 0}, 48);
+    hud->spr_Btns = UiIcons::ControlButtons();
+    hud->spr_Tilt = UiIcons::ControlTilt();
+
+    // The on-screen pedals; they hold a value while pressed and let go on release.
+    auto cam = [](auto fn) {
+      return [fn](bool down) {
+        if (BikeCamera::_instance) fn(BikeCamera::_instance.get(), down);
+      };
+    };
+    pedal(p, "Btn_Left", "\u25C0", kBottomLeft, {96, 96}, kPanelLight,
+          cam([](BikeCamera* c, bool d) { c->BikeSteer(d ? -1.0f : 0.0f); }));
+    pedal(p, "Btn_Right", "\u25B6", kBottomLeft, {240, 96}, kPanelLight,
+          cam([](BikeCamera* c, bool d) { c->BikeSteer(d ? 1.0f : 0.0f); }));
+    pedal(p, "Btn_Brake", "\u25BC", kBottomRight, {-240, 96}, kRed,
+          cam([](BikeCamera* c, bool d) { c->BikeAccelBack(d ? 1.0f : 0.0f); }));
+    pedal(p, "Btn_Accel", "\u25B2", kBottomRight, {-96, 96}, kGreen,
+          cam([](BikeCamera* c, bool d) { c->BikeAccelForward(d ? 1.0f : 0.0f); }));
+    pedal(p, "Btn_Nitro", "N", kBottomRight, {-96, 236}, kOrange,
+          cam([](BikeCamera* c, bool d) { c->BikeShift(d); }));
+
+    // The checkpoint label flies from the middle to the counter.
+    GameObject* home = node(p, "CollectHome");
+    place(home, kTop, {0, -200}, {10, 10}, {0.5f, 0.5f});
+    GameObject* target = node(p, "CollectTarget");
+    place(target, kTopLeft, {130, -56}, {10, 10}, {0.5f, 0.5f});
+    GameObject* lbl = node(p, "_gCollecteText");
+    place(lbl, kTop, {0, -200}, {420, 70}, {0.5f, 0.5f});
+    Text* ct = label(lbl->transform(), "Text", "CHECKPOINT!", 44, true, kGold);
+    ct->gameObject()->AddComponent<engine::Shadow>()->effectDistance = {2, -3};
+    lbl->transform()->setLocalScale({0, 0, 1});
+    hud->_gCollecteText = lbl;
+    hud->_tinitPos = home->transform();
+    hud->_tCollectPos = target->transform();
+  }
+
+  void buildPause(Transform* canvas) {
+    GameObject* card = nullptr;
+    GameObject* root = page(canvas, "PausePage", card, {520, 470}, e_SlideFrom::None);
+    Transform* c = card->transform();
+    textAt(c, "Title", "PAUSED", 48, true, kWhite, kTop, {0, -60}, {460, 70});
+    button(c, "Btn_Resume", "RESUME", kGreen, kTop, {0, -160}, {360, 84}, 34);
+    button(c, "Btn_PauseRetry", "RESTART", kOrange, kTop, {0, -260}, {360, 76});
+    button(c, "Btn_Home", "HOME", kBlue, kTop, {-92, -356}, {176, 70}, 26);
+    button(c, "Btn_MG", "MORE GAMES", kPanelLight, kTop, {92, -356}, {176, 70}, 22);
+    hud->mg_Pause = root;
+  }
+
+  void buildComplete(Transform* canvas) {
+    GameObject* card = nullptr;
+    GameObject* root = page(canvas, "LevelCompletePage", card, {640, 560}, e_SlideFrom::Up);
+    Transform* c = card->transform();
+    Text* title = textAt(c, "Title", "LEVEL COMPLETE", 50, true, kGold, kTop, {0, -62}, {600, 70});
+    anim(title->gameObject(), e_EffectType::Scale, 0.4f, 0.25f);
+    auto row = [&](const std::string& name, const std::string& caption, float y, bool coin) {
+      GameObject* r = node(c, name);
+      place(r, kTop, {0, y}, {520, 62});
+      panel(r, kPanelLight);
+      textAt(r->transform(), "Caption", caption, 26, false, Color(0.8f, 0.86f, 0.95f, 1), {0, 0.5f},
+             {130, 0}, {220, 50}, TextAnchor::MiddleLeft);
+      if (coin) icon(r->transform(), "Coin", UiIcons::Coin(), {1, 0.5f}, {-36, 0}, 40);
+      return textAt(r->transform(), "Value", "0", 34, true, kWhite, {1, 0.5f}, {-160, 0}, {200, 50},
+                    TextAnchor::MiddleRight);
+    };
+    hud->Text_CheckPoint_Count = row("CheckpointsRow", "CHECKPOINTS", -150, false);
+    hud->Text_LevelReward = row("RewardRow", "REWARD", -222, true);
+    hud->Text_TotalReward = row("TotalRow", "TOTAL", -294, true);
+    Button* dbl = button(c, "Btn_DoubleReward", "x2 REWARD  \u25B6", kOrange, kTop, {0, -384},
+                         {420, 74}, 30, [h = engine::Ref<InGameUIHandler>(hud)] {
+                           if (h) h->Call_SuccessDoubleRewrad();
+                         });
+    TweenHandler* pulse = anim(dbl->gameObject(), e_EffectType::Scale, 0.35f, 0.45f);
+    pulse->LoopAfterTween = true;
+    pulse->LoopEffectType = Ease::InOutSine;
+    hud->mg_BtnDbleReward = dbl->gameObject();
+    Button* next = button(c, "Btn_NextLevel", "NEXT", kGreen, kTop, {150, -480}, {220, 76}, 32);
+    anim(next->gameObject(), e_EffectType::Scale, 0.35f, 0.55f);
+    Button* home = button(c, "Btn_Home", "HOME", kBlue, kTop, {-150, -480}, {140, 70}, 24);
+    anim(home->gameObject(), e_EffectType::Scale, 0.35f, 0.6f);
+    Button* levels = button(c, "Btn_Retry", "LEVELS", kBlue, kTop, {0, -480}, {140, 70}, 24);
+    anim(levels->gameObject(), e_EffectType::Scale, 0.35f, 0.65f);
+    hud->Text_TotalCash.emplace_back(
+        coinChip(root->transform(), "Balance", kTopRight, {-24, -24}, 220));
+    button(root->transform(), "Btn_Store", "STORE", kPanelLight, kTopRight, {-330, -54}, {150, 60},
+           24);
+    hud->mg_LC = root->GetComponent<PageAnimHandler>();
+  }
+
+  void buildFail(Transform* canvas) {
+    GameObject* card = nullptr;
+    GameObject* root = page(canvas, "LevelFailPage", card, {600, 500}, e_SlideFrom::Down);
+    Transform* c = card->transform();
+    Text* title = textAt(c, "Title", "LEVEL FAILED", 50, true, kRed, kTop, {0, -62}, {560, 70});
+    anim(title->gameObject(), e_EffectType::Scale, 0.4f, 0.25f);
+    GameObject* r = node(c, "CheckpointsRow");
+    place(r, kTop, {0, -156}, {480, 62});
+    panel(r, kPanelLight);
+    textAt(r->transform(), "Caption", "CHECKPOINTS", 26, false, Color(0.8f, 0.86f, 0.95f, 1),
+           {0, 0.5f}, {130, 0}, {220, 50}, TextAnchor::MiddleLeft);
+    hud->Text_LF_CheckPoint_count = textAt(r->transform(), "Value", "0", 34, true, kWhite,
+                                           {1, 0.5f}, {-70, 0}, {120, 50}, TextAnchor::MiddleRight);
+    Button* skip =
+        button(c, "Btn_SkipLevel", "SKIP LEVEL  \u25B6", kOrange, kTop, {0, -252}, {420, 76}, 30);
+    anim(skip->gameObject(), e_EffectType::Scale, 0.35f, 0.4f);
+    Button* retry = button(c, "Btn_PauseRetry", "RETRY", kGreen, kTop, {0, -344}, {420, 76}, 32);
+    anim(retry->gameObject(), e_EffectType::Scale, 0.35f, 0.5f);
+    Button* home = button(c, "Btn_Home", "HOME", kBlue, kTop, {-140, -434}, {190, 66}, 24);
+    anim(home->gameObject(), e_EffectType::Scale, 0.35f, 0.55f);
+    Button* levels = button(c, "Btn_Retry", "LEVELS", kBlue, kTop, {140, -434}, {190, 66}, 24);
+    anim(levels->gameObject(), e_EffectType::Scale, 0.35f, 0.6f);
+    hud->Text_TotalCash.emplace_back(
+        coinChip(root->transform(), "Balance", kTopRight, {-24, -24}, 220));
+    button(root->transform(), "Btn_Store", "STORE", kPanelLight, kTopRight, {-330, -54}, {150, 60},
+           24);
+    hud->mg_LF = root->GetComponent<PageAnimHandler>();
+  }
+
+  void buildRevive(Transform* canvas) {
+    GameObject* card = nullptr;
+    GameObject* root = page(canvas, "RevivePage", card, {520, 520}, e_SlideFrom::None);
+    Transform* c = card->transform();
+    textAt(c, "Title", "REVIVE?", 50, true, kWhite, kTop, {0, -60}, {460, 70});
+    icon(c, "RingBack", UiIcons::CountdownRing(), kTop, {0, -200}, 180, Color(1, 1, 1, 0.15f));
+    Image* ring = icon(c, "ReviveImage", UiIcons::CountdownRing(), kTop, {0, -200}, 180, kOrange);
+    ring->type = Image::Type::Filled;
+    ring->fillMethod = Image::FillMethod::Radial360;
+    ring->fillOrigin = Image::Origin360Top;
+    ring->fillClockwise = false;
+    textAt(c, "Hint", "\u25B6", 64, true, kWhite, kTop, {6, -200}, {120, 120});
+    button(c, "Btn_WatchResume", "WATCH VIDEO", kGreen, kTop, {0, -344}, {380, 80}, 32);
+    button(c, "Btn_ReviveCancel", "NO THANKS", kPanelLight, kTop, {0, -440}, {260, 62}, 24);
+    auto* rp = root->AddComponent<RevivePage>();
+    rp->ReviveImage = ring;
+    refs.revive = rp;
+    hud->mg_Revive = root->GetComponent<PageAnimHandler>();
+  }
+};
+
+}  // namespace
+
+HudRefs BuildHud() {
+  Builder b;
+  GameObject* root = GameObject::Create("HUD");
+  auto* canvas = root->AddComponent<engine::Canvas>();
+  canvas->sortingOrder = 10;
+  canvas->referenceResolution = {1280, 720};
+  canvas->matchWidthOrHeight = 0.5f;
+  b.refs.canvas = canvas;
+  b.hud = root->AddComponent<InGameUIHandler>();
+  b.refs.hud = b.hud;
+  Transform* t = root->transform();
+  b.buildPlayArea(t);
+  b.buildPause(t);
+  b.buildComplete(t);
+  b.buildFail(t);
+  b.buildRevive(t);
+  return b.refs;
+}
+
+SoundManager* BuildSoundManager() {
+  GameObject* root = GameObject::Create("SoundManager");
+  auto* sm = root->AddComponent<SoundManager>();
+  auto source = [root](const char* clip, float volume) {
+    GameObject* go = GameObject::Create(clip, root->transform());
+    auto* s = go->AddComponent<engine::AudioSource>();
+    s->playOnAwake = false;
+    s->clip = SoundLibrary::Get(clip);
+    s->loop = SoundLibrary::IsLoop(clip);
+    s->volume = volume;
+    return s;
+  };
+  sm->LF_audioSource = source("jingle_lose", 0.9f);
+  sm->LC_audioSource = source("jingle_win", 0.9f);
+  sm->Btn_audioSource = source("button_click", 0.8f);
+  sm->Menu_audioSource = source("music_menu", 0.5f);
+  sm->CP_audioSource = source("checkpoint", 0.9f);
+  sm->InGame_audioSource = source("music_ride", 0.35f);
+  sm->Timer_audioSource = source("timer_beep", 0.8f);
+  return sm;
+}
+
+}  // namespace rr

@@ -1,0 +1,238 @@
+#include "src/ui/ui_icons.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "engine/math/color.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
+
+namespace rr {
+
+using engine::Color;
+
+namespace {
+
+constexpr int kSize = 128;
+constexpr float kPi = 3.14159265f;
+
+// Signed distances in pixels; negative inside. Coverage of a pixel is 0.5 - d.
+float circleD(float x, float y, float cx, float cy, float r) {
+  return std::hypot(x - cx, y - cy) - r;
+}
+float ringD(float x, float y, float cx, float cy, float r, float w) {
+  return std::fabs(circleD(x, y, cx, cy, r)) - w * 0.5f;
+}
+float boxD(float x, float y, float x0, float y0, float x1, float y1, float round) {
+  float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f;
+  float hx = (x1 - x0) * 0.5f - round, hy = (y1 - y0) * 0.5f - round;
+  float qx = std::fabs(x - cx) - hx, qy = std::fabs(y - cy) - hy;
+  float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+  return outside + std::min(std::max(qx, qy), 0.0f) - round;
+}
+float segmentD(float x, float y, float ax, float ay, float bx, float by, float w) {
+  float px = x - ax, py = y - ay, dx = bx - ax, dy = by - ay;
+  float t = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+  return std::hypot(px - dx * t, py - dy * t) - w * 0.5f;
+}
+// Arc of a ring between two angles (degrees, counter-clockwise from +x).
+float arcD(float x, float y, float cx, float cy, float r, float w, float a0, float a1) {
+  float a = std::atan2(y - cy, x - cx) * 180.0f / kPi;
+  if (a < a0 || a > a1) {
+    float e0x = cx + r * std::cos(a0 * kPi / 180), e0y = cy + r * std::sin(a0 * kPi / 180);
+    float e1x = cx + r * std::cos(a1 * kPi / 180), e1y = cy + r * std::sin(a1 * kPi / 180);
+    return std::min(std::hypot(x - e0x, y - e0y), std::hypot(x - e1x, y - e1y)) - w * 0.5f;
+  }
+  return ringD(x, y, cx, cy, r, w);
+}
+// Convex polygon as the largest distance to its edges (counter-clockwise points).
+float triangleD(float x, float y, float ax, float ay, float bx, float by, float cx, float cy) {
+  auto edge = [&](float px, float py, float qx, float qy) {
+    float ex = qx - px, ey = qy - py, len = std::hypot(ex, ey);
+    return ((x - px) * ey - (y - py) * ex) / len;
+  };
+  return std::max({edge(ax, ay, bx, by), edge(bx, by, cx, cy), edge(cx, cy, ax, ay)});
+}
+
+float cover(float d) {
+  return std::clamp(0.5f - d, 0.0f, 1.0f);
+}
+
+struct Painter {
+  std::shared_ptr<engine::Texture> tex = std::make_shared<engine::Texture>(kSize, kSize);
+  // Lays a shape over what is there (source-over).
+  void fill(const std::function<float(float, float)>& dist, Color c) {
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        float a = cover(dist(x + 0.5f, y + 0.5f)) * c.a;
+        if (a <= 0.0f) continue;
+        Color under = tex->GetPixel(x, y);
+        float outA = a + under.a * (1 - a);
+        Color out{(c.r * a + under.r * under.a * (1 - a)) / outA,
+                  (c.g * a + under.g * under.a * (1 - a)) / outA,
+                  (c.b * a + under.b * under.a * (1 - a)) / outA, outA};
+        tex->SetPixel(x, y, out);
+      }
+  }
+  std::shared_ptr<engine::Sprite> done(const std::string& name) {
+    tex->name = name;
+    tex->Apply();
+    auto s = engine::Sprite::Create(tex);
+    s->name = name;
+    return s;
+  }
+};
+
+const Color kWhite = Color::white();
+
+std::shared_ptr<engine::Sprite> paintCoin() {
+  Painter p;
+  float c = kSize / 2.0f;
+  p.fill([&](float x, float y) { return circleD(x, y, c, c - 2, 58); }, Color::Hex(0xB07A12));
+  p.fill([&](float x, float y) { return circleD(x, y, c, c + 2, 58); }, Color::Hex(0xF2B61F));
+  p.fill([&](float x, float y) { return circleD(x, y, c, c + 2, 44); }, Color::Hex(0xFFD34D));
+  p.fill([&](float x, float y) { return ringD(x, y, c, c + 2, 44, 4); }, Color::Hex(0xD99A14));
+  // A raised bar in the middle and a glint at the top left.
+  p.fill([&](float x, float y) { return boxD(x, y, c - 9, c - 24, c + 9, c + 28, 6); },
+         Color::Hex(0xE8A817));
+  p.fill([&](float x, float y) { return circleD(x, y, c - 26, c + 28, 9); }, Color(1, 1, 1, 0.55f));
+  return p.done("coin");
+}
+
+void speaker(Painter& p) {
+  p.fill([](float x, float y) { return boxD(x, y, 18, 46, 44, 82, 4); }, kWhite);
+  p.fill([](float x, float y) { return triangleD(x, y, 34, 64, 70, 104, 70, 24); }, kWhite);
+  p.fill([](float x, float y) { return boxD(x, y, 60, 24, 72, 104, 3); }, kWhite);
+}
+
+std::shared_ptr<engine::Sprite> paintSoundOn() {
+  Painter p;
+  speaker(p);
+  p.fill([](float x, float y) { return arcD(x, y, 72, 64, 20, 9, -45, 45); }, kWhite);
+  p.fill([](float x, float y) { return arcD(x, y, 72, 64, 38, 9, -45, 45); }, kWhite);
+  return p.done("sound_on");
+}
+
+std::shared_ptr<engine::Sprite> paintSoundOff() {
+  Painter p;
+  speaker(p);
+  p.fill([](float x, float y) { return segmentD(x, y, 84, 46, 116, 82, 10); }, kWhite);
+  p.fill([](float x, float y) { return segmentD(x, y, 84, 82, 116, 46, 10); }, kWhite);
+  return p.done("sound_off");
+}
+
+std::shared_ptr<engine::Sprite> paintControlButtons() {
+  Painter p;
+  float c = kSize / 2.0f;
+  // Four arrow pads round a centre.
+  p.fill([&](float x, float y) { return triangleD(x, y, c, 118, c - 20, 88, c + 20, 88); }, kWhite);
+  p.fill([&](float x, float y) { return triangleD(x, y, c, 10, c + 20, 40, c - 20, 40); }, kWhite);
+  p.fill([&](float x, float y) { return triangleD(x, y, 10, c, 40, c - 20, 40, c + 20); }, kWhite);
+  p.fill([&](float x, float y) { return triangleD(x, y, 118, c, 88, c + 20, 88, c - 20); }, kWhite);
+  p.fill([&](float x, float y) { return circleD(x, y, c, c, 14); }, kWhite);
+  return p.done("control_buttons");
+}
+
+std::shared_ptr<engine::Sprite> paintControlTilt() {
+  Painter p;
+  float c = kSize / 2.0f;
+  // A phone held on its side, tipped, with motion arcs.
+  float a = -18.0f * kPi / 180.0f, ca = std::cos(a), sa = std::sin(a);
+  auto rot = [&](float x, float y, float& rx, float& ry) {
+    float dx = x - c, dy = y - c;
+    rx = c + dx * ca - dy * sa;
+    ry = c + dx * sa + dy * ca;
+  };
+  p.fill(
+      [&](float x, float y) {
+        float rx, ry;
+        rot(x, y, rx, ry);
+        return std::fabs(boxD(rx, ry, 22, 40, 106, 88, 10)) - 4.5f;
+      },
+      kWhite);
+  p.fill(
+      [&](float x, float y) {
+        float rx, ry;
+        rot(x, y, rx, ry);
+        return circleD(rx, ry, 96, c, 5);
+      },
+      kWhite);
+  p.fill([&](float x, float y) { return arcD(x, y, c, c, 58, 7, 110, 150); }, kWhite);
+  p.fill([&](float x, float y) { return arcD(x, y, c, c, 58, 7, -70, -30); }, kWhite);
+  return p.done("control_tilt");
+}
+
+std::shared_ptr<engine::Sprite> paintPause() {
+  Painter p;
+  p.fill([](float x, float y) { return boxD(x, y, 34, 24, 56, 104, 6); }, kWhite);
+  p.fill([](float x, float y) { return boxD(x, y, 72, 24, 94, 104, 6); }, kWhite);
+  return p.done("pause");
+}
+
+std::shared_ptr<engine::Sprite> paintRing() {
+  Painter p;
+  float c = kSize / 2.0f;
+  p.fill([&](float x, float y) { return ringD(x, y, c, c, 44, 16); }, kWhite);
+  p.fill([&](float x, float y) { return circleD(x, y, c, c, 12); }, Color(1, 1, 1, 0.6f));
+  return p.done("ring");
+}
+
+std::shared_ptr<engine::Sprite> paintClock() {
+  Painter p;
+  float c = kSize / 2.0f;
+  p.fill([&](float x, float y) { return ringD(x, y, c, c - 4, 46, 12); }, kWhite);
+  p.fill([&](float x, float y) { return boxD(x, y, c - 10, 110, c + 10, 122, 4); }, kWhite);
+  p.fill([&](float x, float y) { return segmentD(x, y, c, c - 4, c, c + 26, 9); }, kWhite);
+  p.fill([&](float x, float y) { return segmentD(x, y, c, c - 4, c + 20, c - 16, 9); }, kWhite);
+  return p.done("clock");
+}
+
+std::shared_ptr<engine::Sprite> paintCountdownRing() {
+  Painter p;
+  float c = kSize / 2.0f;
+  p.fill([&](float x, float y) { return ringD(x, y, c, c, 54, 16); }, kWhite);
+  return p.done("countdown_ring");
+}
+
+}  // namespace
+
+const std::shared_ptr<engine::Sprite>& UiIcons::Coin() {
+  static const auto s = paintCoin();
+  return s;
+}
+const std::shared_ptr<engine::Sprite>& UiIcons::SoundOn() {
+  static const auto s = paintSoundOn();
+  return s;
+}
+const std::shared_ptr<engine::Sprite>& UiIcons::SoundOff() {
+  static const auto s = paintSoundOff();
+  return s;
+}
+const std::shared_ptr<engine::Sprite>& UiIcons::ControlButtons() {
+  static const auto s = paintControlButtons();
+  return s;
+}
+const std::shared_ptr<engine::Sprite>& UiIcons::ControlTilt() {
+  static const auto s = paintControlTilt();
+  return s;
+}
+const std::shared_ptr<engine::Sprite>& UiIcons::Pause() {
+  static const auto s = paintPause();
+  return s;
+}
+const std::shared_ptr<engine::Sprite>& UiIcons::Ring() {
+  static const auto s = paintRing();
+  return s;
+}
+const std::shared_ptr<engine::Sprite>& UiIcons::Clock() {
+  static const auto s = paintClock();
+  return s;
+}
+const std::shared_ptr<engine::Sprite>& UiIcons::CountdownRing() {
+  static const auto s = paintCountdownRing();
+  return s;
+}
+
+}  // namespace rr
