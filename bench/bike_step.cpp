@@ -24,8 +24,8 @@ void loadTrack() {
   SceneManager::LoadScene("track");
   MainLoop::Frame(0.0f);
   rr::BikeCamera::_instance->BikeAccelForward(1.0f);
-  rr::BikeCamera::_instance->BikeSteer(0.3f);
-  MainLoop::RunFrames(60, 0.02f);  // rolling, both wheels on the ground
+  rr::BikeCamera::_instance->BikeSteer(1.0f);  // circles: stays on the ground
+  MainLoop::RunFrames(60, 0.02f);              // rolling, both wheels on the ground
 }
 void unload() {
   World::Reset();
