@@ -92,18 +92,17 @@ void BikeControl::Awake() {
     c->setSuspensionSpring(spring);
     c->setRadius(s.Radius);
     c->setMass(s.Weight);
-    WheelFrictionCurve fwd = c->forwardFriction();
-    fwd.asymptoteValue = 0.5f;
-    fwd.extremumSlip = 0.4f;
-    fwd.asymptoteSlip = 0.8f;
-    fwd.stiffness = bikeSetting.stiffness;
-    c->setForwardFriction(fwd);
-    WheelFrictionCurve side = c->sidewaysFriction();
-    side.asymptoteValue = 0.75f;
-    side.extremumSlip = 0.2f;
-    side.asymptoteSlip = 0.5f;
-    side.stiffness = bikeSetting.stiffness;
-    c->setSidewaysFriction(side);
+    // the extremum value stays as the contact has it
+    auto shaped = [&](WheelFrictionCurve f, float asymptoteValue, float extremumSlip,
+                      float asymptoteSlip) {
+      f.asymptoteValue = asymptoteValue;
+      f.extremumSlip = extremumSlip;
+      f.asymptoteSlip = asymptoteSlip;
+      f.stiffness = bikeSetting.stiffness;
+      return f;
+    };
+    c->setForwardFriction(shaped(c->forwardFriction(), 0.5f, 0.4f, 0.8f));
+    c->setSidewaysFriction(shaped(c->sidewaysFriction(), 0.75f, 0.2f, 0.5f));
   }
 }
 
