@@ -12,6 +12,7 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/render/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
@@ -19,6 +20,7 @@
 #include "src/game/my_game_prefs.h"
 #include "src/game/sound_manager.h"
 #include "src/menus/loading_manager.h"
+#include "src/scenes/garage_scene.h"
 #include "src/scenes/loading_scene.h"
 #include "src/scenes/menu_scene.h"
 
@@ -52,7 +54,7 @@ class MenusTest : public ::testing::Test {
   static void registerGameScenes() {
     rr::RegisterLoadingScene();
     rr::RegisterMenuScene();
-    registerEmpty("Upgrade", 3);
+    rr::RegisterGarageScene();
     registerEmpty("Forest", 4);
     registerEmpty("Snow", 5);
   }
@@ -71,6 +73,9 @@ class MenusTest : public ::testing::Test {
       auto* rt = b->gameObject()->GetComponent<engine::RectTransform>();
       engine::Rect r = rt->screenRect();
       if (r.width <= 1 || r.height <= 1) continue;
+      engine::Vector2 c = rt->screenCenter();
+      if (c.x < 0 || c.y < 0 || c.x > engine::Screen::width() || c.y > engine::Screen::height())
+        continue;  // slid off the screen
       // Clipped by a scrolling window or covered by something else: not pressable.
       auto hits = engine::EventSystem::RaycastAll(rt->screenCenter());
       if (hits.empty()) continue;

@@ -1,0 +1,183 @@
+#include "engine/ui/image.h"
+#include "menus_fixture.h"
+#include "src/menus/upgrade_manager.h"
+#include "src/scenes/bike_catalog.h"
+
+using engine::PlayerPrefs;
+using rr::LoadingManager;
+using rr::MyGamePrefs;
+using rr::UpgradeManager;
+
+namespace {
+
+class GarageTest : public MenusTest {
+ protected:
+  void SetUp() override {
+    MenusTest::SetUp();
+    registerGameScenes();
+  }
+  static UpgradeManager* garage() { return UpgradeManager::_instance; }
+  void openGarage() {
+    open("Upgrade");
+    ASSERT_TRUE(garage());
+    ASSERT_EQ(garage()->bikeCount(), 10);
+  }
+  static bool shown(const engine::Ref<engine::GameObject>& o) { return o && o->activeSelf(); }
+  static int price(int bike) { return rr::BikeCatalog::Get().bikes[bike].price; }
+  // Steps to a bike the way a player does: each step sends the page out and back in,
+  // so the arrows can be pressed again once it has returned.
+  void stepTo(int bike) {
+    seconds(0.8f);
+    while (garage()->_iBikeIndex != bike) {
+      press(garage()->_iBikeIndex < bike ? "Btn_NextBike" : "Btn_PrevBike");
+      seconds(0.8f);
+    }
+  }
+};
+
+TEST_F(GarageTest, FirstVisitShowsTheFirstBikeReadyToRide) {
+  openGarage();
+  EXPECT_EQ(PlayerPrefs::GetString(MyGamePrefs::UnlockedBikes, ""), "1000000000");
+  EXPECT_EQ(PlayerPrefs::GetInt(MyGamePrefs::Selected_Bike, -1), 0);
+  EXPECT_EQ(garage()->_iBikeIndex, 0);
+  EXPECT_TRUE(shown(garage()->mg_BtnPlay));
+  EXPECT_FALSE(shown(garage()->mg_BtnBuy));
+  EXPECT_TRUE(shown(garage()->mg_BtnNext));
+  EXPECT_FALSE(shown(garage()->mg_BtnPrev));
+  EXPECT_FALSE(shown(garage()->mg_BtnFB));
+  EXPECT_EQ(textOf(garage()->Text_BikeName), rr::BikeCatalog::Get().bikes[0].name);
+  EXPECT_FLOAT_EQ(garage()->im_SpeedBar->fillAmount, rr::BikeCatalog::Get().bikes[0].speedBar);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(shown(garage()->mg_Bikes[i]), i == 0) << i;
+  EXPECT_NEAR(garage()->mg_Bikes[0]->transform()->localScale().x, 1.8f, 1e-4f);
+  EXPECT_NE(findButton("Btn_Play"), nullptr);
+}
+
+TEST_F(GarageTest, OpensOnTheBikeLastChosenForPlay) {
+  PlayerPrefs::SetString(MyGamePrefs::UnlockedBikes, "1001000000");
+  PlayerPrefs::SetInt(MyGamePrefs::Selected_Bike, 3);
+  openGarage();
+  EXPECT_EQ(garage()->_iBikeIndex, 3);
+  EXPECT_TRUE(shown(garage()->mg_BtnPrev));
+  stepTo(6);  // look around, then leave without riding
+  press("Btn_Home");
+  EXPECT_EQ(MyGamePrefs::mi_UIPageEnableID, 1);
+  EXPECT_EQ(LoadingManager::SceneName, "F_Menu");
+  openGarage();
+  EXPECT_EQ(garage()->_iBikeIndex, 3);
+}
+
+TEST_F(GarageTest, StepReplaysTheModelScaleAndFillsDetailsAfterAFifthOfASecond) {
+  openGarage();
+  std::string first = textOf(garage()->Text_BikeName);
+  press("Btn_NextBike");
+  EXPECT_EQ(garage()->_iBikeIndex, 1);
+  EXPECT_FALSE(shown(garage()->mg_Bikes[0]));
+  EXPECT_TRUE(shown(garage()->mg_Bikes[1]));
+  EXPECT_LT(garage()->mg_Bikes[1]->transform()->localScale().x, 1.8f);
+  EXPECT_EQ(textOf(garage()->Text_BikeName), first) << "details wait for the model";
+  seconds(0.3f);
+  EXPECT_NEAR(garage()->mg_Bikes[1]->transform()->localScale().x, 1.8f, 1e-4f);
+  EXPECT_EQ(textOf(garage()->Text_BikeName), rr::BikeCatalog::Get().bikes[1].name);
+  EXPECT_TRUE(shown(garage()->mg_BtnBuy));
+  EXPECT_FALSE(shown(garage()->mg_BtnPlay));
+  EXPECT_EQ(textOf(garage()->Text_BikeCost), std::to_string(price(1)));
+  stepTo(9);
+  EXPECT_FALSE(shown(garage()->mg_BtnNext));
+  EXPECT_TRUE(shown(garage()->mg_BtnPrev));
+  garage()->OnBtnClick("Btn_NextBike");  // at the end of the row nothing moves
+  EXPECT_EQ(garage()->_iBikeIndex, 9);
+}
+
+TEST_F(GarageTest, BuyingTakesExactlyThePriceOrNothing) {
+  openGarage();
+  stepTo(2);
+  setCoins(price(2) - 1);
+  garage()->Update_CashText();
+  press("Btn_Buy");
+  EXPECT_EQ(coins(), price(2) - 1);
+  EXPECT_FALSE(MyGamePrefs::IsBikeUnlocked(2));
+  EXPECT_TRUE(shown(garage()->mg_BtnBuy));
+
+  setCoins(price(2));
+  press("Btn_Buy");
+  EXPECT_EQ(coins(), 0);
+  EXPECT_EQ(PlayerPrefs::GetString(MyGamePrefs::UnlockedBikes, ""), "1010000000");
+  EXPECT_TRUE(shown(garage()->mg_BtnPlay)) << "details refresh at once";
+  EXPECT_FALSE(shown(garage()->mg_BtnBuy));
+  EXPECT_EQ(textOf(garage()->Text_TotalCash.front()), "0");
+  // An owned bike is never bought twice.
+  setCoins(price(2) * 3);
+  garage()->OnBtnClick("Btn_Buy");
+  EXPECT_EQ(coins(), price(2) * 3);
+}
+
+TEST_F(GarageTest, PlayRidesTheLevelInItsScene) {
+  struct Case {
+    int level;
+    const char* scene;
+  } cases[] = {{20, "Forest"}, {4, "Snow"}, {1, "Forest"}, {12, "Snow"}, {13, "Forest"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    PlayerPrefs::SetInt(MyGamePrefs::Selected_Level, c.level);
+    openGarage();
+    press("Btn_Play");
+    EXPECT_EQ(activeScene(), LoadingManager::kLoadingScene);
+    EXPECT_EQ(LoadingManager::SceneName, c.scene);
+  }
+  seconds(3.0f);
+  EXPECT_EQ(activeScene(), "Forest");
+}
+
+TEST_F(GarageTest, PlayDuringTheStepNeverSendsABikeNotOwned) {
+  PlayerPrefs::SetInt(MyGamePrefs::Selected_Bike, 0);
+  openGarage();
+  press("Btn_NextBike");  // bike 1 is locked; for 0.2 s the play button is still up
+  garage()->OnBtnClick("Btn_Play");
+  frames(1);
+  EXPECT_EQ(activeScene(), "Upgrade");
+  EXPECT_EQ(PlayerPrefs::GetInt(MyGamePrefs::Selected_Bike, -1), 0);
+  stepTo(0);
+  press("Btn_Play");
+  EXPECT_EQ(PlayerPrefs::GetInt(MyGamePrefs::Selected_Bike, -1), 0);
+  EXPECT_EQ(activeScene(), LoadingManager::kLoadingScene);
+}
+
+TEST_F(GarageTest, StoreOpensOverTheGarageAndBackLeadsToTheLevels) {
+  openGarage();
+  press("Btn_NextBike");
+  garage()->OnBtnClick("Btn_Store");  // before the pending details arrive
+  seconds(1.0f);
+  EXPECT_TRUE(garage()->mg_Store->activeSelf());
+  EXPECT_NE(findButton("WatchVideoStore"), nullptr);
+  EXPECT_EQ(findButton("Btn_NextBike"), nullptr) << "the garage page stays out of the way";
+  press("Btn_StoreBack");
+  seconds(1.0f);
+  EXPECT_EQ(findButton("WatchVideoStore"), nullptr);
+  EXPECT_NE(findButton("Btn_NextBike"), nullptr);
+  press("Btn_UpgradeBack");
+  EXPECT_EQ(MyGamePrefs::mi_UIPageEnableID, 6);
+  seconds(3.0f);
+  EXPECT_EQ(activeScene(), "F_Menu");
+}
+
+TEST_F(GarageTest, DamagedStoreNeverBreaksTheGarage) {
+  struct Case {
+    const char* unlocked;
+    int selected;
+    int shownBike;
+    bool playable;
+  } cases[] = {{"1", 42, 0, true},  {"", -3, 0, false},          {"11", 1, 1, true},
+               {"1x1", 2, 2, true}, {"0000000000", 0, 0, false}, {"11111111111111", 9, 9, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("unlock \"") + c.unlocked + "\" bike " + std::to_string(c.selected));
+    PlayerPrefs::SetString(MyGamePrefs::UnlockedBikes, c.unlocked);
+    PlayerPrefs::SetInt(MyGamePrefs::Selected_Bike, c.selected);
+    openGarage();
+    EXPECT_EQ(garage()->_iBikeIndex, c.shownBike);
+    EXPECT_EQ(shown(garage()->mg_BtnPlay), c.playable);
+    EXPECT_EQ(shown(garage()->mg_BtnBuy), !c.playable);
+    stepTo(9);  // every bike of the row can be looked at
+  }
+}
+
+}  // namespace
