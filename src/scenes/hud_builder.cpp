@@ -177,7 +177,19 @@ struct Builder {
     panel(chip, kPanel);
     icon(chip->transform(), "Coin", UiIcons::Coin(), {0, 0.5f}, {34, 0}, 44);
     return textAt(chip->transform(), "Amount", "0", 32, true, kGold, {0, 0.5f},
-                  {34 + (width - 40) * 0.5f, 0}, {width - 80, 50}, TextAnchor::MiddleLeft);
+                  {68 + (width - 84) * 0.5f, 0}, {width - 84, 50}, TextAnchor::MiddleLeft);
+  }
+
+  // Balance and store in the corner of an outcome page, dropping in from the top.
+  void topBar(Transform* page) {
+    Text* cash = coinChip(page, "Balance", kTopRight, {-24, -24}, 220);
+    hud->Text_TotalCash.emplace_back(cash);
+    Button* store =
+        button(page, "Btn_Store", "STORE", kPanelLight, kTopRight, {-330, -54}, {150, 60}, 24);
+    for (GameObject* go : {cash->transform()->parent()->gameObject(), store->gameObject()}) {
+      TweenHandler* t = anim(go, e_EffectType::Slide, 0.4f, 0.3f, Ease::OutCubic);
+      t->m_SlideFrom = e_SlideFrom::Up;
+    }
   }
 
   // Page root over the whole canvas: a dim backdrop that fades with the page and only
@@ -294,7 +306,7 @@ struct Builder {
 
   void buildPause(Transform* canvas) {
     GameObject* card = nullptr;
-    GameObject* root = page(canvas, "PausePage", card, {520, 470}, e_SlideFrom::None);
+    GameObject* root = page(canvas, "PausePage", card, {520, 430}, e_SlideFrom::None);
     Transform* c = card->transform();
     textAt(c, "Title", "PAUSED", 48, true, kWhite, kTop, {0, -60}, {460, 70});
     button(c, "Btn_Resume", "RESUME", kGreen, kTop, {0, -160}, {360, 84}, 34);
@@ -320,10 +332,10 @@ struct Builder {
       return textAt(r->transform(), "Value", "0", 34, true, kWhite, {1, 0.5f}, {-160, 0}, {200, 50},
                     TextAnchor::MiddleRight);
     };
-    hud->Text_CheckPoint_Count = row("CheckpointsRow", "CHECKPOINTS", -150, false);
-    hud->Text_LevelReward = row("RewardRow", "REWARD", -222, true);
-    hud->Text_TotalReward = row("TotalRow", "TOTAL", -294, true);
-    Button* dbl = button(c, "Btn_DoubleReward", "x2 REWARD  \u25B6", kOrange, kTop, {0, -384},
+    hud->Text_CheckPoint_Count = row("CheckpointsRow", "CHECKPOINTS", -136, false);
+    hud->Text_LevelReward = row("RewardRow", "REWARD", -204, true);
+    hud->Text_TotalReward = row("TotalRow", "TOTAL", -272, true);
+    Button* dbl = button(c, "Btn_DoubleReward", "x2 REWARD  \u25B6", kOrange, kTop, {0, -376},
                          {420, 74}, 30, [h = engine::Ref<InGameUIHandler>(hud)] {
                            if (h) h->Call_SuccessDoubleRewrad();
                          });
@@ -331,16 +343,13 @@ struct Builder {
     pulse->LoopAfterTween = true;
     pulse->LoopEffectType = Ease::InOutSine;
     hud->mg_BtnDbleReward = dbl->gameObject();
-    Button* next = button(c, "Btn_NextLevel", "NEXT", kGreen, kTop, {150, -480}, {220, 76}, 32);
+    Button* next = button(c, "Btn_NextLevel", "NEXT", kGreen, kTop, {165, -476}, {200, 76}, 32);
     anim(next->gameObject(), e_EffectType::Scale, 0.35f, 0.55f);
-    Button* home = button(c, "Btn_Home", "HOME", kBlue, kTop, {-150, -480}, {140, 70}, 24);
+    Button* home = button(c, "Btn_Home", "HOME", kBlue, kTop, {-180, -476}, {150, 70}, 24);
     anim(home->gameObject(), e_EffectType::Scale, 0.35f, 0.6f);
-    Button* levels = button(c, "Btn_Retry", "LEVELS", kBlue, kTop, {0, -480}, {140, 70}, 24);
+    Button* levels = button(c, "Btn_Retry", "LEVELS", kBlue, kTop, {-20, -476}, {150, 70}, 24);
     anim(levels->gameObject(), e_EffectType::Scale, 0.35f, 0.65f);
-    hud->Text_TotalCash.emplace_back(
-        coinChip(root->transform(), "Balance", kTopRight, {-24, -24}, 220));
-    button(root->transform(), "Btn_Store", "STORE", kPanelLight, kTopRight, {-330, -54}, {150, 60},
-           24);
+    topBar(root->transform());
     hud->mg_LC = root->GetComponent<PageAnimHandler>();
   }
 
@@ -351,25 +360,22 @@ struct Builder {
     Text* title = textAt(c, "Title", "LEVEL FAILED", 50, true, kRed, kTop, {0, -62}, {560, 70});
     anim(title->gameObject(), e_EffectType::Scale, 0.4f, 0.25f);
     GameObject* r = node(c, "CheckpointsRow");
-    place(r, kTop, {0, -156}, {480, 62});
+    place(r, kTop, {0, -150}, {480, 62});
     panel(r, kPanelLight);
     textAt(r->transform(), "Caption", "CHECKPOINTS", 26, false, Color(0.8f, 0.86f, 0.95f, 1),
            {0, 0.5f}, {130, 0}, {220, 50}, TextAnchor::MiddleLeft);
     hud->Text_LF_CheckPoint_count = textAt(r->transform(), "Value", "0", 34, true, kWhite,
-                                           {1, 0.5f}, {-70, 0}, {120, 50}, TextAnchor::MiddleRight);
+                                           {1, 0.5f}, {-90, 0}, {120, 50}, TextAnchor::MiddleRight);
     Button* skip =
-        button(c, "Btn_SkipLevel", "SKIP LEVEL  \u25B6", kOrange, kTop, {0, -252}, {420, 76}, 30);
+        button(c, "Btn_SkipLevel", "SKIP LEVEL  \u25B6", kOrange, kTop, {0, -246}, {420, 76}, 30);
     anim(skip->gameObject(), e_EffectType::Scale, 0.35f, 0.4f);
-    Button* retry = button(c, "Btn_PauseRetry", "RETRY", kGreen, kTop, {0, -344}, {420, 76}, 32);
+    Button* retry = button(c, "Btn_PauseRetry", "RETRY", kGreen, kTop, {0, -336}, {420, 76}, 32);
     anim(retry->gameObject(), e_EffectType::Scale, 0.35f, 0.5f);
-    Button* home = button(c, "Btn_Home", "HOME", kBlue, kTop, {-140, -434}, {190, 66}, 24);
+    Button* home = button(c, "Btn_Home", "HOME", kBlue, kTop, {-110, -424}, {190, 66}, 24);
     anim(home->gameObject(), e_EffectType::Scale, 0.35f, 0.55f);
-    Button* levels = button(c, "Btn_Retry", "LEVELS", kBlue, kTop, {140, -434}, {190, 66}, 24);
+    Button* levels = button(c, "Btn_Retry", "LEVELS", kBlue, kTop, {110, -424}, {190, 66}, 24);
     anim(levels->gameObject(), e_EffectType::Scale, 0.35f, 0.6f);
-    hud->Text_TotalCash.emplace_back(
-        coinChip(root->transform(), "Balance", kTopRight, {-24, -24}, 220));
-    button(root->transform(), "Btn_Store", "STORE", kPanelLight, kTopRight, {-330, -54}, {150, 60},
-           24);
+    topBar(root->transform());
     hud->mg_LF = root->GetComponent<PageAnimHandler>();
   }
 

@@ -103,7 +103,7 @@ std::shared_ptr<engine::Sprite> paintCoin() {
 
 void speaker(Painter& p) {
   p.fill([](float x, float y) { return boxD(x, y, 18, 46, 44, 82, 4); }, kWhite);
-  p.fill([](float x, float y) { return triangleD(x, y, 34, 64, 70, 104, 70, 24); }, kWhite);
+  p.fill([](float x, float y) { return triangleD(x, y, 34, 64, 70, 24, 70, 104); }, kWhite);
   p.fill([](float x, float y) { return boxD(x, y, 60, 24, 72, 104, 3); }, kWhite);
 }
 
