@@ -5,6 +5,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/math/mathf.h"
 #include "engine/render/camera.h"
@@ -15,6 +16,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/sprite.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -288,6 +290,43 @@ Text* label(GameObject* g, const char* s, int size, Color c, TextAnchor a) {
 }
 }  // namespace
 
+// A phone's on-screen pedal: holds its value while pressed, lets go on release.
+void pedal(GameObject* parent, const char* name, const char* glyph, Vector2 anchor, Vector2 pos,
+           Color c, std::function<void(BikeCamera*, bool)> hold) {
+  GameObject* g = node(name, parent, anchor, pos, {118, 118}, {0.5f, 0.5f});
+  image(g, Sprite::Circle(), Color(c.r, c.g, c.b, 0.7f))->raycastTarget = true;
+  Button* b = g->AddComponent<Button>();
+  b->onPointerDown.AddListener([hold] {
+    if (BikeCamera::_instance) hold(BikeCamera::_instance.get(), true);
+  });
+  b->onPointerUp.AddListener([hold] {
+    if (BikeCamera::_instance) hold(BikeCamera::_instance.get(), false);
+  });
+  GameObject* t = node("Glyph", g, {0.5f, 0.5f}, {0, 0}, {118, 118}, {0.5f, 0.5f});
+  label(t, glyph, 40, Color::white(), TextAnchor::MiddleCenter);
+}
+
+void pedals(GameObject* root) {
+  const Color grey(0.35f, 0.38f, 0.45f, 1), green(0.2f, 0.7f, 0.3f, 1), red(0.85f, 0.25f, 0.2f, 1),
+      orange(0.95f, 0.55f, 0.15f, 1), blue(0.25f, 0.5f, 0.9f, 1);
+  const Vector2 bl{0, 0}, br{1, 0}, tl{0, 1};
+  pedal(root, "Btn_Left", "\u25C0", bl, {90, 90}, grey,
+        [](BikeCamera* c, bool d) { c->BikeSteer(d ? -1.0f : 0.0f); });
+  pedal(root, "Btn_Right", "\u25B6", bl, {230, 90}, grey,
+        [](BikeCamera* c, bool d) { c->BikeSteer(d ? 1.0f : 0.0f); });
+  pedal(root, "Btn_Back", "\u25BC", br, {-500, 90}, red,
+        [](BikeCamera* c, bool d) { c->BikeAccelBack(d ? -1.0f : 0.0f); });
+  pedal(root, "Btn_Forward", "\u25B2", br, {-420, 230}, green,
+        [](BikeCamera* c, bool d) { c->BikeAccelForward(d ? 1.0f : 0.0f); });
+  pedal(root, "Btn_HandBrake", "H", bl, {160, 230}, orange,
+        [](BikeCamera* c, bool d) { c->BikeHandBrake(d); });
+  pedal(root, "Btn_Nitro", "N", br, {-560, 230}, blue,
+        [](BikeCamera* c, bool d) { c->BikeShift(d); });
+  pedal(root, "Btn_Reset", "R", tl, {70, -70}, grey, [](BikeCamera* c, bool d) {
+    if (d) c->RestBike();
+  });
+}
+
 void Hud(BikeCamera* camera, BikeControl*) {
   GameObject* root = GameObject::Create("BikeHud");
   Canvas* canvas = root->AddComponent<Canvas>();
@@ -330,6 +369,8 @@ void Hud(BikeCamera* camera, BikeControl*) {
   camera->BikeUI.barShiftGUI = fill;
   GameObject* nitro = node("NitroLabel", panel, {1, 0}, {-18, 44}, {140, 20}, {1, 0});
   label(nitro, "NITRO", 14, Color(0.7f, 0.74f, 0.8f, 1), TextAnchor::LowerRight);
+
+  if (Application::platform == RuntimePlatform::Android) pedals(root);
 }
 
 }  // namespace rr::visuals

@@ -1,6 +1,10 @@
+#include <functional>
+
 #include "engine/audio/audio_source.h"
 #include "engine/math/mathf.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "src/bike/police_lights.h"
 #include "tests/src/bike/bike_fixture.h"
@@ -45,6 +49,37 @@ TEST_F(BikeTest, TouchSteeringRampsToItsGainAndToOneInWater) {
   bike->bikeSetting.hitGround.clear();
   steps(10);
   EXPECT_NEAR(bike->steer, 1.0f, 1e-5f);
+}
+
+TEST_F(BikeTest, OnScreenPedalsHoldTheirValueWhilePressed) {
+  load();
+  struct Case {
+    const char* name;
+    std::function<float()> read;
+    float pressed;
+  };
+  const Case cases[] = {
+      {"Btn_Forward", [&] { return bike->accelFwd; }, 1.0f},
+      {"Btn_Back", [&] { return bike->accelBack; }, -1.0f},
+      {"Btn_Left", [&] { return bike->steerAmount; }, -1.0f},
+      {"Btn_Right", [&] { return bike->steerAmount; }, 1.0f},
+      {"Btn_HandBrake", [&] { return bike->brake ? 1.0f : 0.0f; }, 1.0f},
+      {"Btn_Nitro", [&] { return bike->shift ? 1.0f : 0.0f; }, 1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* b = GameObject::Find(c.name);
+    ASSERT_TRUE(b);
+    Vector2 at = b->GetComponent<RectTransform>()->screenCenter();
+    EventSystem::PointerDown(at, 0);
+    EXPECT_FLOAT_EQ(c.read(), c.pressed);
+    EventSystem::PointerUp(at, 0);
+    EXPECT_FLOAT_EQ(c.read(), 0.0f);
+  }
+  Vector2 reset = GameObject::Find("Btn_Reset")->GetComponent<RectTransform>()->screenCenter();
+  EventSystem::PointerDown(reset, 0);
+  EventSystem::PointerUp(reset, 0);
+  EXPECT_FLOAT_EQ(cam->restLockout(), 2.0f);
 }
 
 TEST_F(BikeTest, HooksWriteTheFollowedBike) {
