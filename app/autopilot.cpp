@@ -100,19 +100,16 @@ int FirstInCorridor(Vector3 from, Vector3 to, const std::vector<Blocker>& blocke
   return best;
 }
 
-// The point to head for: through the due ring along its axis, around whatever stands
+// The point to head for: the due ring, around whatever stands
 // in between. `sides` remembers which way each blocker is passed, so the bike does not
 // hesitate between the two.
 Vector3 AimPoint(Vector3 pos, Vector3 fwd, const CheckPointHandler& cp,
                  const std::vector<Blocker>& blockers, std::vector<int>& sides) {
   GameObject* ring = cp.mg_NextCheckpoint.get();
   if (!ring) return pos;
-  Vector3 rp = Flat(ring->transform()->position());
-  Vector3 axis = Flat(ring->transform()->forward()).normalized();
-  Vector3 to = rp - pos;
-  if (Vector3::Dot(to, axis) < 0) axis = axis * -1.0f;
-  float dist = to.magnitude();
-  Vector3 aim = dist < 9.0f ? rp + axis * 6.0f : rp - axis * std::min(dist * 0.35f, 10.0f);
+  // Straight at the ring's middle: its gate is wide and deep enough to be entered at
+  // an angle, and aiming past it early cuts the corner out of the gate.
+  Vector3 aim = Flat(ring->transform()->position());
   for (int pass = 0; pass < 4; ++pass) {
     int b = FirstInCorridor(pos, aim, blockers, -1);
     if (b < 0) break;
@@ -139,6 +136,27 @@ Vector3 AimPoint(Vector3 pos, Vector3 fwd, const CheckPointHandler& cp,
 }
 
 }  // namespace
+
+// How fast to arrive at the due ring for the turn it asks for, and how fast to go now
+// to still brake down to that in time.
+float CornerSpeed(Vector3 pos, const CheckPointHandler& cp) {
+  if (cp.CheckpointList.empty() || !cp.CheckpointList[0]) return 1000.0f;
+  Vector3 a = Flat(cp.CheckpointList[0]->transform()->position());
+  float corner = 1000.0f;
+  if (cp.CheckpointList.size() > 1 && cp.CheckpointList[1]) {
+    Vector3 b = Flat(cp.CheckpointList[1]->transform()->position());
+    float turn = std::fabs(SignedYaw(a - pos, b - a));
+    corner = turn < 10   ? 30.0f
+             : turn < 20 ? 20.0f
+             : turn < 35 ? 14.0f
+             : turn < 50 ? 10.0f
+             : turn < 70 ? 8.0f
+                         : 6.0f;
+  }
+  float d = std::max(0.0f, (a - pos).magnitude() - 4.0f);
+  constexpr float kBrake = 5.0f;  // m/s^2 the first bike manages
+  return std::sqrt(corner * corner + 2.0f * kBrake * d);
+}
 
 RideResult RideLevel(int level, int bike) {
   RideResult res;
@@ -172,7 +190,7 @@ RideResult RideLevel(int level, int bike) {
 
   Ref<CheckPointHandler> cpRef(cp);
   Ref<BikeControl> bikeRef(bc);
-  float clock = 0.0f, slowFor = 0.0f, reverseFor = 0.0f;
+  float clock = 0.0f, slowFor = 0.0f, reverseFor = 0.0f, circling = 0.0f, straightFor = 0.0f;
   float limit = res.timeAllowed + 5.0f;
   while (true) {
     GameManager* gm = GameManager::_instance.get();
@@ -191,7 +209,8 @@ RideResult RideLevel(int level, int bike) {
       res.reason = "hit a hazard or obstacle";
       Vector3 at = bc->transform()->position();
       Log::Debug("autopilot: level ", level, " failed at (", at.x, ", ", at.z, ") heading ",
-                 bc->transform()->eulerAngles().y, " after ring ", res.ringsTotal - static_cast<int>(cp->CheckpointList.size()));
+                 bc->transform()->eulerAngles().y, " after ring ",
+                 res.ringsTotal - static_cast<int>(cp->CheckpointList.size()));
       break;
     }
     if (clock > res.timeAllowed) {
@@ -207,10 +226,28 @@ RideResult RideLevel(int level, int bike) {
     float err = SignedYaw(fwd, aim - pos);
     float v = bc->myRigidbody ? bc->myRigidbody->velocity().magnitude() : 0.0f;
     float steer = Mathf::Clamp(err / 20.0f, -1.0f, 1.0f);
-    // Slow for sharp turns, full throttle otherwise.
-    float wanted = std::fabs(err) > 50.0f ? 7.0f : (std::fabs(err) > 25.0f ? 13.0f : 1000.0f);
-    float throttle = v < wanted ? 1.0f : (v > wanted + 3.0f ? -1.0f : 0.0f);
-
+    // Speed for the corner at the due ring, braked down to in a straight line: braking
+    // while leaning locks the front wheel and the bike runs wide.
+    float wanted = CornerSpeed(pos, *cp);
+    if (std::fabs(err) > 35.0f) wanted = std::min(wanted, 7.0f);
+    // Something to ride round ahead: slow enough to swerve.
+    if (int b = FirstInCorridor(pos, pos + fwd * 40.0f, blockers, -1); b >= 0)
+      wanted = std::min(wanted, 12.0f);
+    // Never coast: the engine brake of a closed throttle stops the bike and its steering;
+    // a whisker of throttle lets it roll freely instead.
+    float throttle = 1.0f;
+    if (v > wanted + 1.0f && std::fabs(err) < 20.0f)
+      throttle = -1.0f;
+    else if (v > wanted)
+      throttle = 0.03f;
+    // Circling an aim point inside the turning circle: straighten out and come again.
+    circling = std::fabs(err) > 100.0f ? circling + kFrame : 0.0f;
+    if (circling > 3.0f) straightFor = 1.2f, circling = 0.0f;
+    if (straightFor > 0.0f) {
+      straightFor -= kFrame;
+      steer = 0.0f;
+      throttle = 0.6f;
+    }
     slowFor = (v < 1.0f && clock > 2.0f) ? slowFor + kFrame : 0.0f;
     if (slowFor > 2.0f && reverseFor <= 0.0f) reverseFor = 1.2f;
     if (reverseFor > 0.0f) {
@@ -218,9 +255,9 @@ RideResult RideLevel(int level, int bike) {
       throttle = -1.0f;
       steer = -steer;
     }
-    if (static_cast<int>(clock * 60.0f) % 60 == 0)
-      Log::Debug("autopilot: t ", clock, " pos (", pos.x, ", ", pos.z, ") v ", v, " aim (", aim.x, ", ", aim.z,
-                 ") err ", err);
+    if (static_cast<int>(clock * 60.0f) % 15 == 0)
+      Log::Debug("autopilot: t ", clock, " pos (", pos.x, ", ", pos.z, ") v ", v, " aim (", aim.x,
+                 ", ", aim.z, ") err ", err);
     ScriptedInput::setAxis("Horizontal", steer);
     ScriptedInput::setAxis("Vertical", throttle);
     MainLoop::Frame(kFrame);
