@@ -50,6 +50,7 @@ void ParticleSystem::forEachSelfAndChildren(bool withChildren, void (*fn)(Partic
 
 void ParticleSystem::Play(bool withChildren) {
   forEachSelfAndChildren(withChildren, [](ParticleSystem& p) {
+    p.autoPlayPending_ = false;
     if (p.playing_) return;
     p.playing_ = p.emitting_ = true;
     p.time_ = 0.0f;
@@ -61,6 +62,7 @@ void ParticleSystem::Play(bool withChildren) {
 }
 
 void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior) {
+  forEachSelfAndChildren(withChildren, [](ParticleSystem& p) { p.autoPlayPending_ = false; });
   if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) {
     forEachSelfAndChildren(withChildren, [](ParticleSystem& p) {
       p.playing_ = p.emitting_ = false;
@@ -166,16 +168,20 @@ void ParticleSystem::Simulate(float dt) {
 void ParticleSystem::OnEnable() {
   RenderRegistry::add(RenderRegistry::get().particleSystems, this);
   EnsureRendererRegistered();
-  if (main.playOnAwake) Play(false);
+  autoPlayPending_ = true;
 }
 
 void ParticleSystem::OnDisable() {
   RenderRegistry::remove(RenderRegistry::get().particleSystems, this);
   particles_.clear();
-  playing_ = emitting_ = false;
+  playing_ = emitting_ = autoPlayPending_ = false;
 }
 
 void ParticleSystem::Update() {
+  if (autoPlayPending_) {
+    autoPlayPending_ = false;
+    if (main.playOnAwake) Play(false);
+  }
   if (!playing_ && particles_.empty()) return;
   Simulate(main.useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
 }

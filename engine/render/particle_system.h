@@ -88,10 +88,11 @@ class ParticleSystem : public Component {
             ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
   void Clear(bool withChildren = true);
   void Emit(int count);
-  // Stopped systems report false at once; their live particles still fade out.
-  bool isPlaying() const { return playing_; }
+  // Stopped systems report false at once; their live particles still fade out. A
+  // system that plays on awake counts as playing from its activation on.
+  bool isPlaying() const { return playing_ || (autoPlayPending_ && main.playOnAwake); }
   bool isEmitting() const { return playing_ && emitting_; }
-  bool isStopped() const { return !playing_ && particles_.empty(); }
+  bool isStopped() const { return !isPlaying() && particles_.empty(); }
   int particleCount() const { return static_cast<int>(particles_.size()); }
   float time() const { return time_; }
   const std::vector<Particle>& particles() const { return particles_; }
@@ -111,6 +112,9 @@ class ParticleSystem : public Component {
   std::vector<Particle> particles_;
   bool playing_ = false;
   bool emitting_ = false;
+  // playOnAwake is honoured in the first Update after activation, so settings made
+  // right after AddComponent (playOnAwake among them) are in force.
+  bool autoPlayPending_ = false;
   float time_ = 0.0f;
   float emitDebt_ = 0.0f;
   size_t nextBurst_ = 0;

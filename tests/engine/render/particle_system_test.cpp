@@ -1,0 +1,110 @@
+#include "engine/render/particle_system.h"
+
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "render_fixture.h"
+
+using namespace engine;
+
+namespace {
+class ParticleTest : public RenderTest {
+ protected:
+  ParticleSystem* make(bool playOnAwake = true) {
+    GameObject* go = GameObject::Create("Fx");
+    ParticleSystem* ps = go->AddComponent<ParticleSystem>();
+    ps->main.playOnAwake = playOnAwake;
+    ps->main.startLifetime = 1.0f;
+    ps->emission.rateOverTime = 30;
+    return ps;
+  }
+  static void seconds(float s) { MainLoop::RunSeconds(s); }
+};
+}  // namespace
+
+TEST_F(ParticleTest, EmitsAtItsRateAndParticlesDieAtTheirLifetime) {
+  ParticleSystem* ps = make();
+  seconds(0.5f);
+  EXPECT_NEAR(ps->particleCount(), 15, 1);
+  seconds(1.5f);
+  EXPECT_NEAR(ps->particleCount(), 30, 1);  // steady state: rate x lifetime
+  ps->emission.rateOverTime = 0;            // a lerp to zero, as the exhaust does
+  seconds(1.1f);
+  EXPECT_EQ(ps->particleCount(), 0);
+  EXPECT_TRUE(ps->isPlaying());
+}
+
+TEST_F(ParticleTest, StopEndsPlayingAtOnceAndLetsParticlesFadeOut) {
+  ParticleSystem* ps = make();
+  seconds(0.5f);
+  ps->Stop();
+  EXPECT_FALSE(ps->isPlaying());
+  int left = ps->particleCount();
+  EXPECT_GT(left, 0);
+  seconds(0.3f);
+  EXPECT_LE(ps->particleCount(), left);
+  seconds(1.0f);
+  EXPECT_TRUE(ps->isStopped());
+  ps->Play();
+  EXPECT_TRUE(ps->isPlaying());
+  ps->Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear);
+  EXPECT_EQ(ps->particleCount(), 0);
+}
+
+TEST_F(ParticleTest, ABurstWithoutLoopingPlaysOnceAndThenReportsStopped) {
+  ParticleSystem* ps = make(false);
+  ps->main.loop = false;
+  ps->main.duration = 0.5f;
+  ps->emission.rateOverTime = 0;
+  ps->emission.bursts = {{0.0f, 12}};
+  EXPECT_FALSE(ps->isPlaying());
+  ps->Play();
+  seconds(0.1f);
+  EXPECT_EQ(ps->particleCount(), 12);
+  seconds(0.5f);
+  EXPECT_TRUE(ps->isPlaying());  // its particles still live
+  seconds(1.0f);
+  EXPECT_FALSE(ps->isPlaying());
+  EXPECT_EQ(ps->particleCount(), 0);
+}
+
+TEST_F(ParticleTest, LocalParticlesMoveWithTheEmitterWorldOnesStayBehind) {
+  ParticleSystem* local = make(false);
+  ParticleSystem* world = make(false);
+  world->main.simulationSpace = ParticleSystemSimulationSpace::World;
+  for (ParticleSystem* ps : {local, world}) {
+    ps->main.startSpeed = 0;
+    ps->shape.enabled = false;
+    ps->Emit(1);
+    ps->transform()->setPosition({10, 0, 0});
+  }
+  EXPECT_EQ(local->particles()[0].position, Vector3::zero());  // local to the emitter
+  EXPECT_EQ(world->particles()[0].position, Vector3::zero());  // where it was emitted
+  GameObject* cam = GameObject::Create("Cam");
+  cam->transform()->setPosition({5, 0, -10});
+  cam->AddComponent<Camera>();
+  const DrawList& l = frame();
+  ASSERT_EQ(l.particleVertices.size(), 8u);
+  float xs[2] = {(l.particleVertices[0].x + l.particleVertices[2].x) / 2,
+                 (l.particleVertices[4].x + l.particleVertices[6].x) / 2};
+  EXPECT_NEAR(std::min(xs[0], xs[1]), 0.0f, 1e-3f);
+  EXPECT_NEAR(std::max(xs[0], xs[1]), 10.0f, 1e-3f);
+}
+
+TEST_F(ParticleTest, DeactivationClearsAndPlayOnAwakeRestartsOnActivation) {
+  ParticleSystem* ps = make();
+  seconds(0.3f);
+  ps->gameObject()->SetActive(false);
+  EXPECT_EQ(ps->particleCount(), 0);
+  EXPECT_FALSE(ps->isPlaying());
+  ps->gameObject()->SetActive(true);
+  EXPECT_TRUE(ps->isPlaying());
+  // A child system follows Play and Stop of its parent.
+  GameObject* child = GameObject::Create("Sparks", ps->transform());
+  ParticleSystem* sparks = child->AddComponent<ParticleSystem>();
+  ps->Stop();
+  EXPECT_FALSE(sparks->isPlaying());
+  ps->Play();
+  EXPECT_TRUE(sparks->isPlaying());
+  ps->Stop(false);
+  EXPECT_TRUE(sparks->isPlaying());
+}
