@@ -14,6 +14,8 @@ class LaunchReport : public engine::Component {
   void Start() override {
     engine::Log::Info("scene \"", engine::SceneManager::GetActiveScene().name,
                       "\" started: framework services ready");
+    // Straight on to the menu until the ad manager takes over the start-up.
+    if (engine::SceneManager::IsRegistered("F_Menu")) engine::SceneManager::LoadScene("F_Menu");
   }
 };
 
@@ -25,6 +27,8 @@ void BuildLaunchScene() {
 }
 }  // namespace
 
-void RegisterLaunchScene() { engine::SceneManager::Register("Launch", 0, BuildLaunchScene); }
+void RegisterLaunchScene() {
+  engine::SceneManager::Register("Launch", 0, BuildLaunchScene);
+}
 
 }  // namespace rr

@@ -162,3 +162,26 @@ TEST_F(MenuTest, GarageAndLevelsLeaveThroughTheLoadingScene) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MenuTest, FromLaunchToTheRideByButtonNames) {
+  rr::RegisterLaunchScene();
+  engine::SceneManager::LoadScene(0);
+  frames(3);
+  EXPECT_EQ(activeScene(), "F_Menu");
+  frames(60);
+  press("Btn_Play");
+  frames(40);
+  press("Btn_Level1");
+  seconds(3.0f);
+  ASSERT_EQ(activeScene(), "Upgrade");
+  frames(60);
+  press("Btn_Play");
+  seconds(3.0f);
+  EXPECT_EQ(activeScene(), "Forest");
+  EXPECT_EQ(PlayerPrefs::GetInt(MyGamePrefs::Selected_Level, -1), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt(MyGamePrefs::Selected_Bike, -1), 0);
+}
+
+}  // namespace

@@ -21,6 +21,7 @@
 #include "src/game/sound_manager.h"
 #include "src/menus/loading_manager.h"
 #include "src/scenes/garage_scene.h"
+#include "src/scenes/launch_scene.h"
 #include "src/scenes/loading_scene.h"
 #include "src/scenes/menu_scene.h"
 
