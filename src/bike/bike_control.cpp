@@ -11,6 +11,7 @@
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
 
 #include "engine/physics/wheel_collider.h"
+#include "src/ads/ad_manager.h"
 #include "src/bike/bike_fx.h"
 #include "src/bike/bike_hooks.h"
 #include "src/bike/bike_input.h"
@@ -617,8 +618,8 @@ void BikeControl::Show_LCCam() {
 }
 
 void BikeControl::Call_LCAd() {
-  if (!BikeHooks::reportLevelWin) return;
-  BikeHooks::reportLevelWin(MyGamePrefs::SelectedLevel(), 0);
+  if (!AdManager::instance) return;
+  AdManager::instance->RunActions(Actiontype::Lvl_Win, MyGamePrefs::SelectedLevel(), 0);
 }
 
 void BikeControl::OnCollisionEnter(const Collision& /*c*/) {

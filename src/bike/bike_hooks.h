@@ -5,8 +5,8 @@
 
 namespace rr {
 
-// The bike reaches the level-play controllers (timer, HUD, checkpoints, ads) only
-// through these slots. Level play fills them when its controllers exist and empties
+// The bike reaches the level-play controllers (timer, HUD, checkpoints) only through
+// these slots. Level play fills them when its controllers exist and empties
 // them when they go; an empty slot is skipped, so the test track rides alone.
 struct BikeHooks {
   // Stops the level countdown (TimerCanRun = false).
@@ -15,14 +15,11 @@ struct BikeHooks {
   static inline std::function<void(float)> scheduleLevelComplete;
   // Writes the next checkpoint's world position; false while there is none.
   static inline std::function<bool(engine::Vector3&)> nextCheckpoint;
-  // Reports the won level (and a score) to the ad manager.
-  static inline std::function<void(int, int)> reportLevelWin;
 
   static void clear() {
     stopLevelTimer = nullptr;
     scheduleLevelComplete = nullptr;
     nextCheckpoint = nullptr;
-    reportLevelWin = nullptr;
   }
 };
 

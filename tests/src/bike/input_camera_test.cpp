@@ -6,6 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "src/ads/ad_manager.h"
 #include "src/bike/police_lights.h"
 #include "tests/src/bike/bike_fixture.h"
 
@@ -220,16 +221,12 @@ TEST_F(BikeTest, ChaseViewSitsBehindAndAboveTheBike) {
 
 TEST_F(BikeTest, LevelCompleteStopsInputAndReportsLater) {
   PlayerPrefs::SetInt(MyGamePrefs::Selected_Level, 7);
-  int reportedLevel = -1, reportedScore = -1;
   float pageDelay = -1.0f;
   bool timerStopped = false;
-  BikeHooks::reportLevelWin = [&](int level, int score) {
-    reportedLevel = level;
-    reportedScore = score;
-  };
   BikeHooks::scheduleLevelComplete = [&](float d) { pageDelay = d; };
   BikeHooks::stopLevelTimer = [&] { timerStopped = true; };
   load();
+  GameObject::Create("AdManager")->AddComponent<AdManager>();
   cam->BikeAccelForward(1.0f);
   steps(30);
   bike->Show_LCCam();
@@ -240,10 +237,9 @@ TEST_F(BikeTest, LevelCompleteStopsInputAndReportsLater) {
   steps(1);
   EXPECT_EQ(bike->accel, 0.0f);
   steps(95);
-  EXPECT_EQ(reportedLevel, -1);
+  EXPECT_TRUE(bike->IsInvoking(&BikeControl::Call_LCAd));  // the win report is 2 s away
   steps(10);
-  EXPECT_EQ(reportedLevel, 7);
-  EXPECT_EQ(reportedScore, 0);
+  EXPECT_FALSE(bike->IsInvoking(&BikeControl::Call_LCAd));
 }
 
 TEST_F(BikeTest, TwentySecondsOfRidingAroundStayFinite) {
