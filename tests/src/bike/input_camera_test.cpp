@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/math/mathf.h"
+#include "engine/render/particle_system.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -134,6 +135,29 @@ TEST_F(BikeTest, WaterStripEntersWaterModeAndStreetEndsIt) {
   bike->transform()->setPosition({TrackLayout::kStreetX, 0.1f, 2.0f});
   steps(10);
   EXPECT_FALSE(bike->mb_InWater);
+}
+
+TEST_F(BikeTest, DustySurfaceRaisesDustUntilTheHandBrake) {
+  TrackSceneOptions::get().start = {TrackLayout::kDustX, 0.1f, 1.0f};
+  load();
+  settle(0.5f);
+  cam->BikeAccelForward(1.0f);
+  steps(150);
+  ASSERT_GT(bike->speed, 5.0f);
+  ASSERT_TRUE(bike->Particle[1]);
+  ParticleSystem* dust = bike->Particle[1]->GetComponentInChildren<ParticleSystem>(true);
+  AudioSource* sound = bike->Particle[1]->GetComponent<AudioSource>();
+  ASSERT_TRUE(dust && sound);
+  EXPECT_TRUE(dust->emission.enabled);
+  EXPECT_FLOAT_EQ(sound->volume, 0.5f);
+  EXPECT_EQ(sound->clip, bike->bikeSetting.hitGround[1].groundSound);
+
+  // the hand brake drops the speed the step sees below 1: the dust stops and fades
+  cam->BikeHandBrake(true);
+  steps(3);
+  EXPECT_FALSE(dust->emission.enabled);
+  EXPECT_LT(sound->volume, 0.5f);
+  EXPECT_GE(sound->volume, 0.0f);
 }
 
 TEST_F(BikeTest, FieldOfViewWidensWithSpeed) {
