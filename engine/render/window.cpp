@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -53,8 +55,24 @@ void refreshSize() {
 bool Window::Open(const WindowOptions& o) {
   WindowState& s = st();
   if (s.window) return true;
+  // SDL would fall back to an invisible off-screen surface; without a display we run
+  // on the null backend instead, unless a video driver is asked for by name.
+  const char* forced = std::getenv("SDL_VIDEODRIVER");
+  bool asked = forced && *forced;
+  if (!asked && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    Log::Warning("No display (DISPLAY is not set): running with the null display backend");
+    return false;
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     Log::Warning("No display (", SDL_GetError(), "): running with the null display backend");
+    return false;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!asked && driver &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    Log::Warning("No display (only the ", driver,
+                 " video driver): running with the null display backend");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
