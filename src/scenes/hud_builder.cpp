@@ -111,9 +111,9 @@ struct Builder {
     img->color = c;
     return img;
   }
-  static Text* label(Transform* parent, const std::string& name, const std::string& s, int size,
-                     bool bold, Color c, TextAnchor align = TextAnchor::MiddleCenter) {
-    GameObject* go = stretch(parent, name);
+  // Labels never take the pointer: the button or panel under them does.
+  static Text* write(GameObject* go, const std::string& s, int size, bool bold, Color c,
+                     TextAnchor align) {
     auto* t = go->AddComponent<Text>(s);
     t->fontSize = size;
     t->fontStyle = bold ? engine::FontStyle::Bold : engine::FontStyle::Normal;
@@ -123,19 +123,16 @@ struct Builder {
     t->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
     return t;
   }
+  static Text* label(Transform* parent, const std::string& name, const std::string& s, int size,
+                     bool bold, Color c, TextAnchor align = TextAnchor::MiddleCenter) {
+    return write(stretch(parent, name), s, size, bold, c, align);
+  }
   static Text* textAt(Transform* parent, const std::string& name, const std::string& s, int size,
                       bool bold, Color c, Vector2 anchor, Vector2 pos, Vector2 box,
                       TextAnchor align = TextAnchor::MiddleCenter) {
     GameObject* go = node(parent, name);
     place(go, anchor, pos, box, {0.5f, 0.5f});
-    auto* t = go->AddComponent<Text>(s);
-    t->fontSize = size;
-    t->fontStyle = bold ? engine::FontStyle::Bold : engine::FontStyle::Normal;
-    t->color = c;
-    t->alignment = align;
-    t->raycastTarget = false;
-    t->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
-    return t;
+    return write(go, s, size, bold, c, align);
   }
 
   Button* button(Transform* parent, const std::string& name, const std::string& caption, Color c,
@@ -159,6 +156,12 @@ struct Builder {
     return b;
   }
 
+  // Grows in with its page after the given delay, so a page's buttons arrive in turn.
+  static Button* popIn(Button* b, float delay) {
+    anim(b->gameObject(), e_EffectType::Scale, 0.35f, delay);
+    return b;
+  }
+
   static TweenHandler* anim(GameObject* go, e_EffectType effect, float time, float delay = 0,
                             Ease ease = Ease::OutBack) {
     auto* t = go->AddComponent<TweenHandler>();
@@ -178,6 +181,19 @@ struct Builder {
     icon(chip->transform(), "Coin", UiIcons::Coin(), {0, 0.5f}, {34, 0}, 44);
     return textAt(chip->transform(), "Amount", "0", 32, true, kGold, {0, 0.5f},
                   {68 + (width - 84) * 0.5f, 0}, {width - 84, 50}, TextAnchor::MiddleLeft);
+  }
+
+  // A caption on the left and a bold value on the right, with a coin for amounts.
+  static Text* row(Transform* card, const std::string& name, const std::string& caption, float y,
+                   bool coin) {
+    GameObject* r = node(card, name);
+    place(r, kTop, {0, y}, {520, 62});
+    panel(r, kPanelLight);
+    textAt(r->transform(), "Caption", caption, 26, false, Color(0.8f, 0.86f, 0.95f, 1), {0, 0.5f},
+           {130, 0}, {220, 50}, TextAnchor::MiddleLeft);
+    if (coin) icon(r->transform(), "Coin", UiIcons::Coin(), {1, 0.5f}, {-36, 0}, 40);
+    return textAt(r->transform(), "Value", "0", 34, true, kWhite, {1, 0.5f}, {-160, 0}, {200, 50},
+                  TextAnchor::MiddleRight);
   }
 
   // Balance and store in the corner of an outcome page, dropping in from the top.
@@ -322,19 +338,9 @@ struct Builder {
     Transform* c = card->transform();
     Text* title = textAt(c, "Title", "LEVEL COMPLETE", 50, true, kGold, kTop, {0, -62}, {600, 70});
     anim(title->gameObject(), e_EffectType::Scale, 0.4f, 0.25f);
-    auto row = [&](const std::string& name, const std::string& caption, float y, bool coin) {
-      GameObject* r = node(c, name);
-      place(r, kTop, {0, y}, {520, 62});
-      panel(r, kPanelLight);
-      textAt(r->transform(), "Caption", caption, 26, false, Color(0.8f, 0.86f, 0.95f, 1), {0, 0.5f},
-             {130, 0}, {220, 50}, TextAnchor::MiddleLeft);
-      if (coin) icon(r->transform(), "Coin", UiIcons::Coin(), {1, 0.5f}, {-36, 0}, 40);
-      return textAt(r->transform(), "Value", "0", 34, true, kWhite, {1, 0.5f}, {-160, 0}, {200, 50},
-                    TextAnchor::MiddleRight);
-    };
-    hud->Text_CheckPoint_Count = row("CheckpointsRow", "CHECKPOINTS", -136, false);
-    hud->Text_LevelReward = row("RewardRow", "REWARD", -204, true);
-    hud->Text_TotalReward = row("TotalRow", "TOTAL", -272, true);
+    hud->Text_CheckPoint_Count = row(c, "CheckpointsRow", "CHECKPOINTS", -136, false);
+    hud->Text_LevelReward = row(c, "RewardRow", "REWARD", -204, true);
+    hud->Text_TotalReward = row(c, "TotalRow", "TOTAL", -272, true);
     Button* dbl = button(c, "Btn_DoubleReward", "x2 REWARD  \u25B6", kOrange, kTop, {0, -376},
                          {420, 74}, 30, [h = engine::Ref<InGameUIHandler>(hud)] {
                            if (h) h->Call_SuccessDoubleRewrad();
@@ -343,12 +349,9 @@ struct Builder {
     pulse->LoopAfterTween = true;
     pulse->LoopEffectType = Ease::InOutSine;
     hud->mg_BtnDbleReward = dbl->gameObject();
-    Button* next = button(c, "Btn_NextLevel", "NEXT", kGreen, kTop, {165, -476}, {200, 76}, 32);
-    anim(next->gameObject(), e_EffectType::Scale, 0.35f, 0.55f);
-    Button* home = button(c, "Btn_Home", "HOME", kBlue, kTop, {-180, -476}, {150, 70}, 24);
-    anim(home->gameObject(), e_EffectType::Scale, 0.35f, 0.6f);
-    Button* levels = button(c, "Btn_Retry", "LEVELS", kBlue, kTop, {-20, -476}, {150, 70}, 24);
-    anim(levels->gameObject(), e_EffectType::Scale, 0.35f, 0.65f);
+    popIn(button(c, "Btn_NextLevel", "NEXT", kGreen, kTop, {165, -476}, {200, 76}, 32), 0.55f);
+    popIn(button(c, "Btn_Home", "HOME", kBlue, kTop, {-180, -476}, {150, 70}, 24), 0.6f);
+    popIn(button(c, "Btn_Retry", "LEVELS", kBlue, kTop, {-20, -476}, {150, 70}, 24), 0.65f);
     topBar(root->transform());
     hud->mg_LC = root->GetComponent<PageAnimHandler>();
   }
@@ -359,22 +362,12 @@ struct Builder {
     Transform* c = card->transform();
     Text* title = textAt(c, "Title", "LEVEL FAILED", 50, true, kRed, kTop, {0, -62}, {560, 70});
     anim(title->gameObject(), e_EffectType::Scale, 0.4f, 0.25f);
-    GameObject* r = node(c, "CheckpointsRow");
-    place(r, kTop, {0, -150}, {480, 62});
-    panel(r, kPanelLight);
-    textAt(r->transform(), "Caption", "CHECKPOINTS", 26, false, Color(0.8f, 0.86f, 0.95f, 1),
-           {0, 0.5f}, {130, 0}, {220, 50}, TextAnchor::MiddleLeft);
-    hud->Text_LF_CheckPoint_count = textAt(r->transform(), "Value", "0", 34, true, kWhite,
-                                           {1, 0.5f}, {-90, 0}, {120, 50}, TextAnchor::MiddleRight);
-    Button* skip =
-        button(c, "Btn_SkipLevel", "SKIP LEVEL  \u25B6", kOrange, kTop, {0, -246}, {420, 76}, 30);
-    anim(skip->gameObject(), e_EffectType::Scale, 0.35f, 0.4f);
-    Button* retry = button(c, "Btn_PauseRetry", "RETRY", kGreen, kTop, {0, -336}, {420, 76}, 32);
-    anim(retry->gameObject(), e_EffectType::Scale, 0.35f, 0.5f);
-    Button* home = button(c, "Btn_Home", "HOME", kBlue, kTop, {-110, -424}, {190, 66}, 24);
-    anim(home->gameObject(), e_EffectType::Scale, 0.35f, 0.55f);
-    Button* levels = button(c, "Btn_Retry", "LEVELS", kBlue, kTop, {110, -424}, {190, 66}, 24);
-    anim(levels->gameObject(), e_EffectType::Scale, 0.35f, 0.6f);
+    hud->Text_LF_CheckPoint_count = row(c, "CheckpointsRow", "CHECKPOINTS", -150, false);
+    popIn(button(c, "Btn_SkipLevel", "SKIP LEVEL  \u25B6", kOrange, kTop, {0, -246}, {420, 76}, 30),
+          0.4f);
+    popIn(button(c, "Btn_PauseRetry", "RETRY", kGreen, kTop, {0, -336}, {420, 76}, 32), 0.5f);
+    popIn(button(c, "Btn_Home", "HOME", kBlue, kTop, {-110, -424}, {190, 66}, 24), 0.55f);
+    popIn(button(c, "Btn_Retry", "LEVELS", kBlue, kTop, {110, -424}, {190, 66}, 24), 0.6f);
     topBar(root->transform());
     hud->mg_LF = root->GetComponent<PageAnimHandler>();
   }

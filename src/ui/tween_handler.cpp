@@ -22,6 +22,22 @@ constexpr float kReverseScaleTime = 0.1f;
 float forwardFadeTime(float t) {
   return t - 0.1f > 0.0f ? t - 0.1f : 0.0f;
 }
+// The same spot pushed past the edge the element enters from.
+Vector2 offScreen(Vector2 p, e_SlideFrom from) {
+  switch (from) {
+    case e_SlideFrom::Left:
+      return {-TweenHandler::kOffScreen, p.y};
+    case e_SlideFrom::Right:
+      return {TweenHandler::kOffScreen, p.y};
+    case e_SlideFrom::Up:
+      return {p.x, TweenHandler::kOffScreen};
+    case e_SlideFrom::Down:
+      return {p.x, -TweenHandler::kOffScreen};
+    case e_SlideFrom::None:
+      break;
+  }
+  return p;
+}
 void keep(std::vector<engine::TweenId>& ids, const engine::TweenRef& t) {
   if (t.running()) ids.push_back(t.id());
 }
@@ -53,23 +69,7 @@ void TweenHandler::Set_InitialPos() {
     case e_EffectType::Slide:
       if (m_rect) {
         mv_PosVec = m_rect->anchoredPosition();
-        Vector2 p = mv_PosVec;
-        switch (m_SlideFrom) {
-          case e_SlideFrom::Left:
-            p.x = -kOffScreen;
-            break;
-          case e_SlideFrom::Right:
-            p.x = kOffScreen;
-            break;
-          case e_SlideFrom::Up:
-            p.y = kOffScreen;
-            break;
-          case e_SlideFrom::Down:
-            p.y = -kOffScreen;
-            break;
-          case e_SlideFrom::None:
-            break;
-        }
+        Vector2 p = offScreen(mv_PosVec, m_SlideFrom);
         m_rect->setAnchoredPosition(p);
       }
       break;
@@ -115,64 +115,70 @@ void TweenHandler::stopDirection(std::vector<engine::TweenId>& anims) {
   anims.clear();
 }
 
+void TweenHandler::fade(std::vector<engine::TweenId>& into, bool isText, float to, float duration,
+                        float delay, bool reverse) {
+  engine::Ref<TweenHandler> self(this);
+  keep(into, Tween::Value(gameObject(), graphicAlpha(isText), to, duration)
+                 .setDelay(delay)
+                 .setEase(effectType)
+                 .setOnUpdate([self, isText](float v) {
+                   if (!self) return;
+                   isText ? self->TextFade(v) : self->SpriteFade(v);
+                 })
+                 .setOnComplete([self, isText, reverse] {
+                   if (!self) return;
+                   if (reverse)
+                     isText ? self->OnTextFadeReverseComplete()
+                            : self->OnSpriteFadeReverseComplete();
+                   else
+                     isText ? self->OnTextFadeComplete() : self->OnSpriteFadeComplete();
+                 }));
+}
+
+void TweenHandler::move(std::vector<engine::TweenId>& into, Vector2 from, Vector2 to, float delay) {
+  engine::Ref<TweenHandler> self(this);
+  keep(into, Tween::Value(gameObject(), from, to, mf_Time)
+                 .setDelay(delay)
+                 .setEase(effectType)
+                 .setLoop(loopType)
+                 .setOnUpdate([self](Vector2 v) {
+                   if (self) self->MoveToObj(v);
+                 }));
+}
+
+void TweenHandler::fill(std::vector<engine::TweenId>& into, float from, float to, float delay) {
+  engine::Ref<TweenHandler> self(this);
+  keep(into, Tween::Value(gameObject(), from, to, mf_Time)
+                 .setDelay(delay)
+                 .setEase(effectType)
+                 .setLoop(loopType)
+                 .setOnUpdate([self](float v) {
+                   if (self) self->ChangeVal(v);
+                 }));
+}
+
 void TweenHandler::Call_Anim() {
   stopDirection(reverse_);
-  engine::GameObject* go = gameObject();
-  engine::Ref<TweenHandler> self(this);
   switch (m_EffectType) {
     case e_EffectType::Slide:
-      if (m_SlideFrom != e_SlideFrom::None && m_rect) {
-        keep(forward_, Tween::Value(go, m_rect->anchoredPosition(), mv_PosVec, mf_Time)
-                           .setDelay(mf_Delay)
-                           .setEase(effectType)
-                           .setLoop(loopType)
-                           .setOnUpdate([self](Vector2 v) {
-                             if (self) self->MoveToObj(v);
-                           }));
-      }
+      if (m_SlideFrom != e_SlideFrom::None && m_rect)
+        move(forward_, m_rect->anchoredPosition(), mv_PosVec, mf_Delay);
       break;
     case e_EffectType::Scale:
-      keep(forward_, Tween::Scale(go, Vector2{1.0f, 1.0f}, mf_Time)
+      keep(forward_, Tween::Scale(gameObject(), Vector2{1.0f, 1.0f}, mf_Time)
                          .setDelay(mf_Delay)
                          .setEase(effectType)
                          .setLoop(loopType));
       break;
-    case e_EffectType::AlphaFade: {
-      bool isText = mb_IsText;
-      keep(forward_, Tween::Value(go, graphicAlpha(isText), mf_AlphaVal, forwardFadeTime(mf_Time))
-                         .setDelay(mf_Delay)
-                         .setEase(effectType)
-                         .setOnUpdate([self, isText](float v) {
-                           if (!self) return;
-                           isText ? self->TextFade(v) : self->SpriteFade(v);
-                         })
-                         .setOnComplete([self, isText] {
-                           if (!self) return;
-                           isText ? self->OnTextFadeComplete() : self->OnSpriteFadeComplete();
-                         }));
+    case e_EffectType::AlphaFade:
+      fade(forward_, mb_IsText, mf_AlphaVal, forwardFadeTime(mf_Time), mf_Delay, false);
       break;
-    }
     case e_EffectType::ImageFill:
-      keep(forward_, Tween::Value(go, 0.0f, mf_FillVal, mf_Time)
-                         .setDelay(mf_Delay)
-                         .setEase(effectType)
-                         .setLoop(loopType)
-                         .setOnUpdate([self](float v) {
-                           if (self) self->ChangeVal(v);
-                         }));
+      fill(forward_, 0.0f, mf_FillVal, mf_Delay);
       break;
   }
-  if (mb_WithAlphaFade) {
-    keep(forward_, Tween::Value(go, graphicAlpha(false), mf_AlphaVal, forwardFadeTime(mf_Time))
-                       .setDelay(mf_Delay)
-                       .setEase(effectType)
-                       .setOnUpdate([self](float v) {
-                         if (self) self->SpriteFade(v);
-                       })
-                       .setOnComplete([self] {
-                         if (self) self->OnSpriteFadeComplete();
-                       }));
-  }
+  if (mb_WithAlphaFade)
+    fade(forward_, false, mf_AlphaVal, forwardFadeTime(mf_Time), mf_Delay, false);
   if (mb_isBG) {
     if (engine::Image* i = image()) i->setEnabled(true);
   }
@@ -184,95 +190,39 @@ void TweenHandler::loopAnim() {
   Tween::Cancel(gameObject());
   forward_.clear();
   reverse_.clear();
-  engine::Vector3 s = transform()->localScale();
-  transform()->setLocalScale({1.0f, 1.0f, s.z});
-  keep(forward_, Tween::Scale(gameObject(), Vector2{kPulseScale, kPulseScale}, kPulseHalfPeriod)
-                     .setEase(LoopEffectType)
-                     .setLoop(LoopMode::PingPong));
+  transform()->setLocalScale({1.0f, 1.0f, 1.0f});
+  // Idle, not part of the show: a hide leaves it beating unless its own shrink replaces it.
+  Tween::Scale(gameObject(), Vector2{kPulseScale, kPulseScale}, kPulseHalfPeriod)
+      .setEase(LoopEffectType)
+      .setLoop(LoopMode::PingPong);
 }
 
 void TweenHandler::Reverse_Anim() {
   // A pulse still due from the last show would pop a hidden element back.
   CancelInvoke(&TweenHandler::loopAnim);
   stopDirection(forward_);
-  engine::GameObject* go = gameObject();
-  engine::Ref<TweenHandler> self(this);
   switch (m_EffectType) {
     case e_EffectType::Slide:
       if (m_SlideFrom != e_SlideFrom::None && m_rect) {
         Vector2 from = m_rect->anchoredPosition();
-        Vector2 to = from;
-        switch (m_SlideFrom) {
-          case e_SlideFrom::Left:
-            to.x = -kOffScreen;
-            break;
-          case e_SlideFrom::Right:
-            to.x = kOffScreen;
-            break;
-          case e_SlideFrom::Up:
-            to.y = kOffScreen;
-            break;
-          case e_SlideFrom::Down:
-            to.y = -kOffScreen;
-            break;
-          case e_SlideFrom::None:
-            break;
-        }
-        keep(reverse_, Tween::Value(go, from, to, mf_Time)
-                           .setEase(effectType)
-                           .setLoop(loopType)
-                           .setOnUpdate([self](Vector2 v) {
-                             if (self) self->MoveToObj(v);
-                           }));
+        move(reverse_, from, offScreen(from, m_SlideFrom), 0.0f);
       }
       break;
     case e_EffectType::Scale:
-      keep(reverse_, Tween::Scale(go, Vector2{0.0f, 0.0f}, kReverseScaleTime)
+      keep(reverse_, Tween::Scale(gameObject(), Vector2{0.0f, 0.0f}, kReverseScaleTime)
                          .setEase(Ease::Linear)
                          .setLoop(loopType));
       break;
     case e_EffectType::AlphaFade:
-      if (mb_IsText) {
-        keep(reverse_, Tween::Value(go, graphicAlpha(true), 0.0f, mf_Time)
-                           .setDelay(mf_RevDelay)
-                           .setEase(effectType)
-                           .setOnUpdate([self](float v) {
-                             if (self) self->TextFade(v);
-                           })
-                           .setOnComplete([self] {
-                             if (self) self->OnTextFadeReverseComplete();
-                           }));
-      } else {
-        keep(reverse_, Tween::Value(go, graphicAlpha(false), mc_Originalcolor.a, mf_Time)
-                           .setDelay(mf_RevDelay)
-                           .setEase(effectType)
-                           .setOnUpdate([self](float v) {
-                             if (self) self->SpriteFade(v);
-                           })
-                           .setOnComplete([self] {
-                             if (self) self->OnSpriteFadeReverseComplete();
-                           }));
-      }
+      // A text fades to nothing; an image heads for the alpha it woke with and only
+      // drops to 0 as the fade completes.
+      fade(reverse_, mb_IsText, mb_IsText ? 0.0f : mc_Originalcolor.a, mf_Time, mf_RevDelay, true);
       break;
     case e_EffectType::ImageFill:
-      keep(reverse_, Tween::Value(go, mf_FillVal, 0.0f, mf_Time)
-                         .setEase(effectType)
-                         .setLoop(loopType)
-                         .setOnUpdate([self](float v) {
-                           if (self) self->ChangeVal(v);
-                         }));
+      fill(reverse_, mf_FillVal, 0.0f, 0.0f);
       break;
   }
-  if (mb_WithAlphaFade) {
-    keep(reverse_, Tween::Value(go, graphicAlpha(false), mc_Originalcolor.a, mf_Time)
-                       .setEase(effectType)
-                       .setOnUpdate([self](float v) {
-                         if (self) self->SpriteFade(v);
-                       })
-                       .setOnComplete([self] {
-                         if (self) self->OnSpriteFadeReverseComplete();
-                       }));
-  }
+  if (mb_WithAlphaFade) fade(reverse_, false, mc_Originalcolor.a, mf_Time, 0.0f, true);
   if (mb_isBG) {
     if (engine::Image* i = image()) i->setEnabled(false);
   }

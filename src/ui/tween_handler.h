@@ -64,6 +64,11 @@ class TweenHandler : public engine::Component {
   engine::Image* image() const;
   engine::Text* text() const;
   float graphicAlpha(bool isText) const;
+  void fade(std::vector<engine::TweenId>& into, bool isText, float to, float duration, float delay,
+            bool reverse);
+  void move(std::vector<engine::TweenId>& into, engine::Vector2 from, engine::Vector2 to,
+            float delay);
+  void fill(std::vector<engine::TweenId>& into, float from, float to, float delay);
   // Stops what is left of one direction, so a show and a hide never fight.
   void stopDirection(std::vector<engine::TweenId>& anims);
 
