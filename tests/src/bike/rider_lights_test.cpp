@@ -67,6 +67,25 @@ TEST_F(BikeTest, BoosterPlaysTheCameraEffect) {
   EXPECT_FALSE(fx->isEmitting());
 }
 
+TEST_F(BikeTest, CrashFreesTheBodyUntilTheRiderStraightensIt) {
+  load();
+  settle(0.5f);
+  bike->crash = true;
+  bike->FixedUpdate();
+  EXPECT_EQ(rb().constraints(), RigidbodyConstraints::None);
+  EXPECT_FALSE(front().enabled());
+  EXPECT_FALSE(rear().enabled());
+  Collider* plain = bike->wheels[1].wheel->gameObject()->GetComponent<Collider>();
+  ASSERT_TRUE(plain);
+  EXPECT_TRUE(plain->enabled());
+  steps(1);  // the rider's frame puts the bike back on its wheels
+  EXPECT_FALSE(bike->crash);
+  steps(1);
+  EXPECT_EQ(rb().constraints(), RigidbodyConstraints::FreezeRotationZ);
+  EXPECT_TRUE(rear().enabled());
+  EXPECT_FALSE(plain->enabled());
+}
+
 TEST_F(BikeTest, LevelCompleteActionHoldsTheBike) {
   load();
   BikeAnimation::_instance->LC_Action();
