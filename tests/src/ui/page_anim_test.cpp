@@ -160,9 +160,14 @@ TEST_F(PageAnimTest, FadesEndExactlyOnTargetAndTheForwardFadeIsATenthShorter) {
   txt.tween->mf_AlphaVal = 1.0f;
   txt.tween->mf_Time = 0.6f;
   txt.tween->mf_RevDelay = 0.3f;
+  Element snap = Add(e_EffectType::AlphaFade);  // no time left once the tenth is taken off
+  snap.tween->mf_Time = 0.08f;
+  snap.tween->mf_AlphaVal = 0.9f;
   PageAnimHandler* anim = Open();
   anim->Call_TweenIn();
-  Run(0.45f);
+  Run(2 * kFrame);
+  EXPECT_EQ(snap.image->color.a, 0.9f);
+  Run(0.45f - 2 * kFrame);
   EXPECT_NE(in.image->color.a, 0.8f) << "0.5 s fade still running";
   Run(0.1f);
   EXPECT_EQ(in.image->color.a, 0.8f);
