@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/application.h"
+#include "engine/core/scene_manager.h"
+#include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
+#include "src/bike/bike_camera.h"
+#include "src/bike/bike_control.h"
+#include "src/game/in_game_ui_handler.h"
+#include "src/game/my_game_prefs.h"
+#include "src/scenes/hud_builder.h"
+#include "src/scenes/track_scene.h"
+#include "tests/src/hud/hud_fixture.h"
+
+using namespace engine;
+using namespace rr;
+
+namespace {
+
+// The HUD's pedals on the test track's real bike, pressed with the pointer.
+class PedalTest : public rr::testing::HudTest {
+ protected:
+  void SetUp() override {
+    HudTest::SetUp();
+    Application::platform = RuntimePlatform::Android;
+    RegisterTrackScene();
+    ASSERT_TRUE(SceneManager::LoadScene("track"));
+    MainLoop::Frame(0.0f);
+    ui = BuildHud();
+    MainLoop::RunFrames(2, 0.02f);
+    bike = BikeControl::_instance.get();
+    ASSERT_NE(bike, nullptr);
+    ASSERT_TRUE(BikeCamera::_instance);
+  }
+  void TearDown() override {
+    Application::platform = RuntimePlatform::Desktop;
+    HudTest::TearDown();
+  }
+  Vector2 At(const std::string& name) {
+    return ui.button(name)->gameObject()->GetComponent<RectTransform>()->screenCenter();
+  }
+  HudRefs ui;
+  BikeControl* bike = nullptr;
+};
+
+TEST_F(PedalTest, PedalsHoldWhilePressedAndLetGoWhenTheirGroupIsHidden) {
+  EventSystem::PointerDown(At("Btn_Accel"), 0);
+  EventSystem::PointerDown(At("Btn_Left"), 1);
+  MainLoop::Frame(0.02f);
+  EXPECT_EQ(bike->accelFwd, 1.0f);
+  EXPECT_EQ(bike->steerAmount, -1.0f);
+  EventSystem::PointerUp(At("Btn_Left"), 1);
+  MainLoop::Frame(0.02f);
+  EXPECT_EQ(bike->steerAmount, 0.0f);
+  EXPECT_EQ(bike->accelFwd, 1.0f) << "the other finger still holds";
+
+  // Switching to tilt while the throttle is held: the pedal vanishes and lets go.
+  ui.hud->OnBtnClick("Btn_Controlls");
+  EXPECT_EQ(MyGamePrefs::_iControlls, 0);
+  EXPECT_EQ(bike->accelFwd, 0.0f);
+  EventSystem::PointerUp(At("Btn_Accel"), 0);
+  MainLoop::Frame(0.02f);
+  EXPECT_EQ(bike->accelFwd, 0.0f);
+}
+
+}  // namespace
