@@ -21,14 +21,14 @@ const std::vector<Camera*>& Camera::allCameras() {
 }
 
 void Camera::OnEnable() {
-  RenderRegistry::add(RenderRegistry::get().cameras, this);
+  RenderRegistry::add(&RenderRegistry::cameras, this);
   EnsureRendererRegistered();
 }
 void Camera::OnDisable() {
-  RenderRegistry::remove(RenderRegistry::get().cameras, this);
+  RenderRegistry::remove(&RenderRegistry::cameras, this);
 }
 Camera::~Camera() {
-  RenderRegistry::remove(RenderRegistry::get().cameras, this);
+  RenderRegistry::remove(&RenderRegistry::cameras, this);
 }
 
 Rect Camera::pixelRect() const {

@@ -18,6 +18,10 @@ struct Garbage {
   std::mutex mutex;
   std::vector<GLuint> textures, buffers, arrays;
   unsigned context = 0;  // the live context's number (0: none)
+  Garbage() { alive = true; }
+  ~Garbage() { alive = false; }
+  // Meshes and textures held by statics can die after this at exit.
+  static inline bool alive = false;
 };
 Garbage& garbage() {
   static Garbage g;
@@ -28,6 +32,7 @@ unsigned gContextCounter = 0;
 }  // namespace
 
 void ReleaseGpuMesh(GpuMeshHandle& h) {
+  if (!Garbage::alive) return;
   Garbage& g = garbage();
   std::lock_guard<std::mutex> lock(g.mutex);
   if (h.context != 0 && h.context == g.context) {
@@ -39,6 +44,7 @@ void ReleaseGpuMesh(GpuMeshHandle& h) {
 }
 
 void ReleaseGpuTexture(GpuTextureHandle& h) {
+  if (!Garbage::alive) return;
   Garbage& g = garbage();
   std::lock_guard<std::mutex> lock(g.mutex);
   if (h.context != 0 && h.context == g.context && h.id) g.textures.push_back(h.id);

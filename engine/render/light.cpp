@@ -5,14 +5,14 @@
 namespace engine {
 
 void Light::OnEnable() {
-  RenderRegistry::add(RenderRegistry::get().lights, this);
+  RenderRegistry::add(&RenderRegistry::lights, this);
   EnsureRendererRegistered();
 }
 void Light::OnDisable() {
-  RenderRegistry::remove(RenderRegistry::get().lights, this);
+  RenderRegistry::remove(&RenderRegistry::lights, this);
 }
 Light::~Light() {
-  RenderRegistry::remove(RenderRegistry::get().lights, this);
+  RenderRegistry::remove(&RenderRegistry::lights, this);
 }
 
 }  // namespace engine

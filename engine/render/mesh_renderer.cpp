@@ -13,7 +13,7 @@ MeshRenderer::MeshRenderer(const MeshRenderer& o)
     : Component(o), mesh(o.mesh), sharedMaterial(o.sharedMaterial) {}
 
 MeshRenderer::~MeshRenderer() {
-  RenderRegistry::remove(RenderRegistry::get().renderers, this);
+  RenderRegistry::remove(&RenderRegistry::renderers, this);
 }
 
 Material* MeshRenderer::material() {
@@ -45,11 +45,11 @@ Bounds MeshRenderer::bounds() const {
 }
 
 void MeshRenderer::OnEnable() {
-  RenderRegistry::add(RenderRegistry::get().renderers, this);
+  RenderRegistry::add(&RenderRegistry::renderers, this);
   EnsureRendererRegistered();
 }
 void MeshRenderer::OnDisable() {
-  RenderRegistry::remove(RenderRegistry::get().renderers, this);
+  RenderRegistry::remove(&RenderRegistry::renderers, this);
 }
 
 }  // namespace engine

@@ -33,7 +33,7 @@ ParticleSystem::ParticleSystem(const ParticleSystem& o)
       rng_(nextSeed()) {}
 
 ParticleSystem::~ParticleSystem() {
-  RenderRegistry::remove(RenderRegistry::get().particleSystems, this);
+  RenderRegistry::remove(&RenderRegistry::particleSystems, this);
 }
 
 float ParticleSystem::random01() {
@@ -166,13 +166,13 @@ void ParticleSystem::Simulate(float dt) {
 }
 
 void ParticleSystem::OnEnable() {
-  RenderRegistry::add(RenderRegistry::get().particleSystems, this);
+  RenderRegistry::add(&RenderRegistry::particleSystems, this);
   EnsureRendererRegistered();
   autoPlayPending_ = true;
 }
 
 void ParticleSystem::OnDisable() {
-  RenderRegistry::remove(RenderRegistry::get().particleSystems, this);
+  RenderRegistry::remove(&RenderRegistry::particleSystems, this);
   particles_.clear();
   playing_ = emitting_ = autoPlayPending_ = false;
 }

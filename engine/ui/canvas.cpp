@@ -11,11 +11,19 @@
 namespace engine {
 
 namespace {
+// Enabled canvases; outlived by canvases still alive when the program exits.
+struct Registry {
+  std::vector<Canvas*> list;
+  Registry() { alive = true; }
+  ~Registry() { alive = false; }
+  static inline bool alive = false;
+};
 std::vector<Canvas*>& registry() {
-  static std::vector<Canvas*> r;
-  return r;
+  static Registry r;
+  return r.list;
 }
 void unregister(Canvas* c) {
+  if (!Registry::alive) return;
   auto& r = registry();
   for (auto it = r.begin(); it != r.end(); ++it)
     if (*it == c) {
