@@ -42,6 +42,9 @@ engine::TextAnchor alignmentFor(Vector2 anchor) {
 
 GameObject* MenuWidgets::Canvas(const std::string& name, int sortingOrder) {
   GameObject* obj = GameObject::Create(name);
+  // The canvas would add its rectangle when it wakes, after the builder: children placed
+  // before that would be placed against nothing.
+  Rect(obj);
   auto* canvas = obj->AddComponent<engine::Canvas>();
   canvas->sortingOrder = sortingOrder;
   canvas->referenceResolution = {1280.0f, 720.0f};
@@ -78,6 +81,12 @@ Image* MenuWidgets::Panel(const std::string& name, GameObject* parent, Vector2 a
   img->type = Image::Type::Sliced;
   img->color = color;
   img->raycastTarget = false;
+  // Lit from above: a touch lighter at the top. Before the shadow, which keeps its own colour.
+  if (color.a > 0.99f) {
+    auto* g = obj->AddComponent<Gradient>();
+    g->StartColor = to32(Color::Lerp(color, Color::white(), 0.18f));
+    g->EndColor = to32(Color::Lerp(color, Color::black(), 0.08f));
+  }
   if (shadow) {
     auto* sh = obj->AddComponent<engine::Shadow>();
     sh->effectColor = MenuStyle::kShadow;

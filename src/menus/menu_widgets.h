@@ -17,6 +17,10 @@ class Text;
 
 namespace rr {
 
+class TweenHandler;
+enum class e_EffectType;
+enum class e_SlideFrom;
+
 // The look shared by the loading scene, the menu and the garage: colours, rounded
 // panels with a soft drop shadow, bold labels, big buttons with a press effect.
 struct MenuStyle {
@@ -87,6 +91,15 @@ class MenuWidgets {
   // A dark pill with the coin icon and the number; returns the number's text.
   static engine::Text* CoinCounter(const std::string& name, engine::GameObject* parent,
                                    engine::Vector2 anchor, engine::Vector2 pos);
+  // A page root over the whole parent with its transition player.
+  static engine::GameObject* Page(const std::string& name, engine::GameObject* parent);
+  // Gives an element its part in the page transition.
+  static TweenHandler* Animate(engine::GameObject* obj, e_EffectType effect, float delay,
+                               e_SlideFrom from, float time = 0.35f);
+  static TweenHandler* Animate(engine::Component* c, e_EffectType effect, float delay,
+                               e_SlideFrom from, float time = 0.35f) {
+    return Animate(c->gameObject(), effect, delay, from, time);
+  }
   // A labelled bar whose fill image is returned (fill amount 0..1).
   static engine::Image* StatBar(const std::string& name, engine::GameObject* parent,
                                 const std::string& label, engine::Vector2 pos, float width,

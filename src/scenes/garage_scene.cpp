@@ -75,7 +75,7 @@ void BuildShowroom(UpgradeManager* um) {
 
   GameObject* cam = GameObject::Create("Main Camera");
   cam->tag = "MainCamera";
-  cam->transform()->setPosition({-3.2f, 3.0f, -7.5f});
+  cam->transform()->setPosition({-2.6f, 2.6f, -6.2f});
   cam->transform()->LookAt(Vector3(0.3f, 0.6f, 0));
   auto* camera = cam->AddComponent<engine::Camera>();
   camera->fieldOfView = 50.0f;
@@ -100,18 +100,10 @@ void BuildShowroom(UpgradeManager* um) {
   GameObject* wall = GameObject::Create("Wall");
   wall->transform()->setPosition({0, 6, 10});
   wall->AddComponent<engine::MeshRenderer>(Mesh::Quad(60, 12, Color::Hex(0x334a63)), flat);
-  // Neon stripes on the back wall.
-  auto neon = engine::Material::Create(Color::Hex(0xff9f1c), engine::ShaderKind::Unlit);
-  for (int i = 0; i < 3; ++i) {
-    GameObject* s = GameObject::Create("Stripe" + std::to_string(i + 1));
-    s->transform()->setPosition({-6.0f + 6.0f * i, 4.5f, 9.9f});
-    s->AddComponent<engine::MeshRenderer>(Mesh::Quad(3.5f, 0.12f), neon);
-  }
-
   // The platform turns about the world's up axis: its own forward points up.
   GameObject* base = GameObject::Create("PlatformBase");
   base->transform()->setPosition({0, 0.1f, 0});
-  base->AddComponent<engine::MeshRenderer>(Mesh::Cylinder(3.2f, 0.2f, 32, Color::Hex(0x9aa6b2)),
+  base->AddComponent<engine::MeshRenderer>(Mesh::Cylinder(2.9f, 0.2f, 32, Color::Hex(0x5d6b7a)),
                                            flat);
   GameObject* turntable = GameObject::Create("Turntable");
   turntable->transform()->setPosition({0, 0.2f, 0});
@@ -122,7 +114,7 @@ void BuildShowroom(UpgradeManager* um) {
   GameObject* top = GameObject::Create("Top", turntable->transform());
   top->transform()->setLocalRotation(Quaternion::Euler(90, 0, 0));
   top->transform()->setLocalPosition({0, 0, 0.05f});
-  top->AddComponent<engine::MeshRenderer>(Mesh::Cylinder(3.0f, 0.1f, 32, Color::Hex(0xd6dde4)),
+  top->AddComponent<engine::MeshRenderer>(Mesh::Cylinder(2.7f, 0.1f, 32, Color::Hex(0x8d99a6)),
                                           flat);
   GameObject* holder = GameObject::Create("Bikes", turntable->transform());
   holder->transform()->setLocalRotation(Quaternion::Euler(90, 0, 0));
@@ -226,13 +218,14 @@ void BuildGaragePage(GameObject* canvas, UpgradeManager* um) {
   play->gameObject()->AddComponent<ButtonHighLightScript>();
   um->mg_BtnPlay = play->gameObject();
 
-  auto* video = GarageButton("WatchVideo", page, "FREE +1000", kBottom, {-20, 24}, {220, 70},
+  // Coins for a video under the counter; the extras under the way back.
+  auto* video = GarageButton("WatchVideo", page, "FREE +1000", {1, 1}, {-24, -100}, {230, 60},
                              S::kGold, ref, 24);
-  W::Animate(video, e_EffectType::Scale, 0.2f, e_SlideFrom::None);
-  auto* more = GarageButton("Btn_MG", page, "MORE GAMES", kBottom, {-20, 104}, {220, 56},
+  W::Animate(video, e_EffectType::Slide, 0.15f, e_SlideFrom::Right);
+  auto* more = GarageButton("Btn_MG", page, "MORE GAMES", {0, 1}, {24, -106}, {200, 54},
                             Color::Hex(0x4b5d73), ref, 20);
-  W::Animate(more, e_EffectType::Scale, 0.25f, e_SlideFrom::None);
-  auto* share = GarageButton("Btn_FB", page, "SHARE", kBottom, {-20, 170}, {220, 56},
+  W::Animate(more, e_EffectType::Slide, 0.15f, e_SlideFrom::Left);
+  auto* share = GarageButton("Btn_FB", page, "SHARE", {0, 1}, {24, -170}, {200, 54},
                              Color::Hex(0x3b5998), ref, 20);
   um->mg_BtnFB = share->gameObject();
 }

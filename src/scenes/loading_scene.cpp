@@ -66,7 +66,7 @@ void BuildLoadingScene() {
 
   // The tip sits on a dark strip that fades in, so it reads on any part of the backdrop.
   engine::Image* strip =
-      W::Panel("TipStrip", canvas, {0.5f, 0}, {0, 48}, {1080, 64}, Color(0, 0, 0, 1), false);
+      W::Panel("TipStrip", canvas, {0.5f, 0}, {0, 48}, {1080, 64}, Color(0, 0, 0, 0.3f), false);
   auto* fade = strip->gameObject()->AddComponent<FadeEffectHandler>();
   fade->_fademode = FadeEffectHandler::eFADE_MODE::FadeIn;
   fade->fadeAmount = 0.3f;
@@ -75,8 +75,7 @@ void BuildLoadingScene() {
   // A new tip on every visit; a counter rather than the game's random stream, which
   // seeded runs replay.
   static size_t nextTip = 0;
-  W::Caption(strip->gameObject(), kTips[nextTip++ % kTips.size()], 24, Color(1, 1, 1, 0.9f),
-             false);
+  W::Caption(strip->gameObject(), kTips[nextTip++ % kTips.size()], 24, Color(1, 1, 1, 0.9f), false);
 
   GameObject* managerObj = GameObject::Create("LoadingManager", canvas->transform());
   auto* bar = track->gameObject()->AddComponent<LoadingProgressBar>();

@@ -79,24 +79,27 @@ void BuildBackdrop() {
   light->intensity = 1.1f;
 
   auto flat = engine::Material::Create(Color::white());
+  const Vector3 hillsAt{0, -1.5f, 40.0f};
+  auto height = [](float x, float z) {
+    return 3.0f * std::sin(x * 0.07f) * std::cos(z * 0.05f) + 0.04f * (z + 70.0f) +
+           2.0f * std::sin(x * 0.19f + z * 0.11f);
+  };
   GameObject* hills = GameObject::Create("Hills");
-  hills->transform()->setPosition({0, -1.5f, 40.0f});
+  hills->transform()->setPosition(hillsAt);
   hills->AddComponent<engine::MeshRenderer>(
-      Mesh::TerrainGrid(
-          220.0f, 140.0f, 36,
-          [](float x, float z) {
-            return 3.0f * std::sin(x * 0.07f) * std::cos(z * 0.05f) + 0.04f * (z + 70.0f) +
-                   2.0f * std::sin(x * 0.19f + z * 0.11f);
-          },
-          [](float, float, float h, Vector3) {
-            return h > 4.0f ? Color::Hex(0x4f8a3c) : Color::Hex(0x6aa84f);
-          }),
+      Mesh::TerrainGrid(220.0f, 140.0f, 36, height,
+                        [](float, float, float h, Vector3) {
+                          return h > 4.0f ? Color::Hex(0x4f8a3c) : Color::Hex(0x6aa84f);
+                        }),
       flat);
   const Vector3 trees[] = {{-9, 0, 8},   {-6, 0, 14}, {7, 0, 10},  {11, 0, 16},
                            {-14, 0, 20}, {3, 0, 22},  {16, 0, 24}, {-3, 0, 30}};
   for (int i = 0; i < 8; ++i) {
     GameObject* t = GameObject::Create("Tree" + std::to_string(i + 1));
-    t->transform()->setPosition(trees[i]);
+    // Standing on the hills, not buried in them.
+    Vector3 p = trees[i];
+    p.y = hillsAt.y + height(p.x - hillsAt.x, p.z - hillsAt.z);
+    t->transform()->setPosition(p);
     GameObject* trunk = GameObject::Create("Trunk", t->transform());
     trunk->transform()->setLocalPosition({0, 0.8f, 0});
     trunk->AddComponent<engine::MeshRenderer>(Mesh::Cylinder(0.25f, 1.6f, 6, Color::Hex(0x7a5230)),
@@ -110,12 +113,12 @@ void BuildBackdrop() {
   }
   // The game's ring, slowly turning in the middle of the view.
   GameObject* ring = GameObject::Create("Ring");
-  ring->transform()->setPosition({0, 4.2f, 6.0f});
+  ring->transform()->setPosition({7.5f, 3.2f, 8.0f});
   auto glow = engine::Material::Create(Color::Hex(0xffc93c), engine::ShaderKind::Unlit);
   glow->emissionColor = Color::Hex(0xff9f1c);
   ring->AddComponent<engine::MeshRenderer>(Mesh::Torus(2.2f, 0.28f, 32, 8), glow);
   GameObject* ringSpin = GameObject::Create("RingSpin");
-  ringSpin->transform()->setPosition({0, 4.2f, 6.0f});
+  ringSpin->transform()->setPosition({7.5f, 3.2f, 8.0f});
   ring->transform()->SetParent(ringSpin->transform());
   ringSpin->transform()->setRotation(engine::Quaternion::Euler(0, 90, 0));
   ring->transform()->setLocalRotation(engine::Quaternion::Euler(0, 90, 0));
@@ -245,8 +248,8 @@ GameObject* BuildMainPage(GameObject* canvas, const MenuRefs& refs) {
   if (engine::PlayerPrefs::GetInt(MyGamePrefs::WelcomeBonus, 0) != 1) {
     engine::Image* gift = W::Panel("WelcomeGift", page, kBottom, {0, 24}, {560, 88}, S::kPanelDark);
     W::Picture("CoinIcon", gift->gameObject(), MenuArt::Coin(), {0, 0.5f}, {16, 0}, {60, 60});
-    W::Label("Text", gift->gameObject(), "Welcome gift: 500 coins!", 26, S::kGold, {0, 0.5f},
-             {90, 0}, {300, 60}, true);
+    W::Label("Text", gift->gameObject(), "Welcome gift: 500 coins!", 24, S::kGold, {0, 0.5f},
+             {86, 0}, {320, 60}, true);
     Ref<GameObject> giftRef = gift->gameObject();
     engine::Button* collect = W::TextButton(
         "Btn_Collect", gift->gameObject(), "COLLECT", {1, 0.5f}, {-14, 0}, {150, 60}, S::kPlay,
@@ -297,8 +300,8 @@ GameObject* BuildSettingsPage(GameObject* canvas, const MenuRefs& refs) {
     MyGamePrefs::ToggleControlls();
     if (controlsLabel) controlsLabel->text = controlsText();
   });
-  W::Label("ControlsHint", card, "On-screen buttons or tilting the phone", 20,
-           Color(0.11f, 0.17f, 0.23f, 0.7f), {0, 1}, {60, -262}, {520, 30});
+  W::Label("ControlsHint", card, "Buttons on screen, or tilt", 20, Color(0.11f, 0.17f, 0.23f, 0.7f),
+           {0, 1}, {60, -262}, {300, 30});
 
   MenuButton("Btn_Policy", card, "PRIVACY POLICY", {0.5f, 0}, {-120, 36}, {250, 64},
              Color::Hex(0x4b5d73), refs, 22);
