@@ -244,6 +244,13 @@ GLuint link(const char* vs, const char* fs, std::string& error) {
   return p;
 }
 
+// Turns on a vertex attribute read from the bound buffer; bytes are colours (0..1).
+void attrib(GLuint index, GLint count, GLenum type, size_t stride, size_t offset) {
+  glEnableVertexAttribArray(index);
+  glVertexAttribPointer(index, count, type, type == GL_UNSIGNED_BYTE ? GL_TRUE : GL_FALSE,
+                        static_cast<GLsizei>(stride), reinterpret_cast<void*>(offset));
+}
+
 uint8_t byteOf(float v) {
   v = v < 0 ? 0 : (v > 1 ? 1 : v);
   return static_cast<uint8_t>(v * 255.0f + 0.5f);
@@ -326,18 +333,10 @@ struct GlBackend::State {
       glGenBuffers(1, &h.ibo);
       glBindVertexArray(h.vao);
       glBindBuffer(GL_ARRAY_BUFFER, h.vbo);
-      glEnableVertexAttribArray(0);
-      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
-                            reinterpret_cast<void*>(offsetof(GpuVertex, p)));
-      glEnableVertexAttribArray(1);
-      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
-                            reinterpret_cast<void*>(offsetof(GpuVertex, n)));
-      glEnableVertexAttribArray(2);
-      glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex),
-                            reinterpret_cast<void*>(offsetof(GpuVertex, c)));
-      glEnableVertexAttribArray(3);
-      glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
-                            reinterpret_cast<void*>(offsetof(GpuVertex, uv)));
+      attrib(0, 3, GL_FLOAT, sizeof(GpuVertex), offsetof(GpuVertex, p));
+      attrib(1, 3, GL_FLOAT, sizeof(GpuVertex), offsetof(GpuVertex, n));
+      attrib(2, 4, GL_UNSIGNED_BYTE, sizeof(GpuVertex), offsetof(GpuVertex, c));
+      attrib(3, 2, GL_FLOAT, sizeof(GpuVertex), offsetof(GpuVertex, uv));
       for (GLuint a = 4; a <= 11; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
@@ -487,15 +486,9 @@ bool GlBackend::Init(std::string& error) {
   glGenBuffers(1, &s.quadIbo);
   glBindVertexArray(s.particleVao);
   glBindBuffer(GL_ARRAY_BUFFER, s.particleVbo);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
-                        reinterpret_cast<void*>(offsetof(ParticleVertex, x)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
-                        reinterpret_cast<void*>(offsetof(ParticleVertex, u)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ParticleVertex),
-                        reinterpret_cast<void*>(offsetof(ParticleVertex, color)));
+  attrib(0, 3, GL_FLOAT, sizeof(ParticleVertex), offsetof(ParticleVertex, x));
+  attrib(1, 2, GL_FLOAT, sizeof(ParticleVertex), offsetof(ParticleVertex, u));
+  attrib(2, 4, GL_UNSIGNED_BYTE, sizeof(ParticleVertex), offsetof(ParticleVertex, color));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.quadIbo);
 
   glGenVertexArrays(1, &s.uiVao);
@@ -503,15 +496,9 @@ bool GlBackend::Init(std::string& error) {
   glGenBuffers(1, &s.uiIbo);
   glBindVertexArray(s.uiVao);
   glBindBuffer(GL_ARRAY_BUFFER, s.uiVbo);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                        reinterpret_cast<void*>(offsetof(UiVertex, x)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                        reinterpret_cast<void*>(offsetof(UiVertex, u)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
-                        reinterpret_cast<void*>(offsetof(UiVertex, color)));
+  attrib(0, 2, GL_FLOAT, sizeof(UiVertex), offsetof(UiVertex, x));
+  attrib(1, 2, GL_FLOAT, sizeof(UiVertex), offsetof(UiVertex, u));
+  attrib(2, 4, GL_UNSIGNED_BYTE, sizeof(UiVertex), offsetof(UiVertex, color));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.uiIbo);
   glBindVertexArray(0);
 

@@ -31,62 +31,50 @@ Rect Sprite::uvRect() const {
 }
 
 namespace {
-// Coverage of a rounded box of half size `half` and corner radius r at pixel (x, y),
-// anti-aliased over one pixel.
-float roundedCoverage(float px, float py, float half, float r) {
+// Signed distance from a pixel centre (relative to the picture's centre) to a box of
+// half size `half` with corners rounded by r; negative inside.
+float roundedDistance(float px, float py, float half, float r) {
   float qx = std::fabs(px) - (half - r), qy = std::fabs(py) - (half - r);
   float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
-  float dist = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
+  return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
+}
+
+// A white n x n sprite whose alpha is alphaAt(distance) of a centred rounded box.
+template <class AlphaAt>
+std::shared_ptr<Sprite> whiteShape(const char* name, int n, float half, float radius, float border,
+                                   AlphaAt alphaAt) {
+  auto t = std::make_shared<Texture>(n, n);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x)
+      t->SetPixel(
+          x, y,
+          {1, 1, 1,
+           alphaAt(roundedDistance(x + 0.5f - n / 2.0f, y + 0.5f - n / 2.0f, half, radius))});
+  t->name = name;
+  auto s = Sprite::Create(t, Rect(0, 0, static_cast<float>(n), static_cast<float>(n)), {0.5f, 0.5f},
+                          100.0f, Vector4{border, border, border, border});
+  s->name = name;
+  return s;
+}
+
+// Anti-aliased over one pixel.
+float coverage(float dist) {
   return std::clamp(0.5f - dist, 0.0f, 1.0f);
 }
 
 std::shared_ptr<Sprite> makeRounded() {
-  const int n = 64;
-  const float radius = 16.0f;
-  auto t = std::make_shared<Texture>(n, n);
-  for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x) {
-      float c = roundedCoverage(x + 0.5f - n / 2.0f, y + 0.5f - n / 2.0f, n / 2.0f, radius);
-      t->SetPixel(x, y, {1, 1, 1, c});
-    }
-  t->name = "rounded rect";
-  auto s = Sprite::Create(t, Rect(0, 0, n, n), {0.5f, 0.5f}, 100.0f,
-                          Vector4{radius + 2, radius + 2, radius + 2, radius + 2});
-  s->name = "rounded rect";
-  return s;
+  return whiteShape("rounded rect", 64, 32, 16, 18, coverage);
 }
 
 std::shared_ptr<Sprite> makeSoftShadow() {
-  const int n = 64;
-  auto t = std::make_shared<Texture>(n, n);
-  for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x) {
-      float px = std::fabs(x + 0.5f - n / 2.0f) - 14.0f,
-            py = std::fabs(y + 0.5f - n / 2.0f) - 14.0f;
-      float ox = std::max(px, 0.0f), oy = std::max(py, 0.0f);
-      float dist = std::sqrt(ox * ox + oy * oy) + std::min(std::max(px, py), 0.0f) - 4.0f;
-      float a = std::clamp(1.0f - (dist + 6.0f) / 20.0f, 0.0f, 1.0f);
-      t->SetPixel(x, y, {1, 1, 1, a * a * (3 - 2 * a)});
-    }
-  t->name = "soft shadow";
-  auto s = Sprite::Create(t, Rect(0, 0, n, n), {0.5f, 0.5f}, 100.0f, Vector4{28, 28, 28, 28});
-  s->name = "soft shadow";
-  return s;
+  return whiteShape("soft shadow", 64, 18, 4, 28, [](float dist) {
+    float a = std::clamp(1.0f - (dist + 6.0f) / 20.0f, 0.0f, 1.0f);
+    return a * a * (3 - 2 * a);
+  });
 }
 
 std::shared_ptr<Sprite> makeCircle() {
-  const int n = 128;
-  auto t = std::make_shared<Texture>(n, n);
-  for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x) {
-      float dx = x + 0.5f - n / 2.0f, dy = y + 0.5f - n / 2.0f;
-      float c = std::clamp(n / 2.0f - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
-      t->SetPixel(x, y, {1, 1, 1, c});
-    }
-  t->name = "circle";
-  auto s = Sprite::Create(t);
-  s->name = "circle";
-  return s;
+  return whiteShape("circle", 128, 64, 64, 0, coverage);
 }
 }  // namespace
 

@@ -139,16 +139,10 @@ TEST_F(ButtonTest, ScriptedInputDrivesAClick) {
   ScriptedInput::releaseAll();
 }
 
-TEST(ScrollbarTest, ValueIsClampedMovesTheHandleAndFollowsDrags) {
-  Log::setEcho(false);
-  World::Reset();
-  Screen::reset();
-  GameObject* c = GameObject::Create("Canvas");
-  c->AddComponent<Canvas>();
-  GameObject* barObj = GameObject::Create("Scrollbar", c->transform());
-  RectTransform* bar = barObj->AddComponent<RectTransform>();
-  bar->sizeDelta = {400, 20};
-  barObj->AddComponent<Image>();
+using ScrollbarTest = UiTest;
+
+TEST_F(ScrollbarTest, ValueIsClampedMovesTheHandleAndFollowsDrags) {
+  GameObject* barObj = image("Scrollbar", nullptr, {0, 0}, {400, 20})->gameObject();
   Scrollbar* sb = barObj->AddComponent<Scrollbar>();
   GameObject* handleObj = GameObject::Create("Handle", barObj->transform());
   RectTransform* handle = handleObj->AddComponent<RectTransform>();
@@ -179,6 +173,4 @@ TEST(ScrollbarTest, ValueIsClampedMovesTheHandleAndFollowsDrags) {
   sb->numberOfSteps = 5;
   sb->setValue(0.3f);
   EXPECT_NEAR(sb->value(), 0.25f, 1e-6f);
-  World::Reset();
-  Log::setEcho(true);
 }

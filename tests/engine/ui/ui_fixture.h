@@ -16,23 +16,15 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
+#include "tests/engine/render/render_fixture.h"
 
 // An empty world, a 1280x720 screen and a canvas authored at 1280x720.
-class UiTest : public ::testing::Test {
+class UiTest : public RenderTest {
  protected:
   void SetUp() override {
-    engine::Log::setEcho(false);
-    engine::World::Reset();
-    engine::SceneManager::clearRegistry();
-    engine::Screen::reset();
+    RenderTest::SetUp();
     engine::GameObject* go = engine::GameObject::Create("Canvas");
     canvas = go->AddComponent<engine::Canvas>();
-  }
-  void TearDown() override {
-    engine::World::Reset();
-    engine::SceneManager::clearRegistry();
-    engine::Screen::reset();
-    engine::Log::setEcho(true);
   }
 
   engine::RectTransform* box(const std::string& name, engine::Transform* parent,
