@@ -47,6 +47,15 @@ class MenuWidgets {
  public:
   using Action = std::function<void()>;
 
+  // The click of a button that reports its own name to the screen's OnBtnClick, as long
+  // as the screen exists.
+  template <class Screen>
+  static Action Reports(engine::Ref<Screen> screen, std::string name) {
+    return [screen, name = std::move(name)] {
+      if (screen) screen->OnBtnClick(name);
+    };
+  }
+
   // A screen-space canvas scaled from 1280x720, matching width and height halfway.
   static engine::GameObject* Canvas(const std::string& name, int sortingOrder = 0);
   // An empty element placed in its parent.

@@ -138,20 +138,14 @@ void BuildShowroom(UpgradeManager* um) {
 engine::Button* GarageButton(const std::string& name, GameObject* parent, const std::string& label,
                              Vector2 anchor, Vector2 pos, Vector2 size, Color color,
                              Ref<UpgradeManager> um, int fontSize = 28) {
-  return W::TextButton(
-      name, parent, label, anchor, pos, size, color,
-      [um, name] {
-        if (um) um->OnBtnClick(name);
-      },
-      fontSize);
+  return W::TextButton(name, parent, label, anchor, pos, size, color, W::Reports(um, name),
+                       fontSize);
 }
 
 engine::Button* GarageIcon(const std::string& name, GameObject* parent,
                            const std::shared_ptr<engine::Sprite>& icon, Vector2 anchor, Vector2 pos,
                            float size, Color color, Ref<UpgradeManager> um) {
-  return W::IconButton(name, parent, icon, anchor, pos, size, color, [um, name] {
-    if (um) um->OnBtnClick(name);
-  });
+  return W::IconButton(name, parent, icon, anchor, pos, size, color, W::Reports(um, name));
 }
 
 void BuildGaragePage(GameObject* canvas, UpgradeManager* um) {

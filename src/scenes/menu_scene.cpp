@@ -146,22 +146,14 @@ struct MenuRefs {
 engine::Button* MenuButton(const std::string& name, GameObject* parent, const std::string& label,
                            Vector2 anchor, Vector2 pos, Vector2 size, Color color,
                            const MenuRefs& refs, int fontSize = 30) {
-  Ref<MenuHandler> menu = refs.menu;
-  return W::TextButton(
-      name, parent, label, anchor, pos, size, color,
-      [menu, name] {
-        if (menu) menu->OnBtnClick(name);
-      },
-      fontSize);
+  return W::TextButton(name, parent, label, anchor, pos, size, color, W::Reports(refs.menu, name),
+                       fontSize);
 }
 
 engine::Button* MenuIconButton(const std::string& name, GameObject* parent,
                                const std::shared_ptr<engine::Sprite>& icon, Vector2 anchor,
                                Vector2 pos, float size, Color color, const MenuRefs& refs) {
-  Ref<MenuHandler> menu = refs.menu;
-  return W::IconButton(name, parent, icon, anchor, pos, size, color, [menu, name] {
-    if (menu) menu->OnBtnClick(name);
-  });
+  return W::IconButton(name, parent, icon, anchor, pos, size, color, W::Reports(refs.menu, name));
 }
 
 void playClick() {
@@ -249,7 +241,8 @@ GameObject* BuildMainPage(GameObject* canvas, const MenuRefs& refs) {
     engine::Image* gift = W::Panel("WelcomeGift", page, kBottom, {0, 24}, {560, 88}, S::kPanelDark);
     W::Picture("CoinIcon", gift->gameObject(), MenuArt::Coin(), {0, 0.5f}, {16, 0}, {60, 60});
     W::Label("Text", gift->gameObject(), "Welcome gift: 500 coins!", 24, S::kGold, {0, 0.5f},
-             {86, 0}, {320, 60}, true);
+             {86, 0}, {320, 60}, true)
+        ->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
     Ref<GameObject> giftRef = gift->gameObject();
     engine::Button* collect = W::TextButton(
         "Btn_Collect", gift->gameObject(), "COLLECT", {1, 0.5f}, {-14, 0}, {150, 60}, S::kPlay,
