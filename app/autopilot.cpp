@@ -32,6 +32,8 @@ namespace rr {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+// Faster than this the first bike turns too lazily to be sure of the next ring.
+constexpr float kTopSpeed = 16.0f;
 
 struct Blocker {
   Vector3 centre;
@@ -94,7 +96,7 @@ int FirstInCorridor(Vector3 from, Vector3 to, const std::vector<Blocker>& blocke
     Vector3 rel = blockers[i].centre - from;
     float t = Vector3::Dot(rel, dir);
     if (t < -1.0f || t > len + 3.0f) continue;
-    if (std::fabs(Vector3::Dot(rel, right)) > blockers[i].radius + 2.0f) continue;
+    if (std::fabs(Vector3::Dot(rel, right)) > blockers[i].radius + 2.5f) continue;
     if (t < bestT) best = i, bestT = t;
   }
   return best;
@@ -117,19 +119,18 @@ Vector3 AimPoint(Vector3 pos, Vector3 fwd, const CheckPointHandler& cp,
     Vector3 right{dir.z, 0, -dir.x};
     const Blocker& k = blockers[static_cast<size_t>(b)];
     auto candidate = [&](float side) {
-      return k.centre + right * (side * (k.radius + 3.2f)) - dir * 1.0f;
+      return k.centre + right * (side * (k.radius + 3.5f)) - dir * 1.0f;
     };
-    if (sides[static_cast<size_t>(b)] == 0) {
-      // Prefer the side whose way is clear, then the one needing the smaller turn.
-      float best = 1e9f;
-      for (float side : {-1.0f, 1.0f}) {
-        Vector3 c = candidate(side);
-        float cost = std::fabs(SignedYaw(fwd, c - pos));
-        if (FirstInCorridor(pos, c, blockers, b) >= 0) cost += 1000.0f;
-        if (FirstInCorridor(c, aim, blockers, b) >= 0) cost += 500.0f;
-        if (cost < best) best = cost, sides[static_cast<size_t>(b)] = static_cast<int>(side);
-      }
+    // Pass on the side it leans away from (the smaller swerve) unless that way is blocked.
+    Vector3 rel = k.centre - pos;
+    float away = Vector3::Dot(rel, right) > 0 ? -1.0f : 1.0f;
+    Vector3 first = candidate(away);
+    if (FirstInCorridor(pos, first, blockers, b) >= 0 ||
+        FirstInCorridor(first, aim, blockers, b) >= 0) {
+      Vector3 other = candidate(-away);
+      if (FirstInCorridor(pos, other, blockers, b) < 0) away = -away;
     }
+    sides[static_cast<size_t>(b)] = static_cast<int>(away);
     aim = candidate(static_cast<float>(sides[static_cast<size_t>(b)]));
   }
   return aim;
@@ -139,23 +140,25 @@ Vector3 AimPoint(Vector3 pos, Vector3 fwd, const CheckPointHandler& cp,
 
 // How fast to arrive at the due ring for the turn it asks for, and how fast to go now
 // to still brake down to that in time.
-float CornerSpeed(Vector3 pos, const CheckPointHandler& cp) {
+float CornerSpeed(Vector3 pos, const CheckPointHandler& cp, const std::vector<Blocker>& blockers) {
   if (cp.CheckpointList.empty() || !cp.CheckpointList[0]) return 1000.0f;
   Vector3 a = Flat(cp.CheckpointList[0]->transform()->position());
   float corner = 1000.0f;
   if (cp.CheckpointList.size() > 1 && cp.CheckpointList[1]) {
     Vector3 b = Flat(cp.CheckpointList[1]->transform()->position());
     float turn = std::fabs(SignedYaw(a - pos, b - a));
-    corner = turn < 10   ? 30.0f
-             : turn < 20 ? 20.0f
-             : turn < 35 ? 14.0f
-             : turn < 50 ? 10.0f
-             : turn < 70 ? 8.0f
+    // Something to swerve round on the way on: arrive slowly enough to swerve.
+    if (FirstInCorridor(a, b, blockers, -1) >= 0) turn = std::max(turn, 40.0f);
+    corner = turn < 10   ? 16.0f
+             : turn < 20 ? 14.0f
+             : turn < 35 ? 11.0f
+             : turn < 50 ? 9.0f
+             : turn < 70 ? 7.0f
                          : 6.0f;
   }
   float d = std::max(0.0f, (a - pos).magnitude() - 4.0f);
   constexpr float kBrake = 5.0f;  // m/s^2 the first bike manages
-  return std::sqrt(corner * corner + 2.0f * kBrake * d);
+  return std::min(kTopSpeed, std::sqrt(corner * corner + 2.0f * kBrake * d));
 }
 
 RideResult RideLevel(int level, int bike) {
@@ -225,18 +228,18 @@ RideResult RideLevel(int level, int bike) {
     Vector3 aim = AimPoint(pos, fwd, *cp, blockers, sides);
     float err = SignedYaw(fwd, aim - pos);
     float v = bc->myRigidbody ? bc->myRigidbody->velocity().magnitude() : 0.0f;
-    float steer = Mathf::Clamp(err / 20.0f, -1.0f, 1.0f);
+    float steer = Mathf::Clamp(err / 6.0f, -1.0f, 1.0f);
     // Speed for the corner at the due ring, braked down to in a straight line: braking
     // while leaning locks the front wheel and the bike runs wide.
-    float wanted = CornerSpeed(pos, *cp);
+    float wanted = CornerSpeed(pos, *cp, blockers);
     if (std::fabs(err) > 35.0f) wanted = std::min(wanted, 7.0f);
     // Something to ride round ahead: slow enough to swerve.
     if (int b = FirstInCorridor(pos, pos + fwd * 40.0f, blockers, -1); b >= 0)
-      wanted = std::min(wanted, 12.0f);
+      wanted = std::min(wanted, 10.0f);
     // Never coast: the engine brake of a closed throttle stops the bike and its steering;
     // a whisker of throttle lets it roll freely instead.
     float throttle = 1.0f;
-    if (v > wanted + 1.0f && std::fabs(err) < 20.0f)
+    if (v > wanted + 1.0f && std::fabs(err) < 6.0f)
       throttle = -1.0f;
     else if (v > wanted)
       throttle = 0.03f;
@@ -257,7 +260,8 @@ RideResult RideLevel(int level, int bike) {
     }
     if (static_cast<int>(clock * 60.0f) % 15 == 0)
       Log::Debug("autopilot: t ", clock, " pos (", pos.x, ", ", pos.z, ") v ", v, " aim (", aim.x,
-                 ", ", aim.z, ") err ", err);
+                 ", ", aim.z, ") err ", err, " steer ", bc->steer, " boost ", bc->_isBoosterEnable,
+                 " wheelie ", bc->Wheelie);
     ScriptedInput::setAxis("Horizontal", steer);
     ScriptedInput::setAxis("Vertical", throttle);
     MainLoop::Frame(kFrame);

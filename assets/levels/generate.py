@@ -126,6 +126,9 @@ def build(level, times):
     placed = []  # everything that ends a ride, kept apart so each can be ridden round alone
 
     def clear_of(x, z, gap):
+        # Nothing right before or after a ring: the way through it must be free.
+        if any(math.hypot(x - px, z - pz) < 22 for px, pz in pts[1:]):
+            return False
         return all(math.hypot(x - px, z - pz) >= gap for px, pz in placed)
 
     def take(n, ok=lambda si: True):
@@ -155,11 +158,19 @@ def build(level, times):
         for k in range(3):  # coins in the air over the jump
             cx, cz, _ = point_on(si, 0.35 + (10 + 3 * k) / spacing)
             coins.append([r2(cx), 3.0, r2(cz)])
-    for si in take(n_boost, dry):
+    def calm(si):  # a booster lifts the front wheel: the way on must be straight
+        if si + 2 >= len(headings):
+            return False
+        return all(abs((headings[k + 1] - headings[k] + 540) % 360 - 180) < 10 for k in (si - 1, si, si + 1) if k >= 0)
+
+    for si in take(n_boost, lambda s: dry(s) and calm(s)):
         x, z, h = point_on(si, 0.3)
         boosters.append({"position": [r2(x), 0, r2(z)], "yaw": r2(h)})
+        for t in (0.3, 0.7, 1.0):
+            placed.append(point_on(si, t)[:2])
+            placed.append(point_on(si + 1, t)[:2])
     for si in take(n_on, dry):
-        x, z, h = point_on(si, 0.5, rnd.uniform(-1.0, 1.0))
+        x, z, h = point_on(si, 0.5, rnd.choice([-1, 1]) * rnd.uniform(3.5, 4.5))
         if not clear_of(x, z, 25):
             continue
         placed.append((x, z))
@@ -167,7 +178,7 @@ def build(level, times):
         hazards.append({"position": [r2(x), 0, r2(z)], "size": [2.4, 0.6, 2.4], "yaw": r2(h), "kind": kind})
         blocked.append((x, z, 12))
     for si in take(n_gates, dry):
-        x, z, h = point_on(si, 0.5, rnd.choice([-1, 1]) * 1.5)
+        x, z, h = point_on(si, 0.5, rnd.choice([-1, 1]) * rnd.uniform(3.6, 4.4))
         if not clear_of(x, z, 25):
             continue
         placed.append((x, z))
@@ -178,8 +189,8 @@ def build(level, times):
     for k in range(n_obst):
         si = rnd.randrange(0, seg_count)
         side = rnd.choice([-1, 1])
-        x, z, h = point_on(si, rnd.uniform(0.3, 0.7), side * rnd.uniform(4.5, 7.0))
-        if path_dist(x, z, pts) < 4.0 or in_water(x, z, forest) or not clear_of(x, z, 16):
+        x, z, h = point_on(si, rnd.uniform(0.3, 0.7), side * rnd.uniform(6.5, 9.0))
+        if path_dist(x, z, pts) < 6.0 or in_water(x, z, forest) or not clear_of(x, z, 16):
             continue
         placed.append((x, z))
         kind = ["rock", "log", "crate", "crate"][k % 4]
@@ -189,8 +200,8 @@ def build(level, times):
     for k in range(n_side):
         si = rnd.randrange(0, seg_count)
         side = rnd.choice([-1, 1])
-        x, z, h = point_on(si, rnd.uniform(0.25, 0.75), side * rnd.uniform(5.0, 9.0))
-        if path_dist(x, z, pts) < 4.5 or in_water(x, z, forest) or not clear_of(x, z, 16):
+        x, z, h = point_on(si, rnd.uniform(0.25, 0.75), side * rnd.uniform(6.5, 10.0))
+        if path_dist(x, z, pts) < 6.0 or in_water(x, z, forest) or not clear_of(x, z, 16):
             continue
         placed.append((x, z))
         kind = "spikes" if k % 2 else "fire"
