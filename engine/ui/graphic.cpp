@@ -8,7 +8,8 @@
 namespace engine {
 
 RectTransform* Graphic::rectTransform() const {
-  return gameObject()->GetComponent<RectTransform>();
+  RectTransform* rt = gameObject()->GetComponent<RectTransform>();
+  return rt ? rt : gameObject()->AddComponent<RectTransform>();
 }
 
 Canvas* Graphic::canvas() const {
@@ -17,12 +18,11 @@ Canvas* Graphic::canvas() const {
 }
 
 void Graphic::Awake() {
-  if (!gameObject()->GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
+  rectTransform();
 }
 
 void Graphic::BuildMesh(VertexHelper& vh) {
   vh.Clear();
-  if (!rectTransform()) return;
   OnPopulateMesh(vh);
   for (const auto& c : gameObject()->components())
     if (auto* m = dynamic_cast<IMeshModifier*>(c.get()); m && c->enabled()) m->ModifyMesh(vh);

@@ -20,6 +20,7 @@ class Graphic : public Component {
   Color color = Color::white();
   bool raycastTarget = true;
 
+  // Its object's RectTransform, added on first use if the object has none yet.
   RectTransform* rectTransform() const;
   Canvas* canvas() const;
 

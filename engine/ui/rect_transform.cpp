@@ -19,30 +19,44 @@ const RectTransform* parentRectTransform(const RectTransform* rt) {
   Transform* p = rt->transform()->parent();
   return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
 }
+
+Rect canvasRect(const Canvas* c) {
+  Vector2 s = c->size();
+  return {-s.x * 0.5f, -s.y * 0.5f, s.x, s.y};
+}
+
+// The canvas an element sits directly in when that canvas has no RectTransform of its
+// own yet (its Awake adds one; scene builders lay out children before that).
+const Canvas* bareCanvasParent(const RectTransform* rt) {
+  Transform* p = rt->transform()->parent();
+  if (!p || p->gameObject()->GetComponent<RectTransform>()) return nullptr;
+  return p->gameObject()->GetComponent<Canvas>();
+}
+
+bool hasLayoutParent(const RectTransform* rt) {
+  return parentRectTransform(rt) || bareCanvasParent(rt);
+}
 }  // namespace
 
 Rect RectTransform::parentRect() const {
   if (const RectTransform* p = parentRectTransform(this)) return p->rect();
+  if (const Canvas* c = bareCanvasParent(this)) return canvasRect(c);
   return {};
 }
 
 Rect RectTransform::rect() const {
-  Vector2 size;
-  const RectTransform* p = parentRectTransform(this);
-  const Canvas* c = p ? nullptr : gameObject()->GetComponent<Canvas>();
-  if (c) {
-    size = c->size();
-    return {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
-  }
-  Vector2 ps = p ? p->rect().size() : Vector2();
-  size = {(anchorMax.x - anchorMin.x) * ps.x + sizeDelta.x,
-          (anchorMax.y - anchorMin.y) * ps.y + sizeDelta.y};
+  bool inParent = hasLayoutParent(this);
+  if (!inParent)
+    if (const Canvas* c = gameObject()->GetComponent<Canvas>()) return canvasRect(c);
+  Vector2 ps = inParent ? parentRect().size() : Vector2();
+  Vector2 size{(anchorMax.x - anchorMin.x) * ps.x + sizeDelta.x,
+               (anchorMax.y - anchorMin.y) * ps.y + sizeDelta.y};
   return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
 void RectTransform::syncWithParent(const Rect& pr) const {
   Transform* t = transform();
-  if (!t->parent() || !parentRectTransform(this)) {
+  if (!hasLayoutParent(this)) {
     // A root: the canvas places it, or nothing does.
     if (!gameObject()->GetComponent<Canvas>()) {
       Vector3 lp = t->localPosition();
@@ -67,7 +81,10 @@ void RectTransform::syncChain() const {
   std::vector<const RectTransform*> chain;
   for (const RectTransform* r = this; r; r = parentRectTransform(r)) chain.push_back(r);
   std::reverse(chain.begin(), chain.end());
-  if (Canvas* c = chain.front()->gameObject()->GetComponent<Canvas>()) c->updateTransform();
+  if (Canvas* c = chain.front()->gameObject()->GetComponent<Canvas>())
+    c->updateTransform();
+  else if (const Canvas* bare = bareCanvasParent(chain.front()))
+    const_cast<Canvas*>(bare)->updateTransform();
   for (const RectTransform* r : chain) r->syncWithParent(r->parentRect());
 }
 
@@ -81,7 +98,7 @@ void RectTransform::setAnchoredPosition(Vector2 p) {
   anchored_ = p;
   lastLocal_ = {lp.x, lp.y};
   synced_ = true;
-  if (!parentRectTransform(this)) {
+  if (!hasLayoutParent(this)) {
     if (!gameObject()->GetComponent<Canvas>()) transform()->setLocalPosition({p.x, p.y, lp.z});
     return;
   }

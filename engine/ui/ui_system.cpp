@@ -46,6 +46,7 @@ struct Walker {
   const std::function<void(const UiSystem::Visit&)>& fn;
   int sortingOrder = 0;
   int depth = 0;
+  Rect rootRect;  // the canvas, should it have no RectTransform yet
   std::vector<Graphic*> graphics;
 
   void walk(Transform* t, const Matrix4x4& parentM, const Rect& parentRect, bool isRoot,
@@ -73,7 +74,7 @@ struct Walker {
       alpha = (group->ignoreParentGroups ? 1.0f : alpha) * group->alpha;
       blocks = (group->ignoreParentGroups ? true : blocks) && group->blocksRaycasts;
     }
-    Rect local = rt ? rt->rect() : Rect();
+    Rect local = rt ? rt->rect() : (isRoot ? rootRect : Rect());
     bool visible = areaScale(m) > 1e-12f;
     if (mask && rt) {
       Rect r = screenBounds(m, local);
@@ -132,6 +133,8 @@ void UiSystem::ForEachGraphic(const std::function<void(const Visit&)>& fn) {
     Matrix4x4 parentM = t->parent() ? LocalToWorldMatrix(t->parent()) : Matrix4x4::identity();
     Walker w(fn);
     w.sortingOrder = c->sortingOrder;
+    Vector2 size = c->size();
+    w.rootRect = Rect(-size.x * 0.5f, -size.y * 0.5f, size.x, size.y);
     w.walk(t, parentM, Rect(), true, 1.0f, true, false, Rect());
   }
 }

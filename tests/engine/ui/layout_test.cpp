@@ -95,3 +95,24 @@ TEST_F(LayoutTest, OffsetsAndSizesFollowTheParent) {
   EXPECT_NEAR(child->rect().width, 100, 1e-3f);
   EXPECT_NEAR(child->offsetMin().y, 5, 1e-3f);
 }
+
+TEST_F(LayoutTest, ScenesMayLayOutBeforeAnyAwakeRuns) {
+  // Inside a builder Awake waits, so the canvas has no RectTransform of its own yet.
+  SceneManager::Register("hud", 3, [] {
+    GameObject* c = GameObject::Create("HudCanvas");
+    c->AddComponent<Canvas>();
+    GameObject* go = GameObject::Create("Coins", c->transform());
+    Image* img = go->AddComponent<Image>();
+    RectTransform* rt = img->rectTransform();  // made on demand
+    rt->anchorMin = rt->anchorMax = rt->pivot = {1, 1};
+    rt->sizeDelta = {100, 40};
+    rt->setAnchoredPosition({-20, -10});
+  });
+  SceneManager::LoadScene("hud");
+  MainLoop::Frame(1.0f / 60);
+  GameObject* coins = GameObject::Find("Coins");
+  ASSERT_NE(coins, nullptr);
+  ExpectRectNear(coins->GetComponent<RectTransform>()->screenRect(), {1160, 670, 100, 40});
+  Screen::SetResolution(1920, 1080);
+  ExpectRectNear(coins->GetComponent<RectTransform>()->screenRect(), {1740, 1005, 150, 60});
+}
