@@ -228,6 +228,10 @@ void BuildStorePage(GameObject* canvas, UpgradeManager* um) {
   GameObject* page = W::Page("Page_GarageStore", canvas);
   um->mg_Store = page;
   Ref<UpgradeManager> ref = um;
+  engine::Text* coins = W::CoinCounter("Coins", page, {1, 1}, {-24, -22});
+  W::Animate(coins->transform()->parent()->gameObject(), e_EffectType::Slide, 0.0f,
+             e_SlideFrom::Up);
+  um->Text_TotalCash.push_back(coins);
   engine::Image* card = W::Panel("Card", page, kCenter, {0, -10}, {640, 440}, S::kPanel);
   W::Animate(card, e_EffectType::Scale, 0.0f, e_SlideFrom::None);
   engine::Image* band =
