@@ -211,9 +211,12 @@ GameObject* BuildMainPage(GameObject* canvas, const MenuRefs& refs) {
   titleShadow->effectDistance = {0, -5};
   W::Animate(title, e_EffectType::Slide, 0.05f, e_SlideFrom::Up, 0.45f);
 
+  // The page transition scales the holder, so the button's own attention pulse keeps
+  // running across page changes instead of being replaced by them.
+  GameObject* playHolder = W::Node("PlayHolder", page, kCenter, {0, 10}, {380, 120});
+  W::Animate(playHolder, e_EffectType::Scale, 0.15f, e_SlideFrom::None, 0.4f);
   engine::Button* play =
-      MenuButton("Btn_Play", page, "PLAY", kCenter, {0, 10}, {380, 120}, S::kPlay, refs, 56);
-  W::Animate(play, e_EffectType::Scale, 0.15f, e_SlideFrom::None, 0.4f);
+      MenuButton("Btn_Play", playHolder, "PLAY", kCenter, {0, 0}, {380, 120}, S::kPlay, refs, 56);
   play->gameObject()->AddComponent<ButtonHighLightScript>()->delayTime = 2.0f;
 
   struct Entry {
