@@ -299,7 +299,7 @@ struct Builder {
     pedal(p, "Btn_Right", "\u25B6", kBottomLeft, {240, 96}, kPanelLight,
           cam([](BikeCamera* c, bool d) { c->BikeSteer(d ? 1.0f : 0.0f); }));
     pedal(p, "Btn_Brake", "\u25BC", kBottomRight, {-240, 96}, kRed,
-          cam([](BikeCamera* c, bool d) { c->BikeAccelBack(d ? 1.0f : 0.0f); }));
+          cam([](BikeCamera* c, bool d) { c->BikeAccelBack(d ? -1.0f : 0.0f); }));
     pedal(p, "Btn_Accel", "\u25B2", kBottomRight, {-96, 96}, kGreen,
           cam([](BikeCamera* c, bool d) { c->BikeAccelForward(d ? 1.0f : 0.0f); }));
     pedal(p, "Btn_Nitro", "N", kBottomRight, {-96, 236}, kOrange,
