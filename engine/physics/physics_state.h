@@ -53,20 +53,38 @@ enum Group : int {
 };
 
 // Changes whenever the transform or one of its ancestors (up to, not including, stop)
-// changes its own pose or is re-parented: cheap to compare every step.
+// changes its own pose or is re-parented. Change counts only grow, so a plain sum will
+// do; the transforms' addresses catch a move to another parent. Cheap enough to compare
+// for every static collider every step.
 inline uint64_t chainStamp(const Transform* t, const Transform* stop) {
-  uint64_t h = 1469598103934665603ull;
-  for (; t && t != stop; t = t->parent()) {
-    h = (h ^ t->changeCount()) * 1099511628211ull;
-    h = (h ^ reinterpret_cast<uintptr_t>(t)) * 1099511628211ull;
-  }
-  return h;
+  uint64_t s = 0;
+  for (; t && t != stop; t = t->parent()) s += t->changeCount() + reinterpret_cast<uintptr_t>(t);
+  return s;
 }
+
+// Angular velocity without its parts about the body's own frozen axes (bits 4, 5, 6 of
+// the constraint flags freeze x, y, z).
+inline btVector3 withoutFrozenSpin(btVector3 w, const btMatrix3x3& basis, int constraints) {
+  for (int i = 0; i < 3; ++i) {
+    if (!(constraints & (16 << i))) continue;
+    btVector3 axis = basis.getColumn(i);
+    w -= axis * axis.dot(w);
+  }
+  return w;
+}
+
+// A static collider's transform, watched every step; kept in one compact list.
+struct StaticWatch {
+  const Transform* transform;
+  uint64_t stamp;
+  Collider* collider;
+};
 
 struct BodyState;
 
 struct ColliderState {
   Collider* owner = nullptr;
+  Transform* transform = nullptr;                  // the owner's, which never changes
   BodyState* body = nullptr;                       // attached body, null for static colliders
   std::unique_ptr<btCollisionShape> shape;         // the collider's own shape
   std::unique_ptr<btCollisionObject> object;       // statics and triggers; solids of a body use
@@ -82,6 +100,15 @@ struct ColliderState {
   bool warned = false;   // refused once already (kept quiet afterwards)
 };
 
+// One constraint direction at a wheel's contact. The contact's speed along it is
+// lin·v + ang·w − ground; an impulse j along it changes v by linResp·j and w by angResp·j.
+struct WheelRow {
+  btVector3 lin, ang;
+  btVector3 linResp, angResp;
+  float k = 0;  // inverse effective mass
+  float ground = 0;
+};
+
 // Per-wheel scratch of one step, kept between steps so a step allocates nothing.
 struct WheelWork {
   WheelCollider* wheel = nullptr;
@@ -91,7 +118,10 @@ struct WheelWork {
   btVector3 groundVelocity;
   btRigidBody* groundBody = nullptr;
   Collider* groundCollider = nullptr;
-  float kNormal = 0, kForward = 0, kSide = 0;  // inverse effective masses along each axis
+  WheelRow normalRow, forwardRow, sideRow;
+  float kForward = 0;                               // forward row with the wheel's spin
+  float invForward = 0, invSide = 0, dampSoft = 0;  // 1 / k of the rows, damper softening
+  float radius = 0, invSpin = 0;
   float jNormal = 0, jForward = 0, jSide = 0;  // impulses of this step
   float jSpring = 0, jDamp = 0, jBump = 0;
   float overlap = 0;
@@ -101,6 +131,16 @@ struct WheelWork {
   float sprungMass = 0;
   bool active = false;
   bool grounded = false;
+
+  // What each step starts from (vectors are overwritten before use).
+  void reset(WheelCollider* w) {
+    wheel = w;
+    groundBody = nullptr;
+    groundCollider = nullptr;
+    jNormal = jForward = jSide = jSpring = jDamp = jBump = 0;
+    limitForward = limitSide = overlap = sprungMass = 0;
+    active = grounded = bottomed = false;
+  }
 };
 
 struct BodyState {
@@ -121,6 +161,7 @@ struct BodyState {
   bool registered = false;
   bool inWorld = false;
   bool massDirty = true;
+  bool moved = false;  // MovePosition / MoveRotation since the last step
 
   // Body object frame (the object's pose) from the centre-of-mass frame Bullet keeps.
   btTransform objectFrame() const {

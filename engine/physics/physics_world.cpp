@@ -183,7 +183,7 @@ struct PhysicsWorld::Impl {
 
   std::vector<Rigidbody*> bodies;
   std::vector<Collider*> colliders;
-  std::vector<Collider*> statics;
+  std::vector<StaticWatch> statics;
   std::vector<WheelCollider*> wheels;
   bool dirty = false;
   uint64_t generation = 0;
@@ -477,6 +477,7 @@ struct PhysicsWorld::Impl {
     if (cs.registered || !c->gameObject() || c->gameObject()->destroyRequested()) return;
     ensureWorld();
     cs.owner = c;
+    cs.transform = c->transform();
     cs.registered = true;
     cs.listIndex = static_cast<int>(colliders.size());
     colliders.push_back(c);
@@ -564,7 +565,7 @@ struct PhysicsWorld::Impl {
         o.setWorldTransform(cs.local);
         o.forceActivationState(ISLAND_SLEEPING);
         cs.staticIndex = static_cast<int>(statics.size());
-        statics.push_back(c);
+        statics.push_back({ct, cs.stamp, c});
       }
       world->addCollisionObject(&o, group, maskOf(group));
       if (!bs) wakeNear(&o);
@@ -585,7 +586,7 @@ struct PhysicsWorld::Impl {
       } else {
         int i = cs.staticIndex;
         statics[i] = statics.back();
-        st(statics[i]).staticIndex = i;
+        st(statics[i].collider).staticIndex = i;
         statics.pop_back();
         cs.staticIndex = -1;
       }
@@ -732,10 +733,10 @@ struct PhysicsWorld::Impl {
     for (size_t i = 0; i < bs.solids.size(); ++i) {
       Collider* c = bs.solids[i];
       ColliderState& cs = st(c);
-      uint64_t s = chainStamp(c->transform(), bt);
+      uint64_t s = chainStamp(cs.transform, bt);
       if (s == cs.stamp) continue;
       cs.stamp = s;
-      if (c->transform()->lossyScale() != cs.builtScale || !c->transform()->IsChildOf(bt)) {
+      if (cs.transform->lossyScale() != cs.builtScale || !cs.transform->IsChildOf(bt)) {
         rebuild(c);
         continue;
       }
@@ -749,10 +750,10 @@ struct PhysicsWorld::Impl {
     }
     for (Collider* c : bs.triggers) {
       ColliderState& cs = st(c);
-      uint64_t s = chainStamp(c->transform(), bt);
+      uint64_t s = chainStamp(cs.transform, bt);
       if (s == cs.stamp) continue;
       cs.stamp = s;
-      if (c->transform()->lossyScale() != cs.builtScale || !c->transform()->IsChildOf(bt)) {
+      if (cs.transform->lossyScale() != cs.builtScale || !cs.transform->IsChildOf(bt)) {
         rebuild(c);
         continue;
       }
@@ -762,8 +763,9 @@ struct PhysicsWorld::Impl {
 
   void moveStatic(Collider* c) {
     ColliderState& cs = st(c);
-    Transform* ct = c->transform();
+    Transform* ct = cs.transform;
     cs.stamp = chainStamp(ct, nullptr);
+    statics[cs.staticIndex].stamp = cs.stamp;
     if (ct->lossyScale() != cs.builtScale || findBody(c)) {
       rebuild(c);
       return;
@@ -783,6 +785,10 @@ struct PhysicsWorld::Impl {
       BodyState& bs = st(r);
       if (!bs.inWorld) continue;
       if (chainStamp(r->transform(), nullptr) != bs.stamp) teleport(bs);
+      if (bs.moved) {
+        bs.moved = false;
+        placeTriggers(bs);
+      }
       refreshParts(bs);
       Vector3 com = desiredCom(*r, bs);
       if (com != bs.appliedCom) {
@@ -790,10 +796,9 @@ struct PhysicsWorld::Impl {
         placeTriggers(bs);
       }
     }
-    for (size_t i = 0; i < statics.size(); ++i) {
-      Collider* c = statics[i];
-      if (chainStamp(c->transform(), nullptr) != st(c).stamp) moveStatic(c);
-    }
+    for (size_t i = 0; i < statics.size(); ++i)
+      if (chainStamp(statics[i].transform, nullptr) != statics[i].stamp)
+        moveStatic(statics[i].collider);
     flush();
   }
 
@@ -831,14 +836,7 @@ struct PhysicsWorld::Impl {
       return;
     }
     auto c = bs.owner->constraints_;
-    if (HasConstraint(c, RigidbodyConstraints::FreezeRotation)) {
-      const btMatrix3x3& b = rb.getWorldTransform().getBasis();
-      for (int i = 0; i < 3; ++i) {
-        if (!HasConstraint(c, static_cast<RigidbodyConstraints>(16 << i))) continue;
-        btVector3 axis = b.getColumn(i);
-        w -= axis * axis.dot(w);
-      }
-    }
+    w = withoutFrozenSpin(w, rb.getWorldTransform().getBasis(), static_cast<int>(c));
     float maxW = bs.owner->maxAngularVelocity_;
     float w2 = w.length2();
     if (w2 > maxW * maxW) w *= maxW / std::sqrt(w2);
@@ -1234,10 +1232,9 @@ void PhysicsWorld::bodySettingsChanged(Rigidbody* rb, bool structural) {
 }
 
 void PhysicsWorld::bodyMoved(Rigidbody* rb) {
-  BodyState& bs = *rb->state_;
-  if (!bs.inWorld) return;
-  impl_->world->updateSingleAabb(bs.rb.get());
-  impl_->placeTriggers(bs);
+  // Bullet refreshes an active body's bounds in its step; queries before that catch up
+  // in prepareQueries.
+  if (rb->state_->inWorld) rb->state_->moved = true;
 }
 
 void PhysicsWorld::prepareQueries() {
@@ -1246,14 +1243,17 @@ void PhysicsWorld::prepareQueries() {
   // Queries see what game code placed since the last step.
   for (Rigidbody* r : impl_->bodies) {
     BodyState& bs = *r->state_;
-    if (bs.inWorld && physics_detail::chainStamp(r->transform(), nullptr) != bs.stamp)
-      impl_->teleport(bs);
+    if (!bs.inWorld) continue;
+    if (chainStamp(r->transform(), nullptr) != bs.stamp) impl_->teleport(bs);
+    if (bs.moved) {
+      bs.moved = false;
+      impl_->world->updateSingleAabb(bs.rb.get());
+      impl_->placeTriggers(bs);
+    }
   }
-  for (size_t i = 0; i < impl_->statics.size(); ++i) {
-    Collider* c = impl_->statics[i];
-    if (physics_detail::chainStamp(c->transform(), nullptr) != c->state_->stamp)
-      impl_->moveStatic(c);
-  }
+  for (size_t i = 0; i < impl_->statics.size(); ++i)
+    if (chainStamp(impl_->statics[i].transform, nullptr) != impl_->statics[i].stamp)
+      impl_->moveStatic(impl_->statics[i].collider);
   impl_->flush();
 }
 

@@ -156,13 +156,8 @@ void Rigidbody::setAngularVelocity(Vector3 w) {
   }
   if (isKinematic_) return;
   btRigidBody& rb = *state_->rb;
-  btVector3 bw = toBt(w);
-  const btMatrix3x3& b = rb.getWorldTransform().getBasis();
-  for (int i = 0; i < 3; ++i) {
-    if (!HasConstraint(constraints_, static_cast<RigidbodyConstraints>(16 << i))) continue;
-    btVector3 axis = b.getColumn(i);
-    bw -= axis * axis.dot(bw);
-  }
+  btVector3 bw =
+      withoutFrozenSpin(toBt(w), rb.getWorldTransform().getBasis(), static_cast<int>(constraints_));
   if (bw.length() > maxAngularVelocity_) bw *= maxAngularVelocity_ / bw.length();
   rb.setAngularVelocity(bw);
   rb.activate(true);

@@ -133,7 +133,9 @@ bool WheelCollider::acceptCurve(const char* what, const WheelFrictionCurve& c, u
 }
 
 void WheelCollider::setCenter(Vector3 c) {
-  if (accept("center", c.x + c.y + c.z, c.isFinite(), kWarnCenter)) center_ = c;
+  if (!accept("center", c.x + c.y + c.z, c.isFinite(), kWarnCenter)) return;
+  center_ = c;
+  mountValid_ = false;
 }
 void WheelCollider::setRadius(float r) {
   if (accept("radius", r, std::isfinite(r) && r > 0.0f, kWarnRadius)) radius_ = r;
@@ -237,8 +239,6 @@ void splitSprungMass(BodyState& bs, float mass) {
 void physics_detail::stepWheels(BodyState& bs, btCollisionWorld& world, float dt) {
   btRigidBody& rb = *bs.rb;
   const Transform* bt = bs.owner->transform();
-  const Quaternion invBodyRot = Quaternion::Inverse(bt->rotation());
-  const Vector3 bodyPos = bt->position();
   const btTransform obj = bs.objectFrame();
   const btVector3 up = obj.getBasis().getColumn(1);
   const btVector3 com = rb.getCenterOfMassPosition();
@@ -251,30 +251,43 @@ void physics_detail::stepWheels(BodyState& bs, btCollisionWorld& world, float dt
   btVector3 v = rb.getLinearVelocity() + (gravity * lf + rb.getTotalForce() * invMass) * dt;
   btVector3 w = rb.getAngularVelocity() + (invI * rb.getTotalTorque()) * dt;
 
-  auto inverseMassAlong = [&](const btVector3& r, const btVector3& d) {
-    btVector3 rxd = r.cross(d);
-    return invMass * (d * lf).dot(d) + (invI * rxd * af).dot(rxd);
+  auto makeRow = [&](WheelRow& row, const btVector3& r, const btVector3& d,
+                     const btVector3& ground) {
+    row.lin = d;
+    row.ang = r.cross(d);
+    row.linResp = d * lf * invMass;
+    row.angResp = (invI * row.ang) * af;
+    row.k = row.lin.dot(row.linResp) + row.ang.dot(row.angResp);
+    row.ground = ground.dot(d);
   };
-  auto push = [&](const btVector3& j, const btVector3& r) {
-    v += j * lf * invMass;
-    w += (invI * r.cross(j)) * af;
+  auto speedAlong = [&](const WheelRow& row) {
+    return row.lin.dot(v) + row.ang.dot(w) - row.ground;
   };
-  auto velocityAt = [&](const WheelWork& k) { return v + w.cross(k.rel) - k.groundVelocity; };
+  auto apply = [&](const WheelRow& row, float j) {
+    v += row.linResp * j;
+    w += row.angResp * j;
+  };
 
   // Where each wheel hangs, from the Transforms, placed on the body as Bullet has it.
   for (size_t i = 0; i < bs.wheels.size(); ++i) {
     WheelCollider& wc = *bs.wheels[i];
     WheelWork& k = bs.work[i];
-    k = WheelWork();
-    k.wheel = &wc;
+    k.reset(&wc);
     if (!wc.isActiveAndEnabled()) continue;
     k.active = true;
     const Transform* wt = wc.transform();
-    Vector3 mount = invBodyRot * (wt->TransformPoint(wc.center_) - bodyPos);
-    k.local = toBt(mount - bs.appliedCom);
-    k.from = obj * toBt(mount);
-    btVector3 fwd =
-        quatRotate(obj.getRotation() * toBt(invBodyRot * wt->rotation()), btVector3(0, 0, 1));
+    uint64_t stamp = chainStamp(wt, bt);
+    if (!wc.mountValid_ || stamp != wc.mountStamp_ || wc.mountScale_ != bs.builtScale) {
+      Quaternion invBodyRot = Quaternion::Inverse(bt->rotation());
+      wc.mountLocal_ = invBodyRot * (wt->TransformPoint(wc.center_) - bt->position());
+      wc.turnLocal_ = invBodyRot * wt->rotation();
+      wc.mountStamp_ = stamp;
+      wc.mountScale_ = bs.builtScale;
+      wc.mountValid_ = true;
+    }
+    k.local = toBt(wc.mountLocal_ - bs.appliedCom);
+    k.from = obj * toBt(wc.mountLocal_);
+    btVector3 fwd = quatRotate(obj.getRotation() * toBt(wc.turnLocal_), btVector3(0, 0, 1));
     fwd -= up * up.dot(fwd);
     if (fwd.length2() < 1e-8f) fwd = obj.getBasis().getColumn(2);
     fwd.normalize();
@@ -292,6 +305,8 @@ void physics_detail::stepWheels(BodyState& bs, btCollisionWorld& world, float dt
     const float radius = wc.radius_;
     const float travel = wc.suspensionDistance_;
     const float invSpin = 2.0f / (wc.mass_ * radius * radius);
+    k.radius = radius;
+    k.invSpin = invSpin;
 
     // Spin from motor, damping and brake before the tyre has its say.
     float om = wc.omega_;
@@ -333,17 +348,18 @@ void physics_detail::stepWheels(BodyState& bs, btCollisionWorld& world, float dt
 
     // Suspension along the ground normal: the spring now, damper and bump stop once every
     // spring has pushed (else each damper would fight the other wheels' springs).
-    k.kNormal = inverseMassAlong(k.rel, n);
+    makeRow(k.normalRow, k.rel, n, k.groundVelocity);
+    const float kNormal = k.normalRow.k;
     k.overlap = overlap;
     k.bottomed = overlap > 0.0f || compression >= travel;
-    if (k.kNormal > 1e-9f) {
+    if (kNormal > 1e-9f) {
       const JointSpring& sp = wc.spring_;
       const float rest = (1.0f - sp.targetPosition) * travel;
       // A spring stiffer than the step can carry would ring up; soften it to that limit.
-      const float spring = std::min(sp.spring, 1.0f / (k.kNormal * dt * dt));
+      const float spring = std::min(sp.spring, 1.0f / (kNormal * dt * dt));
       k.jSpring = (k.sprungMass * weightAlongAxis + spring * (compression - rest)) * dt;
       k.jNormal = std::max(0.0f, k.jSpring);
-      push(n * k.jNormal, k.rel);
+      apply(k.normalRow, k.jNormal);
     }
     k.grounded = true;
     anyGrounded = true;
@@ -353,19 +369,20 @@ void physics_detail::stepWheels(BodyState& bs, btCollisionWorld& world, float dt
   // the closing speed at the end of the step (implicit, so any damper is stable).
   for (int it = 0; it < kSuspensionIterations && anyGrounded; ++it) {
     for (WheelWork& k : bs.work) {
-      if (!k.grounded || k.kNormal <= 1e-9f) continue;
+      const float kn = k.normalRow.k;
+      if (!k.grounded || kn <= 1e-9f) continue;
       const float cdt = k.wheel->spring_.damper * dt;
-      float closing = -velocityAt(k).dot(k.normal);
-      k.jDamp += (cdt * closing - k.jDamp) / (1.0f + cdt * k.kNormal);
+      if (it == 0) k.dampSoft = 1.0f / (1.0f + cdt * kn);
+      float closing = -speedAlong(k.normalRow);
+      k.jDamp += (cdt * closing - k.jDamp) * k.dampSoft;
       float total = std::max(0.0f, k.jSpring + k.jDamp) + k.jBump;
-      push(k.normal * (total - k.jNormal), k.rel);
-      closing -= (total - k.jNormal) * k.kNormal;
+      apply(k.normalRow, total - k.jNormal);
+      closing -= (total - k.jNormal) * kn;
       k.jNormal = total;
       if (k.bottomed) {
         // Bottomed out: stop closing and climb back out of any overlap.
-        float bump =
-            std::max(0.0f, k.jBump + (closing + kBumpRecovery * k.overlap / dt) / k.kNormal);
-        push(k.normal * (bump - k.jBump), k.rel);
+        float bump = std::max(0.0f, k.jBump + (closing + kBumpRecovery * k.overlap / dt) / kn);
+        apply(k.normalRow, bump - k.jBump);
         k.jNormal += bump - k.jBump;
         k.jBump = bump;
       }
@@ -390,15 +407,17 @@ void physics_detail::stepWheels(BodyState& bs, btCollisionWorld& world, float dt
     k.forward = fg;
     k.side = sg;
 
-    btVector3 vr = velocityAt(k);
-    float vx = vr.dot(fg), vy = vr.dot(sg);
+    makeRow(k.forwardRow, k.rel, fg, k.groundVelocity);
+    makeRow(k.sideRow, k.rel, sg, k.groundVelocity);
+    float vx = speedAlong(k.forwardRow), vy = speedAlong(k.sideRow);
     float speed = std::max(std::fabs(vx), kLowSpeed);
     float slipF = (om * radius - vx) / speed;
     float slipS = std::atan2(vy, speed);
     k.limitForward = load * wc.forward_.Evaluate(slipF) * dt;
     k.limitSide = load * wc.sideways_.Evaluate(slipS) * dt;
-    k.kForward = inverseMassAlong(k.rel, fg) + radius * radius * invSpin;
-    k.kSide = inverseMassAlong(k.rel, sg);
+    k.kForward = k.forwardRow.k + radius * radius * invSpin;
+    k.invForward = k.kForward > 1e-9f ? 1.0f / k.kForward : 0.0f;
+    k.invSide = k.sideRow.k > 1e-9f ? 1.0f / k.sideRow.k : 0.0f;
 
     WheelHit& hit = wc.hit_;
     hit.point = fromBt(k.point);
@@ -415,21 +434,19 @@ void physics_detail::stepWheels(BodyState& bs, btCollisionWorld& world, float dt
     for (int it = 0; it < kFrictionIterations; ++it) {
       for (WheelWork& k : bs.work) {
         if (!k.grounded) continue;
-        if (k.kSide > 1e-9f) {
-          float vy = velocityAt(k).dot(k.side);
-          float nj = std::clamp(k.jSide - vy / k.kSide, -k.limitSide, k.limitSide);
-          push(k.side * (nj - k.jSide), k.rel);
+        if (k.invSide > 0.0f) {
+          float vy = speedAlong(k.sideRow);
+          float nj = std::clamp(k.jSide - vy * k.invSide, -k.limitSide, k.limitSide);
+          apply(k.sideRow, nj - k.jSide);
           k.jSide = nj;
         }
-        if (k.kForward > 1e-9f) {
-          const float radius = k.wheel->radius_;
-          const float invSpin = 2.0f / (k.wheel->mass_ * radius * radius);
-          float slipVelocity = k.omega * radius - velocityAt(k).dot(k.forward);
+        if (k.invForward > 0.0f) {
+          float slipVelocity = k.omega * k.radius - speedAlong(k.forwardRow);
           float nj =
-              std::clamp(k.jForward + slipVelocity / k.kForward, -k.limitForward, k.limitForward);
+              std::clamp(k.jForward + slipVelocity * k.invForward, -k.limitForward, k.limitForward);
           float dj = nj - k.jForward;
-          push(k.forward * dj, k.rel);
-          k.omega -= dj * radius * invSpin;
+          apply(k.forwardRow, dj);
+          k.omega -= dj * k.radius * k.invSpin;
           k.jForward = nj;
         }
       }

@@ -131,6 +131,12 @@ class WheelCollider : public Collider {
   bool grounded_ = false;
   WheelHit hit_;
   unsigned warned_ = 0;  // settings already refused (quiet until a good value arrives)
+  // Where the wheel hangs on its body, kept until its transforms change.
+  Vector3 mountLocal_;
+  Quaternion turnLocal_;
+  Vector3 mountScale_;
+  uint64_t mountStamp_ = 0;
+  bool mountValid_ = false;
   physics_detail::BodyState* body_ = nullptr;
   int listIndex_ = -1;
   bool registered_ = false;

@@ -175,3 +175,45 @@ TEST_F(PhysicsTest, StaticThingsNeverMessageEachOther) {
   steps(5);
   EXPECT_TRUE(journal.empty());
 }
+
+TEST_F(PhysicsTest, CopiesOfATemplateTriggerEachTriggerOnTheirOwn) {
+  Physics::gravity = Vector3::zero();
+  GameObject* coin = GameObject::CreateTemplate("coin");
+  auto* c = coin->AddComponent<SphereCollider>();
+  c->setRadius(0.5f);
+  c->setIsTrigger(true);
+  coin->tag = "Coin";
+  for (int i = 0; i < 3; ++i)
+    Instantiate(coin, Vector3(2.0f + 2 * i, 0, 0), Quaternion::identity());
+  Rigidbody* rb = glider("bike", {0, 0, 0}, 4.0f);
+  auto* log = rb->gameObject()->AddComponent<MessageLog>(&journal);
+  seconds(2.5f);
+  EXPECT_EQ(log->count("TriggerEnter coin"), 3);
+  EXPECT_EQ(log->count("TriggerExit coin"), 3);
+  EXPECT_EQ(log->count("TriggerEnter"), 3) << "the template itself never collides";
+}
+
+TEST_F(PhysicsTest, ASceneLoadDropsTheOldScenesPhysicsAndKeepsSurvivors) {
+  SceneManager::clearRegistry();
+  SceneManager::Register("A", 0, [] {
+    box("floorA", {0, -0.5f, 0}, {20, 1, 20});
+    Rigidbody* keep = ball("survivor", {0, 5, 0});
+    DontDestroyOnLoad(keep->gameObject());
+  });
+  SceneManager::Register("B", 1, [] { box("floorB", {0, -3.5f, 0}, {20, 1, 20}); });
+  SceneManager::LoadScene("A");
+  seconds(3);
+  GameObject* survivor = GameObject::Find("survivor");
+  ASSERT_NE(survivor, nullptr);
+  EXPECT_NEAR(survivor->transform()->position().y, 0.5f, 0.02f);
+
+  SceneManager::LoadScene("B");
+  seconds(3);
+  // Scene A's floor went with its scene; the survivor fell onto scene B's floor.
+  EXPECT_NEAR(survivor->transform()->position().y, -2.5f, 0.02f);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({5, 10, 5}, Vector3::down(), hit));
+  EXPECT_EQ(hit.gameObject()->name, "floorB");
+  EXPECT_EQ(PhysicsWorld::get().bodyCount(), 1);
+  SceneManager::clearRegistry();
+}
