@@ -9,6 +9,9 @@
 #include "engine/core/log.h"
 
 #define STB_IMAGE_IMPLEMENTATION
+// A downloaded picture claiming a giant size must not take all memory; larger than
+// any GPU texture we would draw anyway.
+#define STBI_MAX_DIMENSIONS 8192
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
 #define STBI_NO_STDIO

@@ -101,3 +101,11 @@ TEST(FontTest, MalformedUtf8BecomesReplacementCharacters) {
   EXPECT_EQ(DecodeUtf8("\xc3"), U"\uFFFD");            // cut short
   EXPECT_EQ(DecodeUtf8("\xc0\xaf"), U"\uFFFD\uFFFD");  // overlong
 }
+
+TEST(TextureTest, PicturesBeyondTheSizeLimitAreRefused) {
+  LogCapture log;
+  std::vector<uint8_t> px(static_cast<size_t>(9000) * 1 * 4, 255);
+  std::vector<uint8_t> png = encodePng(9000, 1, px);
+  EXPECT_EQ(Texture::Decode(png.data(), png.size(), "huge.png"), nullptr);
+  EXPECT_EQ(log.lines.size(), 1u);
+}
