@@ -41,9 +41,10 @@ struct WheelHit {
   Vector3 forwardDir;
   Vector3 sidewaysDir;
   float force = 0.0f;  // suspension force, newtons
-  float forwardSlip =
-      0.0f;  // negative while driving harder than the ground moves, positive braking
-  float sidewaysSlip = 0.0f;  // slip angle in radians, positive sliding towards sidewaysDir
+  // Negative while the wheel drives harder than the ground moves, positive braking.
+  float forwardSlip = 0.0f;
+  // Slip angle in radians, positive sliding towards sidewaysDir.
+  float sidewaysSlip = 0.0f;
   Collider* collider = nullptr;
 };
 
@@ -51,8 +52,8 @@ struct WheelHit {
 // its object (plus center) along the body's down axis over suspension travel plus radius,
 // pushes the body up with the spring and damper, spins the wheel from motor torque, brake
 // torque and the tyre's reaction, and applies slip-based tyre forces at the contact. It
-// has no collision shape of its own. Bad settings are refused with a log line and the
-// previous value kept.
+// has no collision shape of its own and only works under a dynamic body (elsewhere it
+// stays in the air). Bad settings are refused with a log line and the previous value kept.
 class WheelCollider : public Collider {
  public:
   WheelCollider() = default;
