@@ -14,6 +14,7 @@
 #include "engine/core/world.h"
 #include "engine/input/scripted_input.h"
 #include "engine/math/mathf.h"
+#include "engine/math/random.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/player_prefs.h"
@@ -33,7 +34,8 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 // Faster than this the first bike turns too lazily to be sure of the next ring.
-constexpr float kTopSpeed = 16.0f;
+constexpr float kTopSpeed = 12.0f;
+constexpr float kFullThrottleSpeed = 17.0f;
 
 struct Blocker {
   Vector3 centre;
@@ -149,10 +151,10 @@ float CornerSpeed(Vector3 pos, const CheckPointHandler& cp, const std::vector<Bl
     float turn = std::fabs(SignedYaw(a - pos, b - a));
     // Something to swerve round on the way on: arrive slowly enough to swerve.
     if (FirstInCorridor(a, b, blockers, -1) >= 0) turn = std::max(turn, 40.0f);
-    corner = turn < 10   ? 16.0f
-             : turn < 20 ? 14.0f
-             : turn < 35 ? 11.0f
-             : turn < 50 ? 9.0f
+    corner = turn < 10   ? 12.0f
+             : turn < 20 ? 11.0f
+             : turn < 35 ? 9.0f
+             : turn < 50 ? 8.0f
              : turn < 70 ? 7.0f
                          : 6.0f;
   }
@@ -165,6 +167,9 @@ RideResult RideLevel(int level, int bike) {
   RideResult res;
   res.level = level;
   res.bike = bike;
+  // Every ride from the same clean start, so a level rides the same alone or in a series.
+  World::Reset();
+  Random::InitState(20260101u + static_cast<uint32_t>(level));
   PlayerPrefs::SetInt(MyGamePrefs::Selected_Level, level);
   PlayerPrefs::SetInt(MyGamePrefs::Selected_Bike, bike);
   ScriptedInput::releaseAll();
@@ -209,7 +214,7 @@ RideResult RideLevel(int level, int bike) {
     CollisionHandler* ch = gm->scr_CollisionHandler.get();
     if ((ch && ch->_bTriggered) || gm->m_GameState == e_GameState::Revive ||
         gm->m_GameState == e_GameState::LF) {
-      res.reason = "hit a hazard or obstacle";
+      res.reason = clock >= res.timeAllowed - 0.1f ? "time out" : "hit a hazard or obstacle";
       Vector3 at = bc->transform()->position();
       Log::Debug("autopilot: level ", level, " failed at (", at.x, ", ", at.z, ") heading ",
                  bc->transform()->eulerAngles().y, " after ring ",
@@ -238,11 +243,15 @@ RideResult RideLevel(int level, int bike) {
       wanted = std::min(wanted, 10.0f);
     // Never coast: the engine brake of a closed throttle stops the bike and its steering;
     // a whisker of throttle lets it roll freely instead.
-    float throttle = 1.0f;
-    if (v > wanted + 1.0f && std::fabs(err) < 6.0f)
+    // The throttle sets the wheel speed the engine pulls towards (about 17 m/s at full
+    // travel), so a part throttle holds a speed; full throttle only to catch up.
+    float throttle = Mathf::Clamp(wanted / kFullThrottleSpeed, 0.03f, 1.0f);
+    if (v < wanted - 1.5f && std::fabs(err) < 8.0f) throttle = 1.0f;
+    // Brake in a straight line; or, far off line and fast, brake anyway: the bike runs on
+    // straight for a moment and then turns far tighter at walking pace.
+    if ((v > wanted + 1.0f && std::fabs(err) < 6.0f) ||
+        (v > wanted + 2.0f && std::fabs(err) > 45.0f))
       throttle = -1.0f;
-    else if (v > wanted)
-      throttle = 0.03f;
     // Circling an aim point inside the turning circle: straighten out and come again.
     circling = std::fabs(err) > 100.0f ? circling + kFrame : 0.0f;
     if (circling > 3.0f) straightFor = 1.2f, circling = 0.0f;

@@ -4,7 +4,7 @@
 Each level is a route of rings through the flat middle of its valley: a seeded walk
 whose length, turns, hazards, obstacles, jumps and water grow with the level number.
 Times come from times.json (seconds the reference ride takes on the first bike) with a
-margin that shrinks from half the time on level 1 to a fifth on level 20.
+margin that shrinks from half the time on level 1 to a quarter on level 20.
 
     python3 assets/levels/generate.py          # writes assets/levels/level_01.json ...
 """
@@ -51,44 +51,43 @@ def build(level, times):
     d = (level - 1) / 19.0  # difficulty 0..1
     rings_n = 4 + level + (level // 4)
     spacing = 55 + 20 * d
-    max_turn = 8 + 24 * d
+    max_turn = 6 + 12 * d
     size = 7.0 - 1.5 * d
 
-    # Where the route starts: water levels start so that the route crosses it early.
-    water_level = level in (3, 8, 13, 19, 20, 5, 10, 12, 17, 18)
-    if water_level and forest:
-        x, z, yaw = rnd.uniform(-120, 120), 80.0, 0.0
-    elif water_level:
-        x, z, yaw = rnd.uniform(-30, 30), -300.0, 0.0
-    else:
-        a = rnd.uniform(0, 2 * math.pi)
-        x, z = math.sin(a) * 120, math.cos(a) * 120
-        yaw = math.degrees(math.atan2(-x, -z)) + rnd.uniform(-40, 40)
-    start = (x, z, yaw)
-    pts = [(x, z)]
-    headings = []
-    straight_first = 3 if water_level else 1
-    for i in range(rings_n):
-        if i >= straight_first:
-            turn = rnd.uniform(-max_turn, max_turn)
-            # Keep inside the valley: lean back towards the middle near the edge.
-            r = math.hypot(x, z)
-            if r > PLAY_RADIUS * 0.55:
-                to_centre = math.degrees(math.atan2(-x, -z))
-                diff = (to_centre - yaw + 540) % 360 - 180
-                turn = max(-max_turn, min(max_turn, diff * 0.5))
-            yaw += turn
-        L = spacing * rnd.uniform(0.85, 1.15)
-        # Never out of the flat floor: swing towards the middle until the ring is inside.
-        for _ in range(36):
-            nx, nz = x + math.sin(math.radians(yaw)) * L, z + math.cos(math.radians(yaw)) * L
-            if math.hypot(nx, nz) < PLAY_RADIUS * 0.9:
-                break
-            diff = (math.degrees(math.atan2(-x, -z)) - yaw + 540) % 360 - 180
-            yaw += 5 if diff > 0 else -5
-        x, z = nx, nz
-        pts.append((x, z))
-        headings.append(yaw)
+    # The route: part of a wobbly loop round the valley's middle, long enough for the
+    # level's rings, so every turn stays one the first bike can ride at speed.
+    length = 35 + rings_n * spacing
+    R0 = max(150.0, min(320.0, length / (2 * math.pi * 0.85)))
+    wob, k, phase = 0.06 + 0.08 * d, rnd.choice([2, 3]), rnd.uniform(0, 2 * math.pi)
+    direction = rnd.choice([-1, 1])
+    th0 = rnd.uniform(0, 2 * math.pi)
+    curve, acc = [], 0.0
+    prev = None
+    n = 4000
+    for i in range(n + 1):
+        # Up to one and a half turns, spiralling inwards so the way never crosses itself.
+        f = i / n
+        th = th0 + direction * 3 * math.pi * f
+        r = R0 * (1 + wob * math.sin(k * th + phase)) * (1 - 0.35 * f)
+        p = (math.sin(th) * r, math.cos(th) * r)
+        if prev:
+            acc += math.dist(p, prev)
+        curve.append((acc, p))
+        prev = p
+
+    def at_length(L):
+        for (a0, p0), (a1, p1) in zip(curve, curve[1:]):
+            if a1 >= L:
+                t = (L - a0) / max(1e-6, a1 - a0)
+                return (p0[0] + (p1[0] - p0[0]) * t, p0[1] + (p1[1] - p0[1]) * t)
+        return curve[-1][1]
+
+    arcs = [0.0, 35.0]
+    for i in range(1, rings_n):
+        arcs.append(arcs[-1] + spacing * rnd.uniform(0.9, 1.1))
+    pts = [at_length(a) for a in arcs]
+    headings = [math.degrees(math.atan2(b[0] - a[0], b[1] - a[1])) for a, b in zip(pts, pts[1:])]
+    start = (pts[0][0], pts[0][1], headings[0])
 
     data = {"level": level, "time": 0, "reward": 100 + 50 * (level - 1) + 10 * (level // 5) * 5}
     data["start"] = {"position": [r2(start[0]), 0.3, r2(start[1])], "yaw": r2(start[2])}
@@ -170,7 +169,7 @@ def build(level, times):
             placed.append(point_on(si, t)[:2])
             placed.append(point_on(si + 1, t)[:2])
     for si in take(n_on, dry):
-        x, z, h = point_on(si, 0.5, rnd.choice([-1, 1]) * rnd.uniform(3.5, 4.5))
+        x, z, h = point_on(si, 0.5, rnd.choice([-1, 1]) * rnd.uniform(5.5, 6.5))
         if not clear_of(x, z, 25):
             continue
         placed.append((x, z))
@@ -178,7 +177,7 @@ def build(level, times):
         hazards.append({"position": [r2(x), 0, r2(z)], "size": [2.4, 0.6, 2.4], "yaw": r2(h), "kind": kind})
         blocked.append((x, z, 12))
     for si in take(n_gates, dry):
-        x, z, h = point_on(si, 0.5, rnd.choice([-1, 1]) * rnd.uniform(3.6, 4.4))
+        x, z, h = point_on(si, 0.5, rnd.choice([-1, 1]) * rnd.uniform(5.6, 6.4))
         if not clear_of(x, z, 25):
             continue
         placed.append((x, z))
@@ -189,7 +188,7 @@ def build(level, times):
     for k in range(n_obst):
         si = rnd.randrange(0, seg_count)
         side = rnd.choice([-1, 1])
-        x, z, h = point_on(si, rnd.uniform(0.3, 0.7), side * rnd.uniform(6.5, 9.0))
+        x, z, h = point_on(si, rnd.uniform(0.3, 0.7), side * rnd.uniform(7.5, 10.0))
         if path_dist(x, z, pts) < 6.0 or in_water(x, z, forest) or not clear_of(x, z, 16):
             continue
         placed.append((x, z))
@@ -200,7 +199,7 @@ def build(level, times):
     for k in range(n_side):
         si = rnd.randrange(0, seg_count)
         side = rnd.choice([-1, 1])
-        x, z, h = point_on(si, rnd.uniform(0.25, 0.75), side * rnd.uniform(6.5, 10.0))
+        x, z, h = point_on(si, rnd.uniform(0.25, 0.75), side * rnd.uniform(7.5, 11.0))
         if path_dist(x, z, pts) < 6.0 or in_water(x, z, forest) or not clear_of(x, z, 16):
             continue
         placed.append((x, z))
@@ -239,7 +238,7 @@ def build(level, times):
     data.update({"coins": coins, "hazards": hazards, "obstacles": obstacles, "boosters": boosters,
                  "water": water, "ramps": ramps, "props": props})
     ref = times.get(str(level))
-    slack = 0.5 - 0.3 * d
+    slack = 0.5 - 0.25 * d
     data["time"] = int(math.ceil(ref / (1 - slack))) if ref else 400
     return data
 

@@ -24,7 +24,9 @@
 #include "src/game/level_manager.h"
 #include "src/game/my_game_prefs.h"
 #include "src/game/points_creator.h"
+#include "src/game/sound_manager.h"
 #include "src/scenes/bike_catalog.h"
+#include "src/scenes/hud_builder.h"
 #include "src/scenes/level_data.h"
 #include "src/scenes/riding_visuals.h"
 #include "src/scenes/ring_glow.h"
@@ -278,6 +280,8 @@ void BuildRiding(bool snow) {
 
   GameObject* cam = BuildCamera();
   BuildBikes(gm, cam, BlastTemplate());
+  if (!SoundManager::_instance) BuildSoundManager();
+  BuildHud();
   if (opt.editMode) {
     cam->tag = "Untagged";
     BuildEditor(edited);
