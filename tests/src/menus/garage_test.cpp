@@ -28,15 +28,17 @@ class GarageTest : public MenusTest {
   // so the arrows can be pressed again once it has returned.
   void stepTo(int bike) {
     seconds(0.8f);
-    while (garage()->_iBikeIndex != bike) {
+    for (int step = 0; step < 20 && garage()->_iBikeIndex != bike; ++step) {
       press(garage()->_iBikeIndex < bike ? "Btn_NextBike" : "Btn_PrevBike");
+      if (HasFatalFailure()) return;
       seconds(0.8f);
     }
+    EXPECT_EQ(garage()->_iBikeIndex, bike);
   }
 };
 
 TEST_F(GarageTest, FirstVisitShowsTheFirstBikeReadyToRide) {
-  openGarage();
+  ASSERT_NO_FATAL_FAILURE(openGarage());
   EXPECT_EQ(PlayerPrefs::GetString(MyGamePrefs::UnlockedBikes, ""), "1000000000");
   EXPECT_EQ(PlayerPrefs::GetInt(MyGamePrefs::Selected_Bike, -1), 0);
   EXPECT_EQ(garage()->_iBikeIndex, 0);
@@ -55,19 +57,19 @@ TEST_F(GarageTest, FirstVisitShowsTheFirstBikeReadyToRide) {
 TEST_F(GarageTest, OpensOnTheBikeLastChosenForPlay) {
   PlayerPrefs::SetString(MyGamePrefs::UnlockedBikes, "1001000000");
   PlayerPrefs::SetInt(MyGamePrefs::Selected_Bike, 3);
-  openGarage();
+  ASSERT_NO_FATAL_FAILURE(openGarage());
   EXPECT_EQ(garage()->_iBikeIndex, 3);
   EXPECT_TRUE(shown(garage()->mg_BtnPrev));
   stepTo(6);  // look around, then leave without riding
   press("Btn_Home");
   EXPECT_EQ(MyGamePrefs::mi_UIPageEnableID, 1);
   EXPECT_EQ(LoadingManager::SceneName, "F_Menu");
-  openGarage();
+  ASSERT_NO_FATAL_FAILURE(openGarage());
   EXPECT_EQ(garage()->_iBikeIndex, 3);
 }
 
 TEST_F(GarageTest, StepReplaysTheModelScaleAndFillsDetailsAfterAFifthOfASecond) {
-  openGarage();
+  ASSERT_NO_FATAL_FAILURE(openGarage());
   std::string first = textOf(garage()->Text_BikeName);
   press("Btn_NextBike");
   EXPECT_EQ(garage()->_iBikeIndex, 1);
@@ -89,7 +91,7 @@ TEST_F(GarageTest, StepReplaysTheModelScaleAndFillsDetailsAfterAFifthOfASecond) 
 }
 
 TEST_F(GarageTest, BuyingTakesExactlyThePriceOrNothing) {
-  openGarage();
+  ASSERT_NO_FATAL_FAILURE(openGarage());
   stepTo(2);
   setCoins(price(2) - 1);
   garage()->Update_CashText();
@@ -119,7 +121,7 @@ TEST_F(GarageTest, PlayRidesTheLevelInItsScene) {
   for (const Case& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level));
     PlayerPrefs::SetInt(MyGamePrefs::Selected_Level, c.level);
-    openGarage();
+    ASSERT_NO_FATAL_FAILURE(openGarage());
     press("Btn_Play");
     EXPECT_EQ(activeScene(), LoadingManager::kLoadingScene);
     EXPECT_EQ(LoadingManager::SceneName, c.scene);
@@ -130,7 +132,7 @@ TEST_F(GarageTest, PlayRidesTheLevelInItsScene) {
 
 TEST_F(GarageTest, PlayDuringTheStepNeverSendsABikeNotOwned) {
   PlayerPrefs::SetInt(MyGamePrefs::Selected_Bike, 0);
-  openGarage();
+  ASSERT_NO_FATAL_FAILURE(openGarage());
   press("Btn_NextBike");  // bike 1 is locked; for 0.2 s the play button is still up
   garage()->OnBtnClick("Btn_Play");
   frames(1);
@@ -143,7 +145,7 @@ TEST_F(GarageTest, PlayDuringTheStepNeverSendsABikeNotOwned) {
 }
 
 TEST_F(GarageTest, StoreOpensOverTheGarageAndBackLeadsToTheLevels) {
-  openGarage();
+  ASSERT_NO_FATAL_FAILURE(openGarage());
   press("Btn_NextBike");
   garage()->OnBtnClick("Btn_Store");  // before the pending details arrive
   seconds(1.0f);
@@ -172,7 +174,7 @@ TEST_F(GarageTest, DamagedStoreNeverBreaksTheGarage) {
     SCOPED_TRACE(std::string("unlock \"") + c.unlocked + "\" bike " + std::to_string(c.selected));
     PlayerPrefs::SetString(MyGamePrefs::UnlockedBikes, c.unlocked);
     PlayerPrefs::SetInt(MyGamePrefs::Selected_Bike, c.selected);
-    openGarage();
+    ASSERT_NO_FATAL_FAILURE(openGarage());
     EXPECT_EQ(garage()->_iBikeIndex, c.shownBike);
     EXPECT_EQ(shown(garage()->mg_BtnPlay), c.playable);
     EXPECT_EQ(shown(garage()->mg_BtnBuy), !c.playable);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/main_loop.h"
@@ -37,6 +38,8 @@ class MenusTest : public ::testing::Test {
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     ASSERT_TRUE(engine::PlayerPrefs::Open(dir_));
+    // ctest runs us from the build folder: the bikes and levels come from the sources.
+    engine::Application::assetsPath = std::filesystem::path(RR_SOURCE_DIR) / "assets";
     rr::MyGamePrefs::mi_UIPageEnableID = 1;
     rr::LoadingManager::SceneName.clear();
   }
