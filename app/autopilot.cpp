@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
+#include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/main_loop.h"
@@ -18,6 +20,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/render/renderer.h"
 #include "src/bike/bike_control.h"
 #include "src/game/check_point_handler.h"
 #include "src/game/collision_handler.h"
@@ -36,6 +39,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 // Faster than this the first bike turns too lazily to be sure of the next ring.
 constexpr float kTopSpeed = 12.0f;
 constexpr float kFullThrottleSpeed = 17.0f;
+// A level is fair when the reference ride leaves this share of its time.
+constexpr float kFairShare = 0.15f;
 
 struct Blocker {
   Vector3 centre;
@@ -275,6 +280,8 @@ RideResult RideLevel(int level, int bike) {
     ScriptedInput::setAxis("Vertical", throttle);
     MainLoop::Frame(kFrame);
     clock += kFrame * Time::timeScale;
+    res.maxTriangles =
+        std::max(res.maxTriangles, Renderer::instance().lastDrawList().stats.triangles);
   }
   res.timeUsed = clock;
   res.rings = cpRef ? res.ringsTotal - static_cast<int>(cp->CheckpointList.size()) : 0;
@@ -284,6 +291,7 @@ RideResult RideLevel(int level, int bike) {
 }
 
 std::string DescribeRide(const RideResult& r) {
+  if (std::getenv("RR_TRIS")) std::fprintf(stderr, "tris %d\n", r.maxTriangles);
   char buf[256];
   std::snprintf(
       buf, sizeof buf,
@@ -296,6 +304,8 @@ std::string DescribeRide(const RideResult& r) {
 
 int RunAutopilot(const Options& opt) {
   if (!SceneManager::IsRegistered("Forest")) RegisterRidingScenes();
+  // Nobody looks at a headless frame: skip building what it would draw.
+  if (Application::isHeadless) Renderer::instance().buildWhenHeadless = false;
   int bike = opt.bike >= 0 ? opt.bike : 0;
   std::vector<int> levels;
   if (opt.allLevels)
@@ -319,6 +329,14 @@ int RunAutopilot(const Options& opt) {
                   MyGamePrefs::SceneForLevel(r.level).c_str(), r.completed ? "completed" : "failed",
                   r.timeUsed, r.timeAllowed, r.timeLeftShare() * 100.0f, r.rings, r.ringsTotal,
                   r.coins, r.coinsTotal);
+  }
+  if (opt.allLevels) {
+    bool fair = all;
+    for (const RideResult& r : results) fair = fair && r.timeLeftShare() >= kFairShare;
+    std::printf("\n%s\n",
+                fair ? "every level completed with at least 15 % of its time left"
+                     : "some level failed or finished with less than 15 % of its time left");
+    all = fair;
   }
   World::Reset();
   return all ? 0 : 1;

@@ -14,7 +14,8 @@ struct RideResult {
   float timeAllowed = 0.0f;
   int rings = 0, ringsTotal = 0;
   int coins = 0, coinsTotal = 0;
-  std::string reason;  // why a ride failed
+  std::string reason;    // why a ride failed
+  int maxTriangles = 0;  // most triangles a frame drew (0 when drawing is off)
   float timeLeftShare() const {
     return timeAllowed > 0.0f ? (timeAllowed - timeUsed) / timeAllowed : 0.0f;
   }

@@ -13,18 +13,21 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/physics/box_collider.h"
 #include "engine/prefs/player_prefs.h"
+#include "src/bike/bike_control.h"
 #include "src/bike/bike_hooks.h"
 #include "src/game/check_point_handler.h"
 #include "src/game/collision_handler.h"
 #include "src/game/game_manager.h"
 #include "src/game/level_manager.h"
 #include "src/game/my_game_prefs.h"
+#include "src/scenes/track_scene.h"
 
 namespace rr::testing {
 
 // What a small test scene holds: eight level roots with a few rings each (level 4 has
-// none), two stand-in bikes whose third child carries the trigger handler.
+// none), two bikes whose third child carries the trigger handler, flat ground.
 struct MiniLevelScene {
   static inline bool testMode = false;
   static inline int testLevel = 0;
@@ -60,14 +63,15 @@ struct MiniLevelScene {
       gm->mi_LevelRewards[i + 1] = 100 * (i + 1);
     }
     for (int b = 0; b < 2; ++b) {
-      GameObject* bike = GameObject::Create("Bike" + std::to_string(b));
-      GameObject::Create("Body", bike->transform());
-      GameObject::Create("Wheels", bike->transform());
-      GameObject* h = GameObject::Create("CollisionHandler", bike->transform());
-      h->AddComponent<CollisionHandler>();
+      GameObject* bike = BuildBike({0, 0.05f, 0}, 0)->gameObject();
+      bike->transform()->GetChild(2)->gameObject()->AddComponent<CollisionHandler>();
       bike->SetActive(false);
       gm->mg_Bikes.emplace_back(bike);
     }
+    GameObject* ground = GameObject::Create("Ground");
+    ground->tag = "street";
+    ground->transform()->setPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>()->setSize({400, 1, 400});
   }
 };
 

@@ -1,3 +1,4 @@
+#include "engine/physics/rigidbody.h"
 #include "tests/src/level/level_fixture.h"
 
 using namespace engine;
@@ -62,6 +63,15 @@ TEST_F(LevelTest, StoredSelectionOutsideTheSceneFallsBackToTheFirst) {
     EXPECT_EQ(GameManager::_instance->mi_SelectedBike, 0) << bike;
     EXPECT_TRUE(GameManager::_instance->mg_Bikes[0]->activeSelf()) << bike;
   }
+}
+
+TEST_F(LevelTest, LevelWithoutRingsFinishesAtOnce) {
+  PlayerPrefs::SetInt(MyGamePrefs::Selected_Level, 4);
+  loadMini();
+  EXPECT_TRUE(CheckPointHandler::_instance->CheckpointList.empty());
+  ASSERT_TRUE(BikeControl::_instance);
+  EXPECT_FALSE(BikeControl::_instance->activeControl);
+  EXPECT_TRUE(BikeControl::_instance->IsInvoking(&BikeControl::Call_LCAd));
 }
 
 TEST_F(LevelTest, ResumeActsOnlyDuringTheReviveOffer) {

@@ -1,0 +1,158 @@
+#include <cmath>
+
+#include "engine/input/scripted_input.h"
+#include "engine/math/mathf.h"
+#include "engine/physics/rigidbody.h"
+#include "src/bike/bike_camera.h"
+#include "src/bike/bike_control.h"
+#include "src/game/in_game_ui_handler.h"
+#include "src/game/timer_handler.h"
+#include "src/scenes/level_data.h"
+#include "src/scenes/riding_scene.h"
+#include "tests/src/level/level_fixture.h"
+
+using namespace engine;
+
+namespace rr::testing {
+
+namespace {
+
+// The real riding scenes with the shipped levels, bikes and HUD.
+class RidingTest : public LevelTest {
+ protected:
+  void SetUp() override {
+    LevelTest::SetUp();
+    ScriptedInput::releaseAll();
+    RegisterRidingScenes();
+  }
+  void TearDown() override {
+    ScriptedInput::releaseAll();
+    LevelTest::TearDown();
+  }
+  void ride(int level, int bike = 0) {
+    PlayerPrefs::SetInt(MyGamePrefs::Selected_Level, level);
+    PlayerPrefs::SetInt(MyGamePrefs::Selected_Bike, bike);
+    ASSERT_TRUE(SceneManager::LoadScene("F_Scene"));
+    MainLoop::Frame(0.0f);
+    MainLoop::Frame(1.0f / 60.0f);  // F_Scene hands over to the level's scene
+    MainLoop::Frame(1.0f / 60.0f);
+    ASSERT_EQ(SceneManager::GetActiveScene().name, MyGamePrefs::SceneForLevel(level));
+    ASSERT_TRUE(LevelManager::_instance && GameManager::_instance && CheckPointHandler::_instance);
+    ASSERT_TRUE(BikeControl::_instance && CollisionHandler::_instance);
+  }
+  static CollisionHandler* handler() { return CollisionHandler::_instance.get(); }
+  static void takeAllRings() {
+    CheckPointHandler* cp = CheckPointHandler::_instance;
+    while (!cp->CheckpointList.empty()) handler()->TriggerEntered(cp->CheckpointList.front().get());
+  }
+};
+
+}  // namespace
+
+TEST_F(RidingTest, LevelSevenOpensItsRootTimeStartAndBike) {
+  ride(7, 3);
+  LevelManager* lm = LevelManager::_instance;
+  GameManager* gm = GameManager::_instance;
+  EXPECT_EQ(lm->mi_SelectedLevel, 6);
+  for (int i = 0; i < 20; ++i) {
+    if (lm->mg_Levels[i]) EXPECT_EQ(lm->mg_Levels[i]->activeSelf(), i == 6) << i;
+  }
+  std::string err;
+  auto data = LoadLevel(7, err);
+  ASSERT_TRUE(data) << err;
+  ASSERT_TRUE(TimerHandler::_instance);
+  EXPECT_NEAR(TimerHandler::_instance->TimeInSec, static_cast<float>(data->time), 0.1f);
+  EXPECT_TRUE(TimerHandler::_instance->TimerCanRun);
+  // The chosen bike (and only it) stands at the level's start, its body at rest there.
+  EXPECT_EQ(gm->mg_SelectedBike.get(), gm->mg_Bikes[3].get());
+  for (int b = 0; b < 10; ++b) EXPECT_EQ(gm->mg_Bikes[b]->activeSelf(), b == 3) << b;
+  EXPECT_EQ(BikeControl::_instance->gameObject(), gm->mg_SelectedBike.get());
+  Vector3 at = gm->mg_SelectedBike->transform()->position();
+  EXPECT_NEAR(at.x, data->startPosition.x, 0.5f);
+  EXPECT_NEAR(at.z, data->startPosition.z, 0.5f);
+  EXPECT_LT(BikeControl::_instance->myRigidbody->velocity().magnitude(), 1.0f);
+  EXPECT_EQ(BikeCamera::_instance->target.get(), gm->mg_SelectedBike->transform());
+  EXPECT_EQ(handler()->gameObject()->transform()->parent(), gm->mg_SelectedBike->transform());
+  EXPECT_EQ(InGameUIHandler::_instance->TargetCP, static_cast<int>(data->rings.size()));
+}
+
+// Riding into the first ring for real: the bike's trigger shell meets the ring's gate.
+TEST_F(RidingTest, RidingThroughTheFirstRingCountsIt) {
+  ride(1);
+  ScriptedInput::setAxis("Vertical", 1.0f);
+  CheckPointHandler* cp = CheckPointHandler::_instance;
+  Transform* ring = cp->mg_NextCheckpoint->transform();
+  Transform* bike = BikeControl::_instance->transform();
+  for (int i = 0; i < 60 * 20 && handler()->CheckPoints_Count == 0; ++i) {
+    Vector3 to = ring->position() - bike->position();
+    float yaw = std::atan2(to.x, to.z) * Mathf::Rad2Deg - bike->eulerAngles().y;
+    while (yaw > 180) yaw -= 360;
+    while (yaw < -180) yaw += 360;
+    ScriptedInput::setAxis("Horizontal", Mathf::Clamp(yaw / 10.0f, -1.0f, 1.0f));
+    MainLoop::Frame(1.0f / 60.0f);
+  }
+  EXPECT_EQ(handler()->CheckPoints_Count, 1);
+  EXPECT_EQ(InGameUIHandler::_instance->TargetCP, static_cast<int>(cp->CheckpointList.size()) + 1);
+}
+
+TEST_F(RidingTest, LastRingStopsTheRideThenTheCompletePageFollows) {
+  ride(2);
+  takeAllRings();
+  BikeControl* bike = BikeControl::_instance;
+  EXPECT_FALSE(bike->activeControl);
+  EXPECT_FALSE(TimerHandler::_instance->TimerCanRun);
+  EXPECT_TRUE(bike->IsInvoking(&BikeControl::Call_LCAd));
+  MainLoop::RunSeconds(2.3f);
+  EXPECT_FALSE(bike->IsInvoking(&BikeControl::Call_LCAd)) << "the win report is due at 2 s";
+  EXPECT_EQ(GameManager::_instance->m_GameState, e_GameState::GamePlay);
+  // A hazard now is no fail any more: the ride is over.
+  GameObject* hazard = GameObject::Create("Spikes");
+  GameObject* trigger = GameObject::Create("LFTrigger", hazard->transform());
+  trigger->tag = "LFTrigger";
+  handler()->TriggerEntered(trigger);
+  MainLoop::RunSeconds(0.4f);
+  EXPECT_EQ(GameManager::_instance->m_GameState, e_GameState::LC);
+}
+
+TEST_F(RidingTest, FailTriggersCountOnceUntilTheReviveIsGranted) {
+  ride(3);
+  auto hazard = [] {
+    GameObject* h = GameObject::Create("Spikes");
+    GameObject* t = GameObject::Create("LFTrigger", h->transform());
+    t->tag = "LFTrigger";
+    return t;
+  };
+  handler()->TriggerEntered(hazard());
+  GameManager* gm = GameManager::_instance;
+  EXPECT_EQ(gm->m_GameState, e_GameState::Revive);
+  EXPECT_FALSE(TimerHandler::_instance->TimerCanRun);
+  handler()->TriggerEntered(hazard());
+  EXPECT_EQ(gm->m_GameState, e_GameState::Revive);
+  gm->Call_ResumeGame();
+  EXPECT_EQ(gm->m_GameState, e_GameState::GamePlay);
+  EXPECT_NEAR(TimerHandler::_instance->TimeInSec, 30.0f, 1e-3f);
+  EXPECT_TRUE(TimerHandler::_instance->TimerCanRun);
+  handler()->TriggerEntered(hazard());
+  EXPECT_EQ(gm->m_GameState, e_GameState::Revive);
+}
+
+TEST_F(RidingTest, FSceneOpensTheSceneOfTheStoredLevel) {
+  for (int level : {12, 13}) {
+    World::Reset();
+    ride(level);
+    EXPECT_EQ(LevelManager::_instance->mi_SelectedLevel, level - 1);
+  }
+}
+
+// A level from the other riding scene, opened by hand, plays that scene's first level.
+TEST_F(RidingTest, LevelOfTheOtherSceneFallsBackToThisScenesFirst) {
+  PlayerPrefs::SetInt(MyGamePrefs::Selected_Level, 4);  // a snow level
+  ASSERT_TRUE(SceneManager::LoadScene("Forest"));
+  MainLoop::Frame(0.0f);
+  MainLoop::Frame(1.0f / 60.0f);
+  ASSERT_TRUE(LevelManager::_instance);
+  EXPECT_EQ(LevelManager::_instance->mi_SelectedLevel, 0);
+  EXPECT_TRUE(LevelManager::_instance->mg_Levels[0]->activeSelf());
+}
+
+}  // namespace rr::testing
