@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include "engine/core/application.h"
@@ -109,11 +108,8 @@ int FirstInCorridor(Vector3 from, Vector3 to, const std::vector<Blocker>& blocke
   return best;
 }
 
-// The point to head for: the due ring, around whatever stands
-// in between. `sides` remembers which way each blocker is passed, so the bike does not
-// hesitate between the two.
-Vector3 AimPoint(Vector3 pos, Vector3 fwd, const CheckPointHandler& cp,
-                 const std::vector<Blocker>& blockers, std::vector<int>& sides) {
+// The point to head for: the due ring, around whatever stands in between.
+Vector3 AimPoint(Vector3 pos, const CheckPointHandler& cp, const std::vector<Blocker>& blockers) {
   GameObject* ring = cp.mg_NextCheckpoint.get();
   if (!ring) return pos;
   // Straight at the ring's middle: its gate is wide and deep enough to be entered at
@@ -137,8 +133,7 @@ Vector3 AimPoint(Vector3 pos, Vector3 fwd, const CheckPointHandler& cp,
       Vector3 other = candidate(-away);
       if (FirstInCorridor(pos, other, blockers, b) < 0) away = -away;
     }
-    sides[static_cast<size_t>(b)] = static_cast<int>(away);
-    aim = candidate(static_cast<float>(sides[static_cast<size_t>(b)]));
+    aim = candidate(away);
   }
   return aim;
 }
@@ -199,7 +194,6 @@ RideResult RideLevel(int level, int bike) {
   res.ringsTotal = static_cast<int>(cp->CheckpointList.size());
   res.coinsTotal = CountChildren(root, "Coins");
   std::vector<Blocker> blockers = root ? Blockers(root) : std::vector<Blocker>{};
-  std::vector<int> sides(blockers.size(), 0);
 
   Ref<CheckPointHandler> cpRef(cp);
   Ref<BikeControl> bikeRef(bc);
@@ -235,7 +229,7 @@ RideResult RideLevel(int level, int bike) {
     Transform* t = bc->transform();
     Vector3 pos = Flat(t->position());
     Vector3 fwd = Flat(t->forward()).normalized();
-    Vector3 aim = AimPoint(pos, fwd, *cp, blockers, sides);
+    Vector3 aim = AimPoint(pos, *cp, blockers);
     float err = SignedYaw(fwd, aim - pos);
     float v = bc->myRigidbody ? bc->myRigidbody->velocity().magnitude() : 0.0f;
     float steer = Mathf::Clamp(err / 6.0f, -1.0f, 1.0f);
@@ -291,7 +285,6 @@ RideResult RideLevel(int level, int bike) {
 }
 
 std::string DescribeRide(const RideResult& r) {
-  if (std::getenv("RR_TRIS")) std::fprintf(stderr, "tris %d\n", r.maxTriangles);
   char buf[256];
   std::snprintf(
       buf, sizeof buf,

@@ -55,7 +55,9 @@ TEST_F(RidingTest, LevelSevenOpensItsRootTimeStartAndBike) {
   GameManager* gm = GameManager::_instance;
   EXPECT_EQ(lm->mi_SelectedLevel, 6);
   for (int i = 0; i < 20; ++i) {
-    if (lm->mg_Levels[i]) EXPECT_EQ(lm->mg_Levels[i]->activeSelf(), i == 6) << i;
+    if (lm->mg_Levels[i]) {
+      EXPECT_EQ(lm->mg_Levels[i]->activeSelf(), i == 6) << i;
+    }
   }
   std::string err;
   auto data = LoadLevel(7, err);
