@@ -40,13 +40,6 @@ int UI_Handler::StartPage(int requested) const {
   return hasPage(requested) ? requested : 1;
 }
 
-int UI_Handler::ShownPage() const {
-  for (size_t i = 0; i < mg_UIObjs.size(); ++i)
-    if (mg_UIObjs[i] && mg_UIObjs[i]->transform()->localScale().x > 0.5f)
-      return static_cast<int>(i);
-  return -1;
-}
-
 void UI_Handler::Enable_UIObj(int ID) {
   for (auto& page : mg_UIObjs) {
     if (!page) continue;

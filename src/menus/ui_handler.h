@@ -25,8 +25,6 @@ class UI_Handler : public engine::Component {
   static std::optional<PageType> ReportedPage(int ID);
   // The page the scene opens on: the requested number when that page exists, else 1.
   int StartPage(int requested) const;
-  // The number of the page whose root is at full scale, or -1.
-  int ShownPage() const;
 
  private:
   bool hasPage(int ID) const;
