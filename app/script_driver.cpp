@@ -301,10 +301,30 @@ std::string execute(const std::vector<std::string>& w, LogWatch& logs) {
     return "ok";
   }
   if (cmd == "press" || cmd == "hold") {
-    need(w, cmd == "hold" ? 3 : 2, cmd == "hold" ? "hold NAME SECONDS" : "press NAME");
+    need(w, cmd == "hold" ? 3 : 2, cmd == "hold" ? "hold NAME SECONDS" : "press NAME [TIMEOUT]");
     float seconds = cmd == "hold" ? number(w[2], "seconds") : 0.0f;
-    Vector2 at;
-    pressableButton(w[1], at);
+    // A page may still be animating in: give the button a moment to become pressable.
+    float patience = cmd == "press" && w.size() > 2 ? number(w[2], "timeout") : 3.0f;
+    Vector2 at, last{-1e9f, -1e9f};
+    std::string why;
+    // Pressable, and still for a frame: a button sliding in would move away from the
+    // pointer between press and release.
+    bool ready = framesUntil(
+        [&] {
+          try {
+            pressableButton(w[1], at);
+          } catch (const Failure& f) {
+            why = f.message;
+            last = {-1e9f, -1e9f};
+            return false;
+          }
+          bool still = (at - last).sqrMagnitude() < 0.25f;
+          last = at;
+          why = "\"" + w[1] + "\" keeps moving";
+          return still;
+        },
+        patience);
+    if (!ready) throw Failure{1, why};
     ScriptedInput::pointerDown(at);
     runFrames(1);
     if (seconds > 0) {
