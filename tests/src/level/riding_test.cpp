@@ -3,9 +3,12 @@
 #include "engine/input/scripted_input.h"
 #include "engine/math/mathf.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
 #include "src/bike/bike_camera.h"
 #include "src/bike/bike_control.h"
+#include "src/game/dummy.h"
 #include "src/game/in_game_ui_handler.h"
+#include "src/game/points_creator.h"
 #include "src/game/timer_handler.h"
 #include "src/scenes/level_data.h"
 #include "src/scenes/riding_scene.h"
@@ -27,6 +30,7 @@ class RidingTest : public LevelTest {
   }
   void TearDown() override {
     ScriptedInput::releaseAll();
+    RidingSceneOptions::get() = RidingSceneOptions{};
     LevelTest::TearDown();
   }
   void ride(int level, int bike = 0) {
@@ -155,6 +159,32 @@ TEST_F(RidingTest, LevelOfTheOtherSceneFallsBackToThisScenesFirst) {
   ASSERT_TRUE(LevelManager::_instance);
   EXPECT_EQ(LevelManager::_instance->mi_SelectedLevel, 0);
   EXPECT_TRUE(LevelManager::_instance->mg_Levels[0]->activeSelf());
+}
+
+}  // namespace rr::testing
+
+namespace rr::testing {
+
+TEST_F(RidingTest, DummyStartsTheLevelThroughFScene) {
+  GameObject::Create("Button")->AddComponent<Dummy>()->SelectLevel(5);
+  EXPECT_EQ(PlayerPrefs::GetInt(MyGamePrefs::Selected_Level), 5);
+  for (int i = 0; i < 4; ++i) MainLoop::Frame(1.0f / 60.0f);
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "Snow");
+  ASSERT_TRUE(LevelManager::_instance);
+  EXPECT_EQ(LevelManager::_instance->mi_SelectedLevel, 4);
+}
+
+TEST_F(RidingTest, LevelEditorShowsTheLevelFromAboveWithItsFile) {
+  StartLevelEditor(8);
+  MainLoop::Frame(0.0f);
+  MainLoop::Frame(1.0f / 60.0f);
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "Forest");
+  EXPECT_EQ(LevelManager::_instance->mi_SelectedLevel, 7);
+  PointsCreator* pc = FindObjectOfType<PointsCreator>();
+  ASSERT_TRUE(pc);
+  EXPECT_EQ(std::filesystem::path(pc->levelFile), LevelFilePath(8));
+  ASSERT_TRUE(Camera::main());
+  EXPECT_EQ(Camera::main(), pc->Cam.get());
 }
 
 }  // namespace rr::testing
