@@ -4,13 +4,17 @@
 #include <string>
 
 #include "app/game_app.h"
+#include "app/autopilot.h"
 #include "app/options.h"
 #include "app/script_driver.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
+#include "engine/prefs/player_prefs.h"
 #include "engine/render/window.h"
+#include "src/game/my_game_prefs.h"
+#include "src/scenes/riding_scene.h"
 
 using namespace engine;
 
@@ -18,6 +22,16 @@ namespace {
 
 // The scene the run starts in: --scene, or the first scene of the build.
 bool loadFirstScene(const rr::Options& opt) {
+  if (opt.editLevel) {
+    rr::StartLevelEditor(opt.editLevel);
+    return true;
+  }
+  if (opt.level) {
+    // Straight into a ride: the same keys the menus would have written.
+    PlayerPrefs::SetInt(rr::MyGamePrefs::Selected_Level, opt.level);
+    PlayerPrefs::SetInt(rr::MyGamePrefs::Selected_Bike, opt.bike >= 0 ? opt.bike : 0);
+    return SceneManager::LoadScene("F_Scene");
+  }
   std::string first = opt.scene.empty() ? SceneManager::NameOfBuildIndex(0) : opt.scene;
   return SceneManager::LoadScene(first);
 }
@@ -82,14 +96,16 @@ int main(int argc, char** argv) {
     std::printf("ringrider %s\n", RR_VERSION);
     return 0;
   }
-  if (opt.autopilot || opt.level || opt.editLevel) {
-    std::fprintf(stderr, "ringrider: riding levels and scripts are not in this build yet\n");
+  if (opt.autopilot && opt.autopilotMode.empty() && !opt.allLevels && !opt.level) {
+    std::fprintf(stderr, "ringrider: --autopilot needs --level N, --all-levels or journey\n");
     return 2;
   }
 
   if (int rc = rr::GameApp::Setup(opt)) return rc;
   int rc = 2;
-  if (loadFirstScene(opt)) {
+  if (opt.autopilot && opt.autopilotMode.empty()) {
+    rc = rr::RunAutopilot(opt);
+  } else if (loadFirstScene(opt)) {
     if (!opt.script.empty())
       rc = runScript(opt);
     else
