@@ -311,7 +311,7 @@ void StartLevelEditor(int level) {
   opt.editMode = true;
   opt.editLevel = std::clamp(level, 1, MyGamePrefs::kLevelCount);
   PlayerPrefs::SetInt(MyGamePrefs::Selected_Level, opt.editLevel);
-  RegisterRidingScenes();
+  if (!SceneManager::IsRegistered("Forest")) RegisterRidingScenes();
   SceneManager::LoadScene(MyGamePrefs::SceneForLevel(opt.editLevel));
 }
 
