@@ -247,8 +247,8 @@ void BuildRiding(bool snow) {
 
   riding::Sky(p);
   GameObject* envi = GameObject::Create(snow ? "SnowValley" : "Forest");
-  riding::Terrain(p);
-  riding::Scenery(p);
+  riding::Terrain(p, envi->transform());
+  riding::Scenery(p, envi->transform());
   gm->_gEnvi = envi;
 
   gm->mi_LevelRewards.assign(MyGamePrefs::kLevelCount + 1, 0);

@@ -178,8 +178,8 @@ void Sky(const Palette& p) {
   l->intensity = p.snow ? 1.0f : 1.15f;
 }
 
-void Terrain(const Palette& p) {
-  GameObject* ground = GameObject::Create("Terrain");
+void Terrain(const Palette& p, Transform* parent) {
+  GameObject* ground = GameObject::Create("Terrain", parent);
   ground->tag = "street";
   // Collider: one heightfield over the whole ground, 10 m cells.
   const int res = 121;
@@ -215,7 +215,7 @@ void Terrain(const Palette& p) {
     }
 
   // The river (forest) or frozen lake (valley): ridden over, tagged as water.
-  GameObject* water = GameObject::Create(p.snow ? "FrozenLake" : "River");
+  GameObject* water = GameObject::Create(p.snow ? "FrozenLake" : "River", parent);
   water->tag = "Water";
   Vector3 wsize =
       p.snow ? Vector3(kLakeSize, 0.1f, kLakeSize) : Vector3(2.0f * kPlayRadius, 0.1f, kRiverWidth);
@@ -226,9 +226,9 @@ void Terrain(const Palette& p) {
   WaterLook(water, wsize, p);
 }
 
-void Scenery(const Palette& p) {
+void Scenery(const Palette& p, Transform* parent) {
   // Trees and rocks on the slopes around the riding area, combined per sector.
-  GameObject* root = GameObject::Create("Scenery");
+  GameObject* root = GameObject::Create("Scenery", parent);
   const int sectors = 16;
   std::vector<std::vector<Mesh::CombineInstance>> parts(sectors);
   std::vector<std::shared_ptr<Mesh>> kinds;

@@ -41,8 +41,8 @@ std::shared_ptr<engine::Material> Glow(engine::Color c);
 
 void Sky(const Palette& p);
 // Ground chunks with the terrain collider, mountains around, scenery props.
-void Terrain(const Palette& p);
-void Scenery(const Palette& p);
+void Terrain(const Palette& p, engine::Transform* parent);
+void Scenery(const Palette& p, engine::Transform* parent);
 
 // Level pieces, each drawn under `obj` (the piece's own object).
 void RingLook(engine::GameObject* obj, float size, const Palette& p);
