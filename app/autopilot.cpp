@@ -179,6 +179,18 @@ RideResult RideLevel(int level, int bike) {
   }
   MainLoop::Frame(0.0f);
   MainLoop::Frame(kFrame);
+  RideResult ridden = RideCurrentLevel([] {
+    MainLoop::Frame(kFrame);
+    return true;
+  });
+  ridden.bike = bike;
+  if (ridden.level == 0) ridden.level = level;
+  return ridden;
+}
+
+RideResult RideCurrentLevel(const std::function<bool()>& frame) {
+  RideResult res;
+  res.bike = MyGamePrefs::SelectedBike();
   LevelManager* lm = LevelManager::_instance.get();
   CheckPointHandler* cp = CheckPointHandler::_instance.get();
   BikeControl* bc = BikeControl::_instance.get();
@@ -215,7 +227,7 @@ RideResult RideLevel(int level, int bike) {
         gm->m_GameState == e_GameState::LF) {
       res.reason = clock >= res.timeAllowed - 0.1f ? "time out" : "hit a hazard or obstacle";
       Vector3 at = bc->transform()->position();
-      Log::Debug("autopilot: level ", level, " failed at (", at.x, ", ", at.z, ") heading ",
+      Log::Debug("autopilot: level ", res.level, " failed at (", at.x, ", ", at.z, ") heading ",
                  bc->transform()->eulerAngles().y, " after ring ",
                  res.ringsTotal - static_cast<int>(cp->CheckpointList.size()));
       break;
@@ -272,8 +284,11 @@ RideResult RideLevel(int level, int bike) {
                  " wheelie ", bc->Wheelie);
     ScriptedInput::setAxis("Horizontal", steer);
     ScriptedInput::setAxis("Vertical", throttle);
-    MainLoop::Frame(kFrame);
-    clock += kFrame * Time::timeScale;
+    if (!frame()) {
+      res.reason = "the game ended";
+      break;
+    }
+    clock += Time::deltaTime;
     res.maxTriangles =
         std::max(res.maxTriangles, Renderer::instance().lastDrawList().stats.triangles);
   }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "app/options.h"
@@ -24,6 +25,9 @@ struct RideResult {
 // Rides one level headless through scripted input: the bike steers towards the next ring
 // and around hazards and obstacles. The riding scenes must be registered.
 RideResult RideLevel(int level, int bike);
+// Rides the level of the riding scene already running, one `frame` call a frame (false:
+// the game ended), until the last ring is passed or the ride fails.
+RideResult RideCurrentLevel(const std::function<bool()>& frame);
 std::string DescribeRide(const RideResult& r);
 
 // `--autopilot --level N --bike B` or `--autopilot --all-levels`: prints one line per ride
