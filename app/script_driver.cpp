@@ -7,6 +7,8 @@
 #include <sstream>
 #include <vector>
 
+#include "app/autopilot.h"
+#include "app/button_presser.h"
 #include "app/game_app.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
@@ -32,8 +34,6 @@ using namespace engine;
 namespace rr {
 
 namespace {
-
-ScriptDriver::RideHook rideHook;
 
 // Why a line did not do what it says.
 struct Failure {
@@ -116,46 +116,6 @@ float canvasScale() {
   for (Canvas* c : FindObjectsOfType<Canvas>())
     if (!c->transform()->parent()) return c->scaleFactor();
   return 1.0f;
-}
-
-// The button named so that a player could press: active, visible, interactable,
-// and what the event system finds on top at its centre.
-Button* pressableButton(const std::string& name, Vector2& at) {
-  std::vector<Button*> candidates;
-  for (Button* b : FindObjectsOfType<Button>(true))
-    if (b->gameObject()->name == name && !b->gameObject()->destroyRequested()) candidates.push_back(b);
-  if (candidates.empty()) throw Failure{1, "no button named \"" + name + "\""};
-  std::string why;
-  for (Button* b : candidates) {
-    if (!b->gameObject()->activeInHierarchy()) {
-      why = "\"" + name + "\" is inactive";
-      continue;
-    }
-    if (!b->IsInteractable()) {
-      why = "\"" + name + "\" is not interactable";
-      continue;
-    }
-    auto* rt = b->gameObject()->GetComponent<RectTransform>();
-    if (!rt) {
-      why = "\"" + name + "\" has no rect";
-      continue;
-    }
-    Rect r = rt->screenRect();
-    if (!(r.width > 0.5f && r.height > 0.5f)) {
-      why = "\"" + name + "\" is scaled to zero";
-      continue;
-    }
-    at = r.center();
-    auto hits = EventSystem::RaycastAll(at);
-    if (hits.empty()) {
-      why = "\"" + name + "\" takes no pointer hits";
-      continue;
-    }
-    GameObject* top = hits.front().gameObject;
-    if (top && top->transform()->IsChildOf(b->transform())) return b;
-    why = "\"" + name + "\" is covered by \"" + (top ? top->name : std::string("?")) + "\"";
-  }
-  throw Failure{1, why};
 }
 
 std::string fmt(float v) {
@@ -305,34 +265,8 @@ std::string execute(const std::vector<std::string>& w, LogWatch& logs) {
     float seconds = cmd == "hold" ? number(w[2], "seconds") : 0.0f;
     // A page may still be animating in: give the button a moment to become pressable.
     float patience = cmd == "press" && w.size() > 2 ? number(w[2], "timeout") : 3.0f;
-    Vector2 at, last{-1e9f, -1e9f};
     std::string why;
-    // Pressable, and still for a frame: a button sliding in would move away from the
-    // pointer between press and release.
-    bool ready = framesUntil(
-        [&] {
-          try {
-            pressableButton(w[1], at);
-          } catch (const Failure& f) {
-            why = f.message;
-            last = {-1e9f, -1e9f};
-            return false;
-          }
-          bool still = (at - last).sqrMagnitude() < 0.25f;
-          last = at;
-          why = "\"" + w[1] + "\" keeps moving";
-          return still;
-        },
-        patience);
-    if (!ready) throw Failure{1, why};
-    ScriptedInput::pointerDown(at);
-    runFrames(1);
-    if (seconds > 0) {
-      float end = Time::unscaledTime + seconds;
-      framesUntil([&] { return Time::unscaledTime >= end; }, seconds + 1);
-    }
-    ScriptedInput::pointerUp(at);
-    runFrames(1);
+    if (!ButtonPresser::Press(w[1], patience, why, seconds)) throw Failure{1, why};
     return "ok";
   }
   if (cmd == "tap") {
@@ -364,10 +298,17 @@ std::string execute(const std::vector<std::string>& w, LogWatch& logs) {
   }
   if (cmd == "ride") {
     float timeout = w.size() > 1 ? number(w[1], "timeout") : 300.0f;
-    if (!rideHook) throw Failure{1, "no autopilot in this build"};
-    std::string detail;
-    if (!rideHook(timeout, detail)) throw Failure{1, detail};
-    return detail.empty() ? "ok" : detail;
+    if (!GameManager::_instance) throw Failure{1, "not in a ride"};
+    RideResult r = RideCurrentLevel([] { return GameApp::Frame(); });
+    // On to the outcome page, and long enough for it to finish coming in.
+    auto decided = [] {
+      GameManager* gm = GameManager::_instance.get();
+      return !gm || gm->m_GameState != e_GameState::GamePlay;
+    };
+    if (!framesUntil(decided, timeout)) throw Failure{1, "no outcome after " + fmt(timeout) + " s"};
+    float settle = Time::unscaledTime + 1.0f;
+    framesUntil([&] { return Time::unscaledTime >= settle; }, 2.0f);
+    return DescribeRide(r);
   }
   if (cmd == "prefs" && w.size() > 1 && w[1] != "get") {
     if (w[1] == "delete") {
@@ -452,8 +393,6 @@ std::string execute(const std::vector<std::string>& w, LogWatch& logs) {
 }
 
 }  // namespace
-
-void ScriptDriver::setRideHook(RideHook hook) { rideHook = std::move(hook); }
 
 int ScriptDriver::Run(std::istream& in, const std::string& sourceName) {
   LogWatch logs;

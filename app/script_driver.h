@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <istream>
 #include <string>
 
@@ -10,10 +9,6 @@ namespace rr {
 // expectation or action, 2 a script error (unknown command, bad number).
 class ScriptDriver {
  public:
-  // `ride TIMEOUT` hands over to this (the autopilot); true once an outcome page is up.
-  using RideHook = std::function<bool(float timeout, std::string& detail)>;
-  static void setRideHook(RideHook hook);
-
   static int Run(std::istream& in, const std::string& sourceName);
 };
 
