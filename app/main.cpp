@@ -5,6 +5,7 @@
 
 #include "app/game_app.h"
 #include "app/autopilot.h"
+#include "app/journey.h"
 #include "app/options.h"
 #include "app/script_driver.h"
 #include "engine/core/application.h"
@@ -105,6 +106,8 @@ int main(int argc, char** argv) {
   int rc = 2;
   if (opt.autopilot && opt.autopilotMode.empty()) {
     rc = rr::RunAutopilot(opt);
+  } else if (opt.autopilot) {
+    rc = rr::RunJourney(opt);
   } else if (loadFirstScene(opt)) {
     if (!opt.script.empty())
       rc = runScript(opt);
