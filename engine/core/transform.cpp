@@ -14,7 +14,9 @@ Vector3 safeInverseScale(Vector3 s) {
 }
 }  // namespace
 
-Transform::Transform() { isTransform_ = true; }
+Transform::Transform() {
+  isTransform_ = true;
+}
 
 Transform::Transform(const Transform& o)
     : Component(o),
@@ -26,7 +28,30 @@ Transform::Transform(const Transform& o)
 
 void Transform::markChanged() {
   hasChanged = true;
+  worldDirty_ = true;
   for (Transform* c : children_) c->markChanged();
+}
+
+void Transform::invalidateWorld() {
+  worldDirty_ = true;
+  for (Transform* c : children_) c->invalidateWorld();
+}
+
+// Same formulas as walking up the chain on every read, so results match bit for bit.
+void Transform::updateWorld() const {
+  if (!worldDirty_) return;
+  if (!parent_) {
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  } else {
+    parent_->updateWorld();
+    worldPosition_ = parent_->worldPosition_ +
+                     parent_->worldRotation_ * Vector3::Scale(parent_->worldScale_, localPosition_);
+    worldRotation_ = parent_->worldRotation_ * localRotation_;
+    worldScale_ = Vector3::Scale(parent_->worldScale_, localScale_);
+  }
+  worldDirty_ = false;
 }
 
 void Transform::setLocalPosition(Vector3 p) {
@@ -49,7 +74,8 @@ void Transform::setLocalScale(Vector3 s) {
 
 Vector3 Transform::position() const {
   if (!parent_) return localPosition_;
-  return parent_->TransformPoint(localPosition_);
+  updateWorld();
+  return worldPosition_;
 }
 
 void Transform::setPosition(Vector3 p) {
@@ -58,7 +84,8 @@ void Transform::setPosition(Vector3 p) {
 
 Quaternion Transform::rotation() const {
   if (!parent_) return localRotation_;
-  return parent_->rotation() * localRotation_;
+  updateWorld();
+  return worldRotation_;
 }
 
 void Transform::setRotation(Quaternion q) {
@@ -67,7 +94,8 @@ void Transform::setRotation(Quaternion q) {
 
 Vector3 Transform::lossyScale() const {
   if (!parent_) return localScale_;
-  return Vector3::Scale(parent_->lossyScale(), localScale_);
+  updateWorld();
+  return worldScale_;
 }
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
@@ -129,6 +157,7 @@ void Transform::detachFromParent() {
   auto& sib = parent_->children_;
   sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   parent_ = nullptr;
+  invalidateWorld();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -141,6 +170,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   detachFromParent();
   parent_ = newParent;
   if (newParent) newParent->children_.push_back(this);
+  invalidateWorld();
   if (worldPositionStays) {
     Vector3 ps = newParent ? newParent->lossyScale() : Vector3::one();
     localScale_ = Vector3::Scale(ws, safeInverseScale(ps));

@@ -79,6 +79,9 @@ class Transform : public Component {
  private:
   void markChanged();
   void detachFromParent();
+  // World pose, recomputed only after this transform or an ancestor moved.
+  void updateWorld() const;
+  void invalidateWorld();
   friend class GameObject;
   friend class World;
   Vector3 localPosition_{};
@@ -87,6 +90,10 @@ class Transform : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   uint64_t changeCount_ = 0;
+  mutable bool worldDirty_ = true;
+  mutable Vector3 worldPosition_{};
+  mutable Quaternion worldRotation_{};
+  mutable Vector3 worldScale_{1, 1, 1};
 };
 
 }  // namespace engine
