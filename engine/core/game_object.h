@@ -1,7 +1,10 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -11,6 +14,30 @@
 namespace engine {
 
 class Scene;
+
+namespace detail {
+// dynamic_cast, remembered per concrete type: a miss in the type check compares type
+// names, and GetComponent runs in per-frame code. The offset from the Component to the
+// T inside one concrete type never changes, so replaying it is the same cast.
+template <class T>
+T* componentCast(Component* c) {
+  constexpr std::ptrdiff_t kNotT = PTRDIFF_MIN;
+  struct Entry {
+    const std::type_info* type = nullptr;
+    std::ptrdiff_t offset = kNotT;
+  };
+  static thread_local Entry cache[16];
+  const std::type_info* type = &typeid(*c);
+  Entry& e = cache[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 15];
+  if (e.type != type) {
+    T* t = dynamic_cast<T*>(c);
+    e.offset = t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : kNotT;
+    e.type = type;
+  }
+  if (e.offset == kNotT) return nullptr;
+  return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset);
+}
+}  // namespace detail
 
 // A scene object: a name, tag, layer, an active flag, a Transform and components.
 // Objects are owned by their scene; hold them with Ref<GameObject> across frames.
@@ -51,14 +78,14 @@ class GameObject : public Object {
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
+      if (auto* t = detail::componentCast<T>(c.get()); t && !c->destroying_) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
+      if (auto* t = detail::componentCast<T>(c.get()); t && !c->destroying_) out.push_back(t);
     return out;
   }
   // This object first, then descendants depth first.
