@@ -1,6 +1,9 @@
 #include "src/scenes/track_visuals.h"
 
 #include <cmath>
+#include <map>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -49,7 +52,7 @@ GameObject* part(const char* name, Transform* parent, Vector3 at, std::shared_pt
 }
 
 // Engine notes are built from a few harmonics so the pitch changes read as revs.
-AudioClipPtr tone(const char* name, float hz, float noise, float seconds = 1.0f) {
+AudioClipPtr synthTone(const char* name, float hz, float noise, float seconds) {
   const int rate = 22050;
   int n = static_cast<int>(seconds * rate);
   std::vector<float> s(static_cast<size_t>(n));
@@ -63,6 +66,14 @@ AudioClipPtr tone(const char* name, float hz, float noise, float seconds = 1.0f)
     s[static_cast<size_t>(i)] = 0.4f * ((1.0f - noise) * v + noise * r);
   }
   return AudioClip::Create(name, std::move(s), 1, rate);
+}
+
+// Clips are immutable and the same for every bike built, so each is made once.
+AudioClipPtr tone(const char* name, float hz, float noise, float seconds = 1.0f) {
+  static std::map<std::tuple<std::string, float, float, float>, AudioClipPtr> made;
+  AudioClipPtr& clip = made[{name, hz, noise, seconds}];
+  if (!clip) clip = synthTone(name, hz, noise, seconds);
+  return clip;
 }
 
 AudioSource* source(GameObject* obj, AudioClipPtr clip, bool loop, float volume) {
