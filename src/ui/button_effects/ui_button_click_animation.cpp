@@ -6,6 +6,10 @@ namespace rr {
 
 using engine::Tween;
 
+void UIButtonClickAnimation::OnPointerDown(engine::PointerEventData&) {
+  OnPointerDown();
+}
+
 void UIButtonClickAnimation::OnPointerDown() {
   // A shake cut short would leave the button at whatever width it had reached.
   if (shake_.running()) {

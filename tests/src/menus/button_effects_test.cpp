@@ -5,6 +5,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "menus_fixture.h"
@@ -83,7 +84,10 @@ TEST_F(EffectsTest, NewShakeStopsTheOldAndRestoresTheScale) {
   shake->mf_EffectVal = 0.3f;
   b->SetActive(true);
   frames(1);
-  shake->OnPointerDown();
+  // A real press on the element reaches it through the event system.
+  engine::EventSystem::PointerDown(b->GetComponent<engine::RectTransform>()->screenCenter());
+  EXPECT_TRUE(Tween::IsTweening(b));
+  engine::EventSystem::PointerUp(b->GetComponent<engine::RectTransform>()->screenCenter());
   frames(2);
   shake->OnPointerDown();  // mid-shake: starts again from the true width
   seconds(0.3f);
