@@ -241,14 +241,16 @@ GameObject* BuildMainPage(GameObject* canvas, const MenuRefs& refs) {
 
   // The welcome gift waits on the main menu until it is collected.
   if (engine::PlayerPrefs::GetInt(MyGamePrefs::WelcomeBonus, 0) != 1) {
-    engine::Image* gift = W::Panel("WelcomeGift", page, kBottom, {0, 24}, {560, 88}, S::kPanelDark);
-    W::Picture("CoinIcon", gift->gameObject(), MenuArt::Coin(), {0, 0.5f}, {16, 0}, {60, 60});
-    W::Label("Text", gift->gameObject(), "Welcome gift: 500 coins!", 24, S::kGold, {0, 0.5f},
-             {86, 0}, {320, 60}, true)
+    // Sized so the line ends before the button, and the panel fits between the corner
+    // buttons on a 4:3 screen as well.
+    engine::Image* gift = W::Panel("WelcomeGift", page, kBottom, {0, 24}, {580, 88}, S::kPanelDark);
+    W::Picture("CoinIcon", gift->gameObject(), MenuArt::Coin(), {0, 0.5f}, {14, 0}, {60, 60});
+    W::Label("Text", gift->gameObject(), "Welcome gift: 500 coins!", 22, S::kGold, {0, 0.5f},
+             {82, 0}, {320, 60}, true)
         ->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
     Ref<GameObject> giftRef = gift->gameObject();
     engine::Button* collect = W::TextButton(
-        "Btn_Collect", gift->gameObject(), "COLLECT", {1, 0.5f}, {-14, 0}, {150, 60}, S::kPlay,
+        "Btn_Collect", gift->gameObject(), "COLLECT", {1, 0.5f}, {-14, 0}, {144, 60}, S::kPlay,
         [menu, giftRef] {
           if (menu) menu->OnBtnClick("Btn_Collect");
           if (giftRef) giftRef->SetActive(false);
@@ -344,7 +346,9 @@ GameObject* BuildLevelPage(GameObject* canvas, const MenuRefs& refs) {
   viewport->AddComponent<engine::RectMask2D>();
   auto* dragArea = viewport->AddComponent<engine::Image>();
   dragArea->color = Color(1, 1, 1, 0);
-  const float cardW = 186, gap = 22, pad = 14;
+  // Wide end margins: at the scroll values for one or for all twenty open levels, narrow
+  // ones would leave the first or the last card cut by the window's edge.
+  const float cardW = 186, gap = 22, pad = 90;
   float contentW =
       pad * 2 + MyGamePrefs::kLevelCount * cardW + (MyGamePrefs::kLevelCount - 1) * gap;
   GameObject* content = W::Node("Content", viewport, {0, 0.5f}, {0, 0}, {contentW, 320});
