@@ -1,4 +1,6 @@
 #pragma once
+#include <cmath>
+
 #include "engine/math/vector3.h"
 
 namespace engine {
@@ -37,8 +39,35 @@ struct Quaternion {
   Quaternion operator*(Quaternion o) const;
   Vector3 operator*(Vector3 v) const;
   // Same rotation within float noise (q and -q are the same rotation).
-  bool operator==(Quaternion o) const { return Dot(*this, o) > 0.999999f || Dot(*this, o) < -0.999999f; }
+  bool operator==(Quaternion o) const {
+    return Dot(*this, o) > 0.999999f || Dot(*this, o) < -0.999999f;
+  }
   bool operator!=(Quaternion o) const { return !(*this == o); }
 };
+
+// Inline: these run for every transform read and physics sync.
+inline Quaternion Quaternion::Inverse(Quaternion q) {
+  float n = Dot(q, q);
+  if (n <= 0.0f) return identity();
+  return {-q.x / n, -q.y / n, -q.z / n, q.w / n};
+}
+
+inline Quaternion Quaternion::Normalize(Quaternion q) {
+  float m = std::sqrt(Dot(q, q));
+  if (m < 1e-12f || !std::isfinite(m)) return identity();
+  return {q.x / m, q.y / m, q.z / m, q.w / m};
+}
+
+inline Quaternion Quaternion::operator*(Quaternion o) const {
+  return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y + y * o.w + z * o.x - x * o.z,
+          w * o.z + z * o.w + x * o.y - y * o.x, w * o.w - x * o.x - y * o.y - z * o.z};
+}
+
+inline Vector3 Quaternion::operator*(Vector3 v) const {
+  // v' = v + 2w(q×v) + 2q×(q×v)
+  Vector3 qv{x, y, z};
+  Vector3 t = Vector3::Cross(qv, v) * 2.0f;
+  return v + t * w + Vector3::Cross(qv, t);
+}
 
 }  // namespace engine
