@@ -1,4 +1,5 @@
 #include "engine/audio/audio_listener.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "menus_fixture.h"
 #include "src/ads/ad_manager.h"
@@ -182,6 +183,55 @@ TEST_F(MenuTest, FromLaunchToTheRideByButtonNames) {
   EXPECT_EQ(activeScene(), "Forest");
   EXPECT_EQ(PlayerPrefs::GetInt(MyGamePrefs::Selected_Level, -1), 1);
   EXPECT_EQ(PlayerPrefs::GetInt(MyGamePrefs::Selected_Bike, -1), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Screen rectangles of the buttons a player can see in the active scene.
+std::vector<std::pair<std::string, engine::Rect>> visibleButtons() {
+  std::vector<std::pair<std::string, engine::Rect>> out;
+  for (engine::Button* b : engine::FindObjectsOfType<engine::Button>()) {
+    engine::Rect r = b->gameObject()->GetComponent<engine::RectTransform>()->screenRect();
+    if (r.width > 1 && r.height > 1) out.push_back({b->gameObject()->name, r});
+  }
+  return out;
+}
+
+// No button of the main menu or the garage sits on another or off the screen, at a wide
+// and at a 4:3 screen; the welcome gift's line ends before its button.
+TEST_F(MenuTest, ButtonsStayApartAndOnScreenAtWideAndSquareScreens) {
+  for (auto [w, h] : {std::pair{1280, 720}, std::pair{1024, 768}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    engine::Screen::SetResolution(w, h);
+    for (const char* scene : {"F_Menu", "Upgrade"}) {
+      SCOPED_TRACE(scene);
+      open(scene);
+      auto buttons = visibleButtons();
+      EXPECT_GE(buttons.size(), 6u);
+      for (size_t i = 0; i < buttons.size(); ++i) {
+        const engine::Rect& a = buttons[i].second;
+        EXPECT_TRUE(a.xMin() >= 0 && a.yMin() >= 0 && a.xMax() <= w && a.yMax() <= h)
+            << buttons[i].first << " leaves the screen";
+        for (size_t j = i + 1; j < buttons.size(); ++j)
+          EXPECT_FALSE(a.Overlaps(buttons[j].second))
+              << buttons[i].first << " overlaps " << buttons[j].first;
+      }
+    }
+    open("F_Menu");
+    engine::GameObject* canvas = engine::GameObject::Find("MenuCanvas");
+    ASSERT_NE(canvas, nullptr);
+    auto* line = canvas->transform()->Find("Page_Menu/WelcomeGift/Text");
+    auto* collect = canvas->transform()->Find("Page_Menu/WelcomeGift/Btn_Collect");
+    ASSERT_TRUE(line && collect);
+    auto* text = line->gameObject()->GetComponent<engine::Text>();
+    auto* rt = line->gameObject()->GetComponent<engine::RectTransform>();
+    float end = rt->screenRect().xMin() + text->preferredWidth() * rt->canvas()->scaleFactor();
+    EXPECT_LT(end,
+              collect->gameObject()->GetComponent<engine::RectTransform>()->screenRect().xMin());
+  }
+  engine::Screen::reset();
 }
 
 }  // namespace
