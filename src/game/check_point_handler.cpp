@@ -16,7 +16,8 @@ void CheckPointHandler::Awake() {
   // The bike's arrow asks through this slot; only the played level's handler wakes.
   BikeHooks::nextCheckpoint = [](Vector3& out) {
     CheckPointHandler* h = CheckPointHandler::_instance.get();
-    if (!h || !h->mg_NextCheckpoint) return false;
+    // Past the last ring the arrow has nothing left to point at.
+    if (!h || h->CheckpointList.empty() || !h->mg_NextCheckpoint) return false;
     out = h->mg_NextCheckpoint->transform()->position();
     return true;
   };

@@ -63,6 +63,9 @@ TEST_F(LevelTest, RingsCountOnlyWhileRidingAndOnlyOnce) {
   handler()->TriggerEntered(last);
   EXPECT_EQ(handler()->CheckPoints_Count, 3);
   EXPECT_EQ(cp->mg_NextCheckpoint.get(), last);
+  // The last ring lingers for its 0.2 s, but the arrow no longer points at it.
+  Vector3 arrow;
+  EXPECT_FALSE(BikeHooks::nextCheckpoint && BikeHooks::nextCheckpoint(arrow));
 }
 
 TEST_F(LevelTest, TwoFailTriggersCountOnceUntilARevive) {
