@@ -304,6 +304,13 @@ struct Builder {
           cam([](BikeCamera* c, bool d) { c->BikeAccelForward(d ? 1.0f : 0.0f); }));
     pedal(p, "Btn_Nitro", "N", kBottomRight, {-96, 236}, kOrange,
           cam([](BikeCamera* c, bool d) { c->BikeShift(d); }));
+    // On a phone these are the only way to the hand brake and to a reset.
+    pedal(p, "Btn_HandBrake", "H", kBottomLeft, {168, 236}, kRed,
+          cam([](BikeCamera* c, bool d) { c->BikeHandBrake(d); }));
+    pedal(p, "Btn_Reset", "\u21BB", kBottomRight, {-240, 236}, kPanelLight,
+          cam([](BikeCamera* c, bool d) {
+            if (d) c->RestBike();
+          }));
 
     // The checkpoint label flies from the middle to the counter.
     GameObject* home = node(p, "CollectHome");

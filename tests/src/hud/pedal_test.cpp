@@ -2,6 +2,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/scene_manager.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
@@ -62,6 +63,23 @@ TEST_F(PedalTest, PedalsHoldWhilePressedAndLetGoWhenTheirGroupIsHidden) {
   EventSystem::PointerUp(At("Btn_Accel"), 0);
   MainLoop::Frame(0.02f);
   EXPECT_EQ(bike->accelFwd, 0.0f);
+}
+
+TEST_F(PedalTest, HandBrakeAndResetHaveTheirOwnPedals) {
+  EventSystem::PointerDown(At("Btn_HandBrake"), 0);
+  MainLoop::Frame(0.02f);
+  EXPECT_TRUE(bike->brake);
+  EventSystem::PointerUp(At("Btn_HandBrake"), 0);
+  MainLoop::Frame(0.02f);
+  EXPECT_FALSE(bike->brake);
+
+  auto* rb = bike->gameObject()->GetComponent<Rigidbody>();
+  ASSERT_NE(rb, nullptr);
+  EventSystem::PointerDown(At("Btn_Reset"), 0);
+  MainLoop::Frame(0.02f);
+  EventSystem::PointerUp(At("Btn_Reset"), 0);
+  MainLoop::Frame(0.02f);
+  EXPECT_GT(rb->velocity().y, 1.0f) << "the reset push lifts the bike";
 }
 
 }  // namespace
