@@ -1,6 +1,9 @@
 #include "src/scenes/riding_visuals.h"
 
 #include <cmath>
+#include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -73,6 +76,22 @@ std::shared_ptr<Mesh> treeMesh(const Palette& p, bool pine, float variant) {
     add(Mesh::Sphere(1.3f, 6, 4, mix(leaves, p.leavesAlt, 0.5f)), {0.9f, 4.4f, 0.4f});
   }
   return Mesh::Combine(parts);
+}
+
+// Meshes are not changed once built (painting a bike copies first), so identical shapes
+// share one mesh across objects and scene builds instead of being rebuilt each time.
+template <class Build>
+std::shared_ptr<Mesh> sharedMesh(const char* shape, std::vector<float> key, Build build) {
+  static std::map<std::pair<std::string, std::vector<float>>, std::shared_ptr<Mesh>> made;
+  std::shared_ptr<Mesh>& m = made[{shape, std::move(key)}];
+  if (!m) m = build();
+  return m;
+}
+
+constexpr int kScenerySectors = 16;
+
+void addColor(std::vector<float>& key, Color c) {
+  key.insert(key.end(), {c.r, c.g, c.b, c.a});
 }
 
 std::shared_ptr<Mesh> rockMesh(Color c, float s) {
@@ -226,10 +245,29 @@ void Terrain(const Palette& p, Transform* parent) {
   WaterLook(water, wsize, p);
 }
 
+namespace {
+std::shared_ptr<Mesh> sceneryMesh(const Palette& p, int sector);
+}  // namespace
+
 void Scenery(const Palette& p, Transform* parent) {
   // Trees and rocks on the slopes around the riding area, combined per sector.
   GameObject* root = GameObject::Create("Scenery", parent);
-  const int sectors = 16;
+  for (int s = 0; s < kScenerySectors; ++s) {
+    std::shared_ptr<Mesh> m = sceneryMesh(p, s);
+    if (!m) continue;
+    GameObject* g = GameObject::Create("Trees", root->transform());
+    draw(g, std::move(m));
+  }
+}
+
+namespace {
+// All sectors of one palette, built together and kept; null for an empty sector.
+std::shared_ptr<Mesh> sceneryMesh(const Palette& p, int sector) {
+  std::vector<float> key{p.snow ? 1.0f : 0.0f, static_cast<float>(sector)};
+  for (Color c : {p.leaves, p.leavesAlt, p.trunk, p.ground, p.rock}) addColor(key, c);
+  static std::map<std::vector<float>, std::shared_ptr<Mesh>> made;
+  if (auto it = made.find(key); it != made.end()) return it->second;
+  const int sectors = kScenerySectors;
   std::vector<std::vector<Mesh::CombineInstance>> parts(sectors);
   std::vector<std::shared_ptr<Mesh>> kinds;
   for (int v = 0; v < 3; ++v) kinds.push_back(treeMesh(p, p.snow || v == 2, v * 0.5f));
@@ -240,27 +278,32 @@ void Scenery(const Palette& p, Transform* parent) {
     float x = std::sin(a) * r, z = std::cos(a) * r;
     int kind = i % 7 == 0 ? 3 : i % 3;
     float s = 0.8f + hash(static_cast<float>(i), 9.1f) * 0.9f;
-    int sector = static_cast<int>(a / (2.0f * Mathf::PI) * sectors) % sectors;
-    parts[sector].push_back(
+    int into = static_cast<int>(a / (2.0f * Mathf::PI) * sectors) % sectors;
+    parts[into].push_back(
         {kinds[kind].get(), Matrix4x4::TRS({x, TerrainHeight(x, z) - 0.2f, z},
                                            Quaternion::Euler(0, i * 37.0f, 0), {s, s, s})});
   }
   for (int s = 0; s < sectors; ++s) {
-    if (parts[s].empty()) continue;
-    GameObject* g = GameObject::Create("Trees", root->transform());
-    draw(g, Mesh::Combine(parts[s]));
+    key[1] = static_cast<float>(s);
+    made[key] = parts[s].empty() ? nullptr : Mesh::Combine(parts[s]);
   }
+  key[1] = static_cast<float>(sector);
+  return made[key];
 }
+}  // namespace
 
 void RingLook(GameObject* obj, float size, const Palette& p) {
-  MeshRenderer* r = draw(obj, Mesh::Torus(size * 0.5f, 0.22f, 20, 6, Color::white()), Glow(p.ring));
+  auto torus = sharedMesh("ring", {size},
+                          [&] { return Mesh::Torus(size * 0.5f, 0.22f, 20, 6, Color::white()); });
+  MeshRenderer* r = draw(obj, std::move(torus), Glow(p.ring));
   r->material()->color = p.ring;
 }
 
 void CoinLook(GameObject* obj) {
-  GameObject* disc =
-      part("CoinFace", obj->transform(), {}, Mesh::Cylinder(0.45f, 0.12f, 12, H::Hex(0xffc83d)),
-           Quaternion::Euler(90, 0, 0), Glow(H::Hex(0x8a5a00)));
+  GameObject* disc = part(
+      "CoinFace", obj->transform(), {},
+      sharedMesh("coin", {}, [] { return Mesh::Cylinder(0.45f, 0.12f, 12, H::Hex(0xffc83d)); }),
+      Quaternion::Euler(90, 0, 0), Glow(H::Hex(0x8a5a00)));
   (void)disc;
 }
 
