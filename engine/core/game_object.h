@@ -26,9 +26,10 @@ T* componentCast(Component* c) {
     const std::type_info* type = nullptr;
     std::ptrdiff_t offset = kNotT;
   };
-  static thread_local Entry cache[16];
+  static thread_local Entry cache[32];
   const std::type_info* type = &typeid(*c);
-  Entry& e = cache[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 15];
+  // Type records sit close together; a multiplicative hash spreads them over the slots.
+  Entry& e = cache[(reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 59];
   if (e.type != type) {
     T* t = dynamic_cast<T*>(c);
     e.offset = t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : kNotT;
