@@ -44,9 +44,18 @@ Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
   return {n.x * s, n.y * s, n.z * s, std::cos(half)};
 }
 
+namespace {
+// A turn about a unit axis; +0 degrees gives exactly what AngleAxis would ({0, 0, 0, 1})
+// without the sine, cosine and square root (most Euler calls leave two angles at zero).
+Quaternion unitAxisTurn(float degrees, Vector3 axis) {
+  if (degrees == 0.0f && !std::signbit(degrees)) return Quaternion::identity();
+  return Quaternion::AngleAxis(degrees, axis);
+}
+}  // namespace
+
 Quaternion Quaternion::Euler(float ex, float ey, float ez) {
-  return AngleAxis(ey, Vector3::up()) * AngleAxis(ex, Vector3::right()) *
-         AngleAxis(ez, Vector3::forward());
+  return unitAxisTurn(ey, Vector3::up()) * unitAxisTurn(ex, Vector3::right()) *
+         unitAxisTurn(ez, Vector3::forward());
 }
 
 Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
