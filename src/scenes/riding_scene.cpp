@@ -187,6 +187,8 @@ void BuildBikes(GameManager* gm, GameObject* camera, const GameObject* blast) {
     c->farClipPlane = 400.0f;
     lc->SetActive(false);
     bc->mg_LCCam = lc;
+    // Every level is a route of rings, so the arrow to the next one rides along.
+    if (bc->mg_NavigateArrow) bc->mg_NavigateArrow->SetActive(true);
     bike->SetActive(false);
     gm->mg_Bikes.emplace_back(bike);
   }

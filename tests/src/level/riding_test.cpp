@@ -53,6 +53,18 @@ class RidingTest : public LevelTest {
 
 }  // namespace
 
+TEST_F(RidingTest, TheArrowPointsAtTheRingThatIsDue) {
+  ride(2);
+  GameObject* arrow = BikeControl::_instance->mg_NavigateArrow;
+  ASSERT_TRUE(arrow);
+  EXPECT_TRUE(arrow->activeInHierarchy());
+  MainLoop::RunFrames(3, 1.0f / 60.0f);
+  Transform* a = arrow->transform();
+  Vector3 ring = CheckPointHandler::_instance->mg_NextCheckpoint->transform()->position();
+  Vector3 flat{ring.x - a->position().x, 0.0f, ring.z - a->position().z};
+  EXPECT_GT(Vector3::Dot(a->forward(), flat.normalized()), 0.99f);
+}
+
 TEST_F(RidingTest, LevelSevenOpensItsRootTimeStartAndBike) {
   ride(7, 3);
   LevelManager* lm = LevelManager::_instance;
