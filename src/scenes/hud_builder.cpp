@@ -312,6 +312,36 @@ struct Builder {
             if (d) c->RestBike();
           }));
 
+    // Speed, gear, revs and nitro, bottom centre between the pedal groups.
+    GameObject* gauge = node(p, "Gauges");
+    place(gauge, {0.5f, 0}, {0, 16}, {300, 104}, {0.5f, 0});
+    panel(gauge, kPanel);
+    GameObject* dial = node(gauge->transform(), "Dial");
+    place(dial, {0, 0.5f}, {56, 6}, {84, 84}, {0.5f, 0.5f});
+    dial->AddComponent<Image>()->sprite = engine::Sprite::Circle();
+    dial->GetComponent<Image>()->color = kPanelLight;
+    GameObject* needle = node(dial->transform(), "Needle");
+    place(needle, kCenter, {0, 0}, {5, 36}, {0.5f, 0});
+    Image* needleImg = needle->AddComponent<Image>();
+    needleImg->color = kOrange;
+    needleImg->raycastTarget = false;
+    refs.bikeUI.tachometerNeedle = needleImg;
+    refs.bikeUI.GearText =
+        textAt(dial->transform(), "Gear", "N", 22, true, kWhite, kCenter, {0, -22}, {40, 26});
+    refs.bikeUI.speedText = textAt(gauge->transform(), "Speed", "0", 46, true, kWhite, {1, 0.5f},
+                                   {-84, 14}, {150, 56}, TextAnchor::MiddleRight);
+    GameObject* barBack = node(gauge->transform(), "NitroBack");
+    place(barBack, {1, 0}, {-16, 14}, {180, 14}, {1, 0});
+    barBack->AddComponent<Image>()->color = kPanelLight;
+    GameObject* bar = node(barBack->transform(), "NitroBar");
+    place(bar, kCenter, {0, 0}, {176, 10}, {0.5f, 0.5f});
+    Image* fill = bar->AddComponent<Image>();
+    fill->color = kBlue;
+    fill->type = Image::Type::Filled;
+    fill->fillMethod = Image::FillMethod::Horizontal;
+    fill->raycastTarget = false;
+    refs.bikeUI.barShiftGUI = fill;
+
     // The checkpoint label flies from the middle to the counter.
     GameObject* home = node(p, "CollectHome");
     place(home, kTop, {0, -200}, {10, 10}, {0.5f, 0.5f});

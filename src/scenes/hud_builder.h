@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
+#include "src/bike/bike_camera.h"
 
 namespace engine {
 class Button;
@@ -28,6 +29,8 @@ struct HudRefs {
   // "Btn_Brake", "Btn_Nitro"). A name on several pages (home, levels, store, retry)
   // keeps the one built last.
   std::map<std::string, engine::Ref<engine::Button>> buttons;
+  // Speed, gear, rev needle and nitro bar, for the chase camera to draw into.
+  BikeCamera::BikeUIClass bikeUI;
 
   engine::Button* button(const std::string& name) const;
 };

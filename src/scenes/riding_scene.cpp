@@ -283,7 +283,8 @@ void BuildRiding(bool snow) {
   GameObject* cam = BuildCamera();
   BuildBikes(gm, cam, BlastTemplate());
   if (!SoundManager::_instance) BuildSoundManager();
-  BuildHud();
+  HudRefs ui = BuildHud();
+  if (auto* chase = cam->GetComponent<BikeCamera>()) chase->BikeUI = ui.bikeUI;
   if (opt.editMode) {
     cam->tag = "Untagged";
     BuildEditor(edited);

@@ -4,6 +4,8 @@
 #include "engine/math/mathf.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "src/bike/bike_camera.h"
 #include "src/bike/bike_control.h"
 #include "src/game/dummy.h"
@@ -63,6 +65,18 @@ TEST_F(RidingTest, TheArrowPointsAtTheRingThatIsDue) {
   Vector3 ring = CheckPointHandler::_instance->mg_NextCheckpoint->transform()->position();
   Vector3 flat{ring.x - a->position().x, 0.0f, ring.z - a->position().z};
   EXPECT_GT(Vector3::Dot(a->forward(), flat.normalized()), 0.99f);
+}
+
+TEST_F(RidingTest, TheChaseCameraDrawsSpeedAndGearOnTheHud) {
+  ride(2);
+  const BikeCamera::BikeUIClass& ui = BikeCamera::_instance->BikeUI;
+  ASSERT_TRUE(ui.speedText && ui.GearText && ui.tachometerNeedle && ui.barShiftGUI);
+  ScriptedInput::setAxis("Vertical", 1.0f);
+  MainLoop::RunSeconds(2.0f);
+  const BikeControl* b = BikeControl::_instance;
+  EXPECT_EQ(ui.speedText->text, std::to_string(static_cast<int>(b->speed)));
+  EXPECT_EQ(ui.GearText->text, std::to_string(b->currentGear));
+  EXPECT_FLOAT_EQ(ui.barShiftGUI->fillAmount, b->powerShift / 100.0f);
 }
 
 TEST_F(RidingTest, LevelSevenOpensItsRootTimeStartAndBike) {
