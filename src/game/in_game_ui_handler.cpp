@@ -124,14 +124,9 @@ void InGameUIHandler::Check_Controlls() {
   if (im_Controlls) im_Controlls->sprite = buttons ? spr_Btns : spr_Tilt;
   for (auto& b : _gControllBtns)
     if (b) b->SetActive(buttons);
-  // A button that vanishes under a finger never sees it lift: let go for it.
-  if (!buttons && BikeCamera::_instance) {
-    BikeCamera::_instance->BikeAccelForward(0.0f);
-    BikeCamera::_instance->BikeAccelBack(0.0f);
-    BikeCamera::_instance->BikeSteer(0.0f);
-    BikeCamera::_instance->BikeHandBrake(false);
-    BikeCamera::_instance->BikeShift(false);
-  }
+  // A steering button that vanishes under a finger never sees it lift: let go for it.
+  // The throttle and brake pedals stay on screen for tilt and keep what they hold.
+  if (!buttons && BikeCamera::_instance) BikeCamera::_instance->BikeSteer(0.0f);
 }
 
 void InGameUIHandler::CheckSoundSprites() {

@@ -233,12 +233,13 @@ struct Builder {
   }
 
   void pedal(Transform* parent, const std::string& name, const std::string& glyph, Vector2 anchor,
-             Vector2 pos, Color c, std::function<void(bool)> hold) {
+             Vector2 pos, Color c, std::function<void(bool)> hold, bool steering = false) {
     Button* b = button(parent, name, glyph, c, anchor, pos, {124, 124}, 54, [] {});
     b->gameObject()->GetComponent<Image>()->color = Color(c.r, c.g, c.b, 0.72f);
     b->onPointerDown.AddListener([hold] { hold(true); });
     b->onPointerUp.AddListener([hold] { hold(false); });
-    hud->_gControllBtns.emplace_back(b->gameObject());
+    // Tilt steers with the phone but still rides on these pedals' throttle and brakes.
+    if (steering) hud->_gControllBtns.emplace_back(b->gameObject());
   }
 
   void buildPlayArea(Transform* canvas) {
@@ -295,9 +296,9 @@ struct Builder {
       };
     };
     pedal(p, "Btn_Left", "\u25C0", kBottomLeft, {96, 96}, kPanelLight,
-          cam([](BikeCamera* c, bool d) { c->BikeSteer(d ? -1.0f : 0.0f); }));
+          cam([](BikeCamera* c, bool d) { c->BikeSteer(d ? -1.0f : 0.0f); }), true);
     pedal(p, "Btn_Right", "\u25B6", kBottomLeft, {240, 96}, kPanelLight,
-          cam([](BikeCamera* c, bool d) { c->BikeSteer(d ? 1.0f : 0.0f); }));
+          cam([](BikeCamera* c, bool d) { c->BikeSteer(d ? 1.0f : 0.0f); }), true);
     pedal(p, "Btn_Brake", "\u25BC", kBottomRight, {-240, 96}, kRed,
           cam([](BikeCamera* c, bool d) { c->BikeAccelBack(d ? -1.0f : 0.0f); }));
     pedal(p, "Btn_Accel", "\u25B2", kBottomRight, {-96, 96}, kGreen,

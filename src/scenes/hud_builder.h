@@ -26,8 +26,8 @@ struct HudRefs {
   engine::Ref<RevivePage> revive;
   // Every button by the name it sends (the sound toggle is "Btn_Sound", the double
   // reward "Btn_DoubleReward"; the bike's pedals "Btn_Left", "Btn_Right", "Btn_Accel",
-  // "Btn_Brake", "Btn_Nitro"). A name on several pages (home, levels, store, retry)
-  // keeps the one built last.
+  // "Btn_Brake", "Btn_Nitro", "Btn_HandBrake", "Btn_Reset"). A name on several pages (home, levels,
+  // store, retry) keeps the one built last.
   std::map<std::string, engine::Ref<engine::Button>> buttons;
   // Speed, gear, rev needle and nitro bar, for the chase camera to draw into.
   BikeCamera::BikeUIClass bikeUI;

@@ -56,10 +56,18 @@ TEST_F(PedalTest, PedalsHoldWhilePressedAndLetGoWhenTheirGroupIsHidden) {
   EXPECT_EQ(bike->steerAmount, 0.0f);
   EXPECT_EQ(bike->accelFwd, 1.0f) << "the other finger still holds";
 
-  // Switching to tilt while the throttle is held: the pedal vanishes and lets go.
+  // Switching to tilt while steering and throttle are held: the steering pedals vanish
+  // and let go; the throttle stays on screen, since tilt rides on it, and keeps holding.
+  EventSystem::PointerDown(At("Btn_Right"), 1);
+  MainLoop::Frame(0.02f);
+  EXPECT_EQ(bike->steerAmount, 1.0f);
   ui.hud->OnBtnClick("Btn_Controlls");
   EXPECT_EQ(MyGamePrefs::_iControlls, 0);
-  EXPECT_EQ(bike->accelFwd, 0.0f);
+  EXPECT_EQ(bike->steerAmount, 0.0f);
+  EXPECT_FALSE(ui.button("Btn_Right")->gameObject()->activeSelf());
+  for (const char* kept : {"Btn_Accel", "Btn_Brake", "Btn_Nitro", "Btn_HandBrake", "Btn_Reset"})
+    EXPECT_TRUE(ui.button(kept)->gameObject()->activeSelf()) << kept;
+  EXPECT_EQ(bike->accelFwd, 1.0f);
   EventSystem::PointerUp(At("Btn_Accel"), 0);
   MainLoop::Frame(0.02f);
   EXPECT_EQ(bike->accelFwd, 0.0f);
