@@ -77,19 +77,6 @@ const Color kWhite = Color::white();
 
 }  // namespace
 
-const std::shared_ptr<Sprite>& MenuArt::Coin() {
-  static auto s = paint(
-      "coin", {
-                  {Color::Hex(0xb8741a), [](float x, float y) { return circle(x, y, 64, 62, 58); }},
-                  {Color::Hex(0xf5b731), [](float x, float y) { return circle(x, y, 64, 66, 56); }},
-                  {Color::Hex(0xffd75e), [](float x, float y) { return circle(x, y, 64, 66, 42); }},
-                  {Color::Hex(0xe09a1f),
-                   [](float x, float y) { return roundBox(x, y, 56, 40, 72, 92, 6); }},
-                  {Color(1, 1, 1, 0.55f), [](float x, float y) { return circle(x, y, 44, 88, 9); }},
-              });
-  return s;
-}
-
 const std::shared_ptr<Sprite>& MenuArt::Lock() {
   static auto s = paint(
       "lock",
@@ -106,48 +93,6 @@ const std::shared_ptr<Sprite>& MenuArt::Lock() {
           {Color::Hex(0x7a4e0b), [](float x, float y) { return circle(x, y, 64, 48, 9); }},
           {Color::Hex(0x7a4e0b), [](float x, float y) { return segment(x, y, 64, 48, 64, 28, 4); }},
       });
-  return s;
-}
-
-namespace {
-std::vector<Layer> speaker() {
-  return {
-      {kWhite, [](float x, float y) { return roundBox(x, y, 14, 46, 44, 82, 4); }},
-      {kWhite,
-       [](float x, float y) {
-         // the cone: a trapezoid from the box to a tall mouth
-         float t = engine::Mathf::Clamp01((x - 40) / 28);
-         float half = 18 + t * 26;
-         float d = std::max(std::fabs(y - 64) - half, std::max(40 - x, x - 68));
-         return d;
-       }},
-  };
-}
-}  // namespace
-
-const std::shared_ptr<Sprite>& MenuArt::SpeakerOn() {
-  static auto s = [] {
-    auto l = speaker();
-    for (float r : {22.0f, 40.0f})
-      l.push_back({kWhite, [r](float x, float y) {
-                     float ring = std::fabs(circle(x, y, 70, 64, r)) - 5;
-                     float ang = std::atan2(y - 64, x - 70);
-                     return std::max(ring, (std::fabs(ang) - 0.8f) * r);
-                   }});
-    return paint("sound-on", l);
-  }();
-  return s;
-}
-
-const std::shared_ptr<Sprite>& MenuArt::SpeakerOff() {
-  static auto s = [] {
-    auto l = speaker();
-    l.push_back(
-        {Color::Hex(0xff5a4e), [](float x, float y) { return segment(x, y, 80, 46, 114, 82, 6); }});
-    l.push_back(
-        {Color::Hex(0xff5a4e), [](float x, float y) { return segment(x, y, 80, 82, 114, 46, 6); }});
-    return paint("sound-off", l);
-  }();
   return s;
 }
 

@@ -7,13 +7,11 @@
 namespace rr {
 
 // The menus' pictures, drawn once in code: flat shapes with soft edges that read at
-// any size (coin, lock, speaker, arrows, star, clouds).
+// any size (lock, arrows, star, home, gear, clouds). Coin and speaker come from UiIcons,
+// so the menus and the riding HUD show the same ones.
 class MenuArt {
  public:
-  static const std::shared_ptr<engine::Sprite>& Coin();
   static const std::shared_ptr<engine::Sprite>& Lock();
-  static const std::shared_ptr<engine::Sprite>& SpeakerOn();
-  static const std::shared_ptr<engine::Sprite>& SpeakerOff();
   // Points right; flip the element's x scale for left.
   static const std::shared_ptr<engine::Sprite>& Arrow();
   static const std::shared_ptr<engine::Sprite>& Star();

@@ -12,6 +12,7 @@
 #include "src/ui/button_effects/gradient.h"
 #include "src/ui/page_anim_handler.h"
 #include "src/ui/tween_handler.h"
+#include "src/ui/ui_icons.h"
 
 namespace rr {
 
@@ -181,7 +182,7 @@ engine::Button* MenuWidgets::IconButton(const std::string& name, GameObject* par
 Text* MenuWidgets::CoinCounter(const std::string& name, GameObject* parent, Vector2 anchor,
                                Vector2 pos) {
   Image* pill = Panel(name, parent, anchor, pos, {230, 62}, MenuStyle::kPanelDark, true);
-  Picture("CoinIcon", pill->gameObject(), MenuArt::Coin(), {0, 0.5f}, {6, 0}, {52, 52});
+  Picture("CoinIcon", pill->gameObject(), UiIcons::Coin(), {0, 0.5f}, {6, 0}, {52, 52});
   return Label("Amount", pill->gameObject(), "0", 32, MenuStyle::kGold, {1, 0.5f}, {-20, 0},
                {150, 50}, true);
 }

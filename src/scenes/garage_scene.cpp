@@ -24,6 +24,7 @@
 #include "src/ui/button_effects/button_high_light_script.h"
 #include "src/ui/button_effects/rotateobject.h"
 #include "src/ui/tween_handler.h"
+#include "src/ui/ui_icons.h"
 
 namespace rr {
 
@@ -204,7 +205,7 @@ void BuildGaragePage(GameObject* canvas, UpgradeManager* um) {
   W::Animate(deal, e_EffectType::Slide, 0.1f, e_SlideFrom::Right, 0.4f);
   GameObject* d = deal->gameObject();
   auto* buy = GarageButton("Btn_Buy", d, "BUY", kBottom, {0, 20}, {300, 86}, S::kAction, ref, 36);
-  W::Picture("CoinIcon", buy->gameObject(), MenuArt::Coin(), {0.5f, 1}, {-70, 96}, {54, 54});
+  W::Picture("CoinIcon", buy->gameObject(), UiIcons::Coin(), {0.5f, 1}, {-70, 96}, {54, 54});
   um->Text_BikeCost = W::Label("Text_BikeCost", buy->gameObject(), "0", 40, Color::Hex(0xb8741a),
                                {0.5f, 1}, {40, 96}, {180, 56}, true);
   um->mg_BtnBuy = buy->gameObject();
@@ -237,7 +238,7 @@ void BuildStorePage(GameObject* canvas, UpgradeManager* um) {
   engine::Image* band =
       W::Panel("TitleBand", card->gameObject(), kTop, {0, 30}, {450, 76}, S::kBlue);
   W::Caption(band->gameObject(), "GET COINS", 36, S::kWhite);
-  W::Picture("CoinIcon", card->gameObject(), MenuArt::Coin(), kCenter, {-170, 40}, {130, 130});
+  W::Picture("CoinIcon", card->gameObject(), UiIcons::Coin(), kCenter, {-170, 40}, {130, 130});
   W::Label("Amount", card->gameObject(), "+1000", 64, Color::Hex(0xe09a1f), kCenter, {60, 60},
            {300, 80}, true);
   W::Label("Pitch", card->gameObject(), "Watch a short video\nfor 1000 coins.", 24, S::kInk,

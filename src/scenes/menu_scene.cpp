@@ -32,6 +32,7 @@
 #include "src/ui/button_effects/material_offset_change.h"
 #include "src/ui/button_effects/rotateobject.h"
 #include "src/ui/tween_handler.h"
+#include "src/ui/ui_icons.h"
 
 namespace rr {
 
@@ -185,7 +186,7 @@ GameObject* BuildMainPage(GameObject* canvas, const MenuRefs& refs) {
 
   // Sound toggle at the top right: the picture shows the state the game is in.
   Ref<MenuHandler> menu = refs.menu;
-  engine::Button* sound = W::IconButton("Btn_Sound", page, MenuArt::SpeakerOn(), kTopRight,
+  engine::Button* sound = W::IconButton("Btn_Sound", page, UiIcons::SoundOn(), kTopRight,
                                         {-24, -22}, 72, S::kBlue, [menu] {
                                           playClick();
                                           if (!menu) return;
@@ -198,8 +199,8 @@ GameObject* BuildMainPage(GameObject* canvas, const MenuRefs& refs) {
   W::Animate(sound, e_EffectType::Slide, 0.05f, e_SlideFrom::Up);
   refs.menu->im_Sound =
       sound->transform()->GetChild(0)->gameObject()->GetComponent<engine::Image>();
-  refs.menu->spr_SoundOn = MenuArt::SpeakerOn();
-  refs.menu->spr_SoundOff = MenuArt::SpeakerOff();
+  refs.menu->spr_SoundOn = UiIcons::SoundOn();
+  refs.menu->spr_SoundOff = UiIcons::SoundOff();
   auto* settings = MenuIconButton("Btn_Settings", page, MenuArt::Gear(), kTopRight, {-112, -22}, 72,
                                   S::kBlue, refs);
   W::Animate(settings, e_EffectType::Slide, 0.1f, e_SlideFrom::Up);
@@ -244,7 +245,7 @@ GameObject* BuildMainPage(GameObject* canvas, const MenuRefs& refs) {
     // Sized so the line ends before the button, and the panel fits between the corner
     // buttons on a 4:3 screen as well.
     engine::Image* gift = W::Panel("WelcomeGift", page, kBottom, {0, 24}, {580, 88}, S::kPanelDark);
-    W::Picture("CoinIcon", gift->gameObject(), MenuArt::Coin(), {0, 0.5f}, {14, 0}, {60, 60});
+    W::Picture("CoinIcon", gift->gameObject(), UiIcons::Coin(), {0, 0.5f}, {14, 0}, {60, 60});
     W::Label("Text", gift->gameObject(), "Welcome gift: 500 coins!", 22, S::kGold, {0, 0.5f},
              {82, 0}, {320, 60}, true)
         ->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
@@ -313,7 +314,7 @@ GameObject* BuildCoinPage(GameObject* canvas, const char* pageName, const char* 
   GameObject* page = W::Page(pageName, canvas);
   TopCoins(page, refs.menu);
   GameObject* card = Card(page, title, {640, 440});
-  W::Picture("CoinIcon", card, MenuArt::Coin(), kCenter, {-170, 40}, {130, 130});
+  W::Picture("CoinIcon", card, UiIcons::Coin(), kCenter, {-170, 40}, {130, 130});
   W::Label("Amount", card, "+1000", 64, Color::Hex(0xe09a1f), kCenter, {60, 60}, {300, 80}, true);
   W::Label("Pitch", card, pitch, 24, S::kInk, kCenter, {60, 0}, {320, 60});
   auto* watch = MenuButton("WatchVideo", card, "WATCH VIDEO", kBottom, {-110, 40}, {280, 76},

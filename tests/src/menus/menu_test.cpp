@@ -7,6 +7,7 @@
 #include "src/menus/menu_art.h"
 #include "src/menus/menu_handler.h"
 #include "src/menus/ui_handler.h"
+#include "src/ui/ui_icons.h"
 
 using engine::PlayerPrefs;
 using rr::MenuHandler;
@@ -131,11 +132,11 @@ TEST_F(MenuTest, SoundToggleFollowsTheSettingAndTheListener) {
   PlayerPrefs::SetInt("SoundStatus", 7);  // out of shape: counts as off
   open("F_Menu");
   EXPECT_EQ(engine::AudioListener::volume, 0.0f);
-  EXPECT_EQ(menu()->im_Sound->sprite, rr::MenuArt::SpeakerOff());
+  EXPECT_EQ(menu()->im_Sound->sprite, rr::UiIcons::SoundOff());
   press("Btn_Sound");  // any value other than 1 switches on
   EXPECT_EQ(MyGamePrefs::_iSoundStatus, 1);
   EXPECT_EQ(engine::AudioListener::volume, 1.0f);
-  EXPECT_EQ(menu()->im_Sound->sprite, rr::MenuArt::SpeakerOn());
+  EXPECT_EQ(menu()->im_Sound->sprite, rr::UiIcons::SoundOn());
   press("Btn_Sound");
   EXPECT_EQ(MyGamePrefs::_iSoundStatus, 0);
   EXPECT_EQ(engine::AudioListener::volume, 0.0f);
