@@ -1,8 +1,5 @@
 #include "engine/platform/settings.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cassert>
 #include <charconv>
 #include <cmath>
@@ -16,6 +13,7 @@
 #include <variant>
 
 #include "engine/core/log.h"
+#include "engine/core/user_dirs.h"
 
 namespace engine {
 
@@ -277,12 +275,6 @@ bool setValue(const std::string& key, Value value) {
   return true;
 }
 
-fs::path homeDir() {
-  if (const char* home = std::getenv("HOME"); home && *home) return home;
-  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
-  return {};
-}
-
 }  // namespace
 
 void Settings::define(const std::string& key, bool v) {
@@ -344,10 +336,7 @@ Settings::LoadResult Settings::loadFile(const fs::path& file, bool optional) {
 }
 
 fs::path Settings::defaultConfigPath() {
-  // Relative XDG paths are to be ignored.
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/')
-    return fs::path(xdg) / "ringrider" / "settings.json";
-  return homeDir() / ".config" / "ringrider" / "settings.json";
+  return XdgBaseDir("XDG_CONFIG_HOME", ".config") / "ringrider" / "settings.json";
 }
 
 Settings::LoadResult Settings::loadDefault(const fs::path& settingsArg) {

@@ -1,8 +1,6 @@
 #include "engine/prefs/player_prefs.h"
 
-#include <pwd.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -12,6 +10,7 @@
 #include <variant>
 
 #include "engine/core/log.h"
+#include "engine/core/user_dirs.h"
 
 namespace engine {
 
@@ -259,12 +258,6 @@ T get(const std::string& key, const T& defaultValue) {
   return v ? *v : defaultValue;
 }
 
-fs::path homeDir() {
-  if (const char* home = std::getenv("HOME"); home && *home) return home;
-  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
-  return {};
-}
-
 }  // namespace
 
 bool PlayerPrefs::Open(const fs::path& dataDir) {
@@ -323,10 +316,7 @@ bool PlayerPrefs::persistent() {
 }
 
 fs::path PlayerPrefs::DefaultDataDir() {
-  // Relative XDG paths are to be ignored, so a stray value cannot scatter saves.
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
-    return fs::path(xdg) / "ringrider";
-  return homeDir() / ".local" / "share" / "ringrider";
+  return XdgBaseDir("XDG_DATA_HOME", ".local/share") / "ringrider";
 }
 
 void PlayerPrefs::SetInt(const std::string& key, int value) {
