@@ -3,8 +3,8 @@
 #include <SDL.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/application.h"
@@ -35,8 +35,12 @@ struct AppState {
 } app;
 }  // namespace
 
-const Options& GameApp::options() { return app.opt; }
-bool GameApp::windowed() { return app.windowed; }
+const Options& GameApp::options() {
+  return app.opt;
+}
+bool GameApp::windowed() {
+  return app.windowed;
+}
 
 int GameApp::Setup(const Options& opt) {
   app.opt = opt;
@@ -50,22 +54,29 @@ int GameApp::Setup(const Options& opt) {
   Application::persistentDataPath = dataDir;
   PlayerPrefs::Open(dataDir);
 
-  Application::platform = opt.platform == "phone" ? RuntimePlatform::Android : RuntimePlatform::Desktop;
+  Application::platform =
+      opt.platform == "phone" ? RuntimePlatform::Android : RuntimePlatform::Desktop;
   InputSystem::Register();
   // Mouse and touches reach the UI through the input module, so scripted pointers do too.
   static int pointerWiring = Input::AddPointerListener([](const PointerEvent& e) {
     switch (e.phase) {
-      case PointerPhase::Down: EventSystem::PointerDown(e.position, e.pointerId); break;
-      case PointerPhase::Up: EventSystem::PointerUp(e.position, e.pointerId); break;
-      case PointerPhase::Move: EventSystem::PointerMove(e.position, e.pointerId); break;
+      case PointerPhase::Down:
+        EventSystem::PointerDown(e.position, e.pointerId);
+        break;
+      case PointerPhase::Up:
+        EventSystem::PointerUp(e.position, e.pointerId);
+        break;
+      case PointerPhase::Move:
+        EventSystem::PointerMove(e.position, e.pointerId);
+        break;
     }
   });
   (void)pointerWiring;
   World::AddModule(&Renderer::instance());
 
   app.windowed = false;
-  bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") ||
-                    std::getenv("SDL_VIDEODRIVER");
+  bool hasDisplay =
+      std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
   if (!opt.headless && !hasDisplay) Log::Info("no display found: running headless");
   if (!opt.headless && hasDisplay) {
     WindowOptions w;

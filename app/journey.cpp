@@ -61,7 +61,9 @@ bool onLevelSelection(const std::string& card) {
   return false;
 }
 
-int coins() { return PlayerPrefs::GetInt(MyGamePrefs::TotalCoins, 0); }
+int coins() {
+  return PlayerPrefs::GetInt(MyGamePrefs::TotalCoins, 0);
+}
 
 // In the garage: the cheapest bike not yet owned that the coins pay for, bought by
 // stepping to it and pressing Buy. Returns false only when a step went wrong.
@@ -73,8 +75,8 @@ bool buyWhatWeCanAfford() {
   for (int i = 0; i < count && i < static_cast<int>(um->mi_BikeCost.size()); ++i) {
     if (MyGamePrefs::IsBikeUnlocked(i) || um->mi_BikeCost[static_cast<size_t>(i)] > coins())
       continue;
-    if (target < 0 || um->mi_BikeCost[static_cast<size_t>(i)] <
-                          um->mi_BikeCost[static_cast<size_t>(target)])
+    if (target < 0 ||
+        um->mi_BikeCost[static_cast<size_t>(i)] < um->mi_BikeCost[static_cast<size_t>(target)])
       target = i;
   }
   if (target < 0) return true;

@@ -3,8 +3,8 @@
 #include <iostream>
 #include <string>
 
-#include "app/game_app.h"
 #include "app/autopilot.h"
+#include "app/game_app.h"
 #include "app/journey.h"
 #include "app/options.h"
 #include "app/script_driver.h"

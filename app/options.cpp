@@ -79,7 +79,9 @@ const std::vector<OptionSpec>& specs() {
       {"--after", "SECONDS", "game time before --screenshot (default 1)",
        [](Options& o, const std::string& v) { return toFloat(v, o.after); }},
       {"--level", "N", "ride level N (1..20) at once",
-       [](Options& o, const std::string& v) { return toInt(v, o.level) && o.level >= 1 && o.level <= 20; }},
+       [](Options& o, const std::string& v) {
+         return toInt(v, o.level) && o.level >= 1 && o.level <= 20;
+       }},
       {"--bike", "B", "with --level: ride bike B (0..9)",
        [](Options& o, const std::string& v) { return toInt(v, o.bike) && o.bike <= 9; }},
       {"--autopilot", nullptr, "let the autopilot ride (with --level, --all-levels, or 'journey')",
@@ -87,9 +89,13 @@ const std::vector<OptionSpec>& specs() {
       {"--all-levels", nullptr, "autopilot: ride levels 1..20 in turn and print a table",
        [](Options& o, const std::string&) { return o.allLevels = true; }},
       {"--levels", "N", "autopilot journey: play levels 1..N from the first scene",
-       [](Options& o, const std::string& v) { return toInt(v, o.levels) && o.levels >= 1 && o.levels <= 20; }},
+       [](Options& o, const std::string& v) {
+         return toInt(v, o.levels) && o.levels >= 1 && o.levels <= 20;
+       }},
       {"--edit-level", "N", "level authoring: click the ground to drop ring markers for level N",
-       [](Options& o, const std::string& v) { return toInt(v, o.editLevel) && o.editLevel >= 1 && o.editLevel <= 20; }},
+       [](Options& o, const std::string& v) {
+         return toInt(v, o.editLevel) && o.editLevel >= 1 && o.editLevel <= 20;
+       }},
       {"--script", "FILE", "play the game from an automation script (- for standard input)",
        [](Options& o, const std::string& v) {
          o.script = v;

@@ -21,9 +21,9 @@ struct Options {
   bool autopilot = false;
   std::string autopilotMode;  // "" rides one level; "journey" plays from the first scene
   bool allLevels = false;
-  int levels = 0;     // journey: how many levels
-  int editLevel = 0;  // level authoring mode for level N
-  std::string script; // automation script file, "-" for standard input
+  int levels = 0;      // journey: how many levels
+  int editLevel = 0;   // level authoring mode for level N
+  std::string script;  // automation script file, "-" for standard input
 };
 
 // Parses the command line; on a bad option returns nullopt and fills error.

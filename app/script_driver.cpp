@@ -57,7 +57,8 @@ std::string joinFrom(const std::vector<std::string>& w, size_t from) {
 float number(const std::string& s, const char* what) {
   char* end = nullptr;
   float v = std::strtof(s.c_str(), &end);
-  if (s.empty() || *end || !std::isfinite(v)) throw Failure{2, std::string("bad ") + what + " \"" + s + "\""};
+  if (s.empty() || *end || !std::isfinite(v))
+    throw Failure{2, std::string("bad ") + what + " \"" + s + "\""};
   return v;
 }
 
@@ -126,11 +127,16 @@ std::string fmt(float v) {
 
 const char* stateName(e_GameState s) {
   switch (s) {
-    case e_GameState::GamePlay: return "GamePlay";
-    case e_GameState::Pause: return "Pause";
-    case e_GameState::LC: return "LC";
-    case e_GameState::LF: return "LF";
-    case e_GameState::Revive: return "Revive";
+    case e_GameState::GamePlay:
+      return "GamePlay";
+    case e_GameState::Pause:
+      return "Pause";
+    case e_GameState::LC:
+      return "LC";
+    case e_GameState::LF:
+      return "LF";
+    case e_GameState::Revive:
+      return "Revive";
   }
   return "?";
 }
@@ -199,7 +205,7 @@ std::string query(const std::vector<std::string>& w, size_t at, size_t& used) {
   if (cmd == "playing") {
     used = 2;
     return componentAt<AudioSource>(arg(1, "playing PATH"), "AudioSource")->isPlaying() ? "true"
-                                                                                         : "false";
+                                                                                        : "false";
   }
   if (cmd == "state") {
     used = 1;
@@ -210,8 +216,8 @@ std::string query(const std::vector<std::string>& w, size_t at, size_t& used) {
 }
 
 bool isQuery(const std::string& c) {
-  static const char* q[] = {"scene", "active", "text", "fill", "list", "prefs",
-                            "volume", "timescale", "playing", "state"};
+  static const char* q[] = {"scene", "active", "text",      "fill",    "list",
+                            "prefs", "volume", "timescale", "playing", "state"};
   for (const char* x : q)
     if (c == x) return true;
   return false;
@@ -322,7 +328,8 @@ std::string execute(const std::vector<std::string>& w, LogWatch& logs) {
     std::string value = joinFrom(w, 4);
     if (type == "int") {
       float v = number(value, "int");
-      if (v != std::floor(v) || std::fabs(v) > 2147483647.0f) throw Failure{2, "bad int \"" + value + "\""};
+      if (v != std::floor(v) || std::fabs(v) > 2147483647.0f)
+        throw Failure{2, "bad int \"" + value + "\""};
       PlayerPrefs::SetInt(w[3], static_cast<int>(v));
     } else if (type == "float") {
       PlayerPrefs::SetFloat(w[3], number(value, "float"));

@@ -1,11 +1,10 @@
 #include "engine/audio/audio_system.h"
 
-#include <cstdlib>
-#include <filesystem>
-
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"

@@ -72,13 +72,15 @@ class Component : public Object {
   // CancelInvoke or this component's destruction. Game time (time scale applies).
   template <class C>
   void Invoke(void (C::*method)(), float seconds) {
-    scheduleInvoke(MethodKey::of(method), [this, method] { (static_cast<C*>(this)->*method)(); },
-                   seconds, -1.0f);
+    scheduleInvoke(
+        MethodKey::of(method), [this, method] { (static_cast<C*>(this)->*method)(); }, seconds,
+        -1.0f);
   }
   template <class C>
   void InvokeRepeating(void (C::*method)(), float seconds, float rate) {
-    scheduleInvoke(MethodKey::of(method), [this, method] { (static_cast<C*>(this)->*method)(); },
-                   seconds, rate);
+    scheduleInvoke(
+        MethodKey::of(method), [this, method] { (static_cast<C*>(this)->*method)(); }, seconds,
+        rate);
   }
   template <class C>
   void CancelInvoke(void (C::*method)()) {

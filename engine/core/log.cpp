@@ -20,10 +20,18 @@ LogState& state() {
 }
 }  // namespace
 
-bool Log::debugEnabled() { return state().debug; }
-void Log::setDebugEnabled(bool on) { state().debug = on; }
-void Log::setEcho(bool on) { state().echo = on; }
-bool Log::echo() { return state().echo; }
+bool Log::debugEnabled() {
+  return state().debug;
+}
+void Log::setDebugEnabled(bool on) {
+  state().debug = on;
+}
+void Log::setEcho(bool on) {
+  state().echo = on;
+}
+bool Log::echo() {
+  return state().echo;
+}
 
 int Log::addSink(Sink sink) {
   std::lock_guard<std::mutex> lock(state().mutex);

@@ -17,11 +17,17 @@ class Log {
     if (debugEnabled()) write(LogLevel::Debug, concat(a...));
   }
   template <class... A>
-  static void Info(const A&... a) { write(LogLevel::Info, concat(a...)); }
+  static void Info(const A&... a) {
+    write(LogLevel::Info, concat(a...));
+  }
   template <class... A>
-  static void Warning(const A&... a) { write(LogLevel::Warning, concat(a...)); }
+  static void Warning(const A&... a) {
+    write(LogLevel::Warning, concat(a...));
+  }
   template <class... A>
-  static void Error(const A&... a) { write(LogLevel::Error, concat(a...)); }
+  static void Error(const A&... a) {
+    write(LogLevel::Error, concat(a...));
+  }
 
   static bool debugEnabled();
   static void setDebugEnabled(bool on);

@@ -21,7 +21,9 @@ Clock& clock() {
 }
 }  // namespace
 
-void MainLoop::reset() { clock() = Clock{}; }
+void MainLoop::reset() {
+  clock() = Clock{};
+}
 
 void MainLoop::Frame(float dt) {
   World& w = World::get();
@@ -87,8 +89,7 @@ void MainLoop::RunSeconds(float gameSeconds, float frameTime) {
   float end = Time::time + gameSeconds;
   // Bounded, so a time scale of 0 cannot hang a headless run.
   int guard = static_cast<int>(gameSeconds / (frameTime > 0 ? frameTime : 1.0f / 60)) * 4 + 10;
-  while (Time::time + 1e-6f < end && guard-- > 0 && !Application::quitRequested())
-    Frame(frameTime);
+  while (Time::time + 1e-6f < end && guard-- > 0 && !Application::quitRequested()) Frame(frameTime);
 }
 
 }  // namespace engine

@@ -9,10 +9,14 @@ uint64_t nextId() {
 }
 }  // namespace
 
-Object::Object() : life_(std::make_shared<Lifeline>()), id_(nextId()) { life_->object = this; }
+Object::Object() : life_(std::make_shared<Lifeline>()), id_(nextId()) {
+  life_->object = this;
+}
 
 Object::Object(const Object&) : Object() {}
 
-Object::~Object() { life_->object = nullptr; }
+Object::~Object() {
+  life_->object = nullptr;
+}
 
 }  // namespace engine

@@ -54,7 +54,9 @@ void SceneManager::Register(std::string name, int buildIndex, Builder builder) {
   reg.push_back({std::move(name), buildIndex, std::move(builder)});
 }
 
-bool SceneManager::IsRegistered(std::string_view name) { return findByName(name) != nullptr; }
+bool SceneManager::IsRegistered(std::string_view name) {
+  return findByName(name) != nullptr;
+}
 
 int SceneManager::sceneCountInBuildSettings() {
   int count = 0;
@@ -102,7 +104,9 @@ SceneInfo SceneManager::GetActiveScene() {
   return {s->name(), s->buildIndex()};
 }
 
-Scene* SceneManager::activeScene() { return World::get().activeScene(); }
+Scene* SceneManager::activeScene() {
+  return World::get().activeScene();
+}
 
 int SceneManager::AddSceneLoaded(LoadedCallback cb) {
   int id = state().nextId++;
@@ -110,7 +114,9 @@ int SceneManager::AddSceneLoaded(LoadedCallback cb) {
   return id;
 }
 
-void SceneManager::RemoveSceneLoaded(int id) { state().loaded.erase(id); }
+void SceneManager::RemoveSceneLoaded(int id) {
+  state().loaded.erase(id);
+}
 
 void SceneManager::updateAsyncLoads() {
   auto& list = state().async;
@@ -128,7 +134,9 @@ void SceneManager::updateAsyncLoads() {
   }
 }
 
-bool SceneManager::switchPending() { return !state().pending.empty(); }
+bool SceneManager::switchPending() {
+  return !state().pending.empty();
+}
 
 void SceneManager::performPendingSwitch() {
   State& st = state();

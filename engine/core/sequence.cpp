@@ -32,7 +32,9 @@ WaitAwaiter WaitForSecondsRealtime(float seconds) {
   return {SequenceWait{SequenceWait::Kind::UnscaledUntil, seconds, 0, {}}};
 }
 
-WaitAwaiter NextFrame() { return {SequenceWait{SequenceWait::Kind::Frame, 0, 0, {}}}; }
+WaitAwaiter NextFrame() {
+  return {SequenceWait{SequenceWait::Kind::Frame, 0, 0, {}}};
+}
 
 WaitAwaiter WaitUntil(std::function<bool()> condition) {
   return {SequenceWait{SequenceWait::Kind::Condition, 0, 0, std::move(condition)}};
@@ -42,7 +44,9 @@ WaitAwaiter WaitWhile(std::function<bool()> condition) {
   return WaitUntil([c = std::move(condition)] { return !c(); });
 }
 
-bool SequenceHandle::running() const { return state_ && !state_->finished && !state_->stopped; }
+bool SequenceHandle::running() const {
+  return state_ && !state_->finished && !state_->stopped;
+}
 
 void SequenceHandle::stop() const {
   if (state_) state_->stop();

@@ -48,8 +48,7 @@ void World::activate(GameObject* obj, bool parentActive) {
       awakeAndEnable(obj->components_[i].get());
     std::vector<Transform*> kids = obj->transform_->children_;
     for (Transform* k : kids)
-      if (obj->activeInHierarchy_ && k->parent_ == obj->transform_)
-        activate(k->gameObject_, true);
+      if (obj->activeInHierarchy_ && k->parent_ == obj->transform_) activate(k->gameObject_, true);
   } else {
     for (size_t i = 0; i < obj->components_.size(); ++i) disable(obj->components_[i].get());
     stopSequencesOf(obj);
@@ -168,8 +167,8 @@ void World::runLateUpdate() {
 
 // ---------------------------------------------------------------- scheduled calls
 
-void World::scheduleInvoke(Component* owner, MethodKey key, std::function<void()> fn,
-                           float delay, float rate) {
+void World::scheduleInvoke(Component* owner, MethodKey key, std::function<void()> fn, float delay,
+                           float rate) {
   if (rate == 0.0f) rate = Time::fixedDeltaTime;  // a zero rate would spin forever
   auto s = std::make_unique<Scheduled>();
   s->owner = owner;
@@ -207,11 +206,10 @@ void World::runScheduledCalls() {
     std::function<void()> fn = s->fn;  // the call may cancel or schedule others
     fn();
   }
-  scheduled_.erase(std::remove_if(scheduled_.begin(), scheduled_.end(),
-                                  [](const std::unique_ptr<Scheduled>& s) {
-                                    return s->cancelled || !s->owner;
-                                  }),
-                   scheduled_.end());
+  scheduled_.erase(
+      std::remove_if(scheduled_.begin(), scheduled_.end(),
+                     [](const std::unique_ptr<Scheduled>& s) { return s->cancelled || !s->owner; }),
+      scheduled_.end());
 }
 
 // ---------------------------------------------------------------- sequences
@@ -244,11 +242,10 @@ void World::runSequences() {
     }
     if (s->ready()) s->resume();
   }
-  sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(),
-                                  [](const std::shared_ptr<SequenceState>& s) {
-                                    return s->finished;
-                                  }),
-                   sequences_.end());
+  sequences_.erase(
+      std::remove_if(sequences_.begin(), sequences_.end(),
+                     [](const std::shared_ptr<SequenceState>& s) { return s->finished; }),
+      sequences_.end());
 }
 
 void World::stopSequencesOf(Component* owner) {
@@ -408,7 +405,8 @@ void World::endBuilding() {
 
 void World::makePersistent(GameObject* obj) {
   if (obj->transform_->parent_) {
-    Log::Warning("DontDestroyOnLoad keeps whole roots: keeping ", obj->transform()->root()->gameObject()->name);
+    Log::Warning("DontDestroyOnLoad keeps whole roots: keeping ",
+                 obj->transform()->root()->gameObject()->name);
     obj = obj->transform()->root()->gameObject();
   }
   if (obj->scene_ == persistent_.get()) return;

@@ -11,7 +11,9 @@ std::mt19937& generator() {
 }
 }  // namespace
 
-void Random::InitState(uint32_t seed) { generator().seed(seed); }
+void Random::InitState(uint32_t seed) {
+  generator().seed(seed);
+}
 
 int Random::Range(int min, int max) {
   if (max <= min) return min;
@@ -27,6 +29,8 @@ float Random::Range(float min, float max) {
   return min + (max - min) * (static_cast<float>(d(generator())) / kSteps);
 }
 
-float Random::value() { return Range(0.0f, 1.0f); }
+float Random::value() {
+  return Range(0.0f, 1.0f);
+}
 
 }  // namespace engine

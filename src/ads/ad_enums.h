@@ -31,7 +31,14 @@ enum class Actiontype {
 };
 
 // Kinds of reward handed to the coin-adding operation.
-enum class RewardType { WelcomeGift = 0, Coins = 1, DoubleCoins = 2, Resume = 3, WatchVideoAgain = 4, Gift = 5 };
+enum class RewardType {
+  WelcomeGift = 0,
+  Coins = 1,
+  DoubleCoins = 2,
+  Resume = 3,
+  WatchVideoAgain = 4,
+  Gift = 5
+};
 
 // Why coins were granted; the coins-added pop-up picks its thank-you text by it.
 enum class RewardDescType {
@@ -44,7 +51,16 @@ enum class RewardDescType {
   Other = 6
 };
 
-enum class GameCategory { Driving = 0, Simulation = 1, Action = 2, Racing = 3, Casual = 4, Tapping = 5, Match3 = 6, Other = 7 };
+enum class GameCategory {
+  Driving = 0,
+  Simulation = 1,
+  Action = 2,
+  Racing = 3,
+  Casual = 4,
+  Tapping = 5,
+  Match3 = 6,
+  Other = 7
+};
 
 enum class e_publisher { Harborlane = 0, Quillstone = 1, Tidewick = 2 };
 

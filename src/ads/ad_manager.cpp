@@ -7,10 +7,13 @@ namespace rr {
 // The ad orchestration itself arrives with the ad framework; until then the
 // manager only records what the game reports.
 
-void AdManager::Awake() { instance = this; }
+void AdManager::Awake() {
+  instance = this;
+}
 
 void AdManager::RunActions(PageType page, int lvlNo, int score) {
-  engine::Log::Debug("ad report: page ", static_cast<int>(page), " level ", lvlNo, " score ", score);
+  engine::Log::Debug("ad report: page ", static_cast<int>(page), " level ", lvlNo, " score ",
+                     score);
 }
 
 void AdManager::RunActions(Actiontype action, int lvlNo, int score) {
@@ -23,10 +26,16 @@ void AdManager::ShowRewardVideoWithCallback(RewardVideoCallback callback) {
   (void)callback;
 }
 
-void AdManager::ShowToast(const std::string& msg) { engine::Log::Info("toast: ", msg); }
+void AdManager::ShowToast(const std::string& msg) {
+  engine::Log::Info("toast: ", msg);
+}
 
-void AdManager::PrivayPolicyClick() { engine::Log::Debug("privacy policy requested"); }
+void AdManager::PrivayPolicyClick() {
+  engine::Log::Debug("privacy policy requested");
+}
 
-void AdManager::ShowMoreGames() { engine::Log::Debug("more games requested"); }
+void AdManager::ShowMoreGames() {
+  engine::Log::Debug("more games requested");
+}
 
 }  // namespace rr

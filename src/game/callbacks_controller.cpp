@@ -8,12 +8,17 @@
 
 namespace rr {
 
-void CallbacksController::Awake() { instance = this; }
+void CallbacksController::Awake() {
+  instance = this;
+}
 
-void CallbacksController::AddCoins(int coins, RewardDescType, RewardType) { AddCoins(coins); }
+void CallbacksController::AddCoins(int coins, RewardDescType, RewardType) {
+  AddCoins(coins);
+}
 
 void CallbacksController::AddCoins(int coins) {
-  int64_t sum = static_cast<int64_t>(engine::PlayerPrefs::GetInt(MyGamePrefs::TotalCoins, 0)) + coins;
+  int64_t sum =
+      static_cast<int64_t>(engine::PlayerPrefs::GetInt(MyGamePrefs::TotalCoins, 0)) + coins;
   if (sum > INT_MAX) sum = INT_MAX;
   if (sum < INT_MIN) sum = INT_MIN;
   engine::PlayerPrefs::SetInt(MyGamePrefs::TotalCoins, static_cast<int>(sum));

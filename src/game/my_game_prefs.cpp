@@ -9,22 +9,30 @@ namespace rr {
 
 using engine::PlayerPrefs;
 
-StoredInt::operator int() const { return PlayerPrefs::GetInt(key_, default_); }
+StoredInt::operator int() const {
+  return PlayerPrefs::GetInt(key_, default_);
+}
 
 StoredInt& StoredInt::operator=(int v) {
   PlayerPrefs::SetInt(key_, v);
   return *this;
 }
 
-void MyGamePrefs::ToggleSound() { _iSoundStatus = (_iSoundStatus != 1) ? 1 : 0; }
+void MyGamePrefs::ToggleSound() {
+  _iSoundStatus = (_iSoundStatus != 1) ? 1 : 0;
+}
 
-void MyGamePrefs::ToggleControlls() { _iControlls = (_iControlls != 1) ? 1 : 0; }
+void MyGamePrefs::ToggleControlls() {
+  _iControlls = (_iControlls != 1) ? 1 : 0;
+}
 
-float MyGamePrefs::SoundVolume() { return _iSoundStatus == 1 ? 1.0f : 0.0f; }
+float MyGamePrefs::SoundVolume() {
+  return _iSoundStatus == 1 ? 1.0f : 0.0f;
+}
 
 std::string MyGamePrefs::SceneForLevel(int level) {
-  bool forest = std::find(_iForestLevels.begin(), _iForestLevels.end(), level) !=
-                _iForestLevels.end();
+  bool forest =
+      std::find(_iForestLevels.begin(), _iForestLevels.end(), level) != _iForestLevels.end();
   return forest ? "Forest" : "Snow";
 }
 

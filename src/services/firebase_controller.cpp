@@ -7,7 +7,9 @@ namespace rr {
 // The analytics service itself arrives with the platform services; until it is up
 // every event is dropped, as the service's own contract says.
 
-void FirebaseController::Awake() { Instance = this; }
+void FirebaseController::Awake() {
+  Instance = this;
+}
 
 void FirebaseController::LogFirebaseEvent(const std::string& _log, const std::string& paramname,
                                           const std::string& value) {

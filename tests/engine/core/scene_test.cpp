@@ -55,8 +55,8 @@ TEST_F(SceneTest, SwitchHappensAtTheEndOfTheFrameInHandOverOrder) {
   frames(1);
   EXPECT_EQ(SceneManager::GetActiveScene().name, "B");
   EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 1);
-  EXPECT_EQ(journal.lines, (std::vector<std::string>{"a.OnDestroy", "b.Awake", "loaded B",
-                                                     "b.Start"}));
+  EXPECT_EQ(journal.lines,
+            (std::vector<std::string>{"a.OnDestroy", "b.Awake", "loaded B", "b.Start"}));
   frames(1);
   EXPECT_EQ(journal.lines.back(), "b.Update");
 }
@@ -150,6 +150,6 @@ TEST_F(SceneTest, SurvivorsMadeByABuilderWakeWithTheScene) {
   });
   SceneManager::LoadScene("Boot");
   frames(2);
-  EXPECT_EQ(journal.lines, (std::vector<std::string>{"s.Awake", "loaded Boot", "s.Start",
-                                                     "s.Update"}));
+  EXPECT_EQ(journal.lines,
+            (std::vector<std::string>{"s.Awake", "loaded Boot", "s.Start", "s.Update"}));
 }

@@ -30,8 +30,8 @@ TEST(Quaternion, EulerOrderIsZThenXThenY) {
 }
 
 TEST(Quaternion, EulerAnglesRoundTripInZeroTo360) {
-  const Vector3 cases[] = {{10, 20, 30},   {350, 10, 5},  {45, 270, 180}, {0, 0, 0},
-                           {300, 359, 1},  {80, 120, 250}, {275, 90, 95}};
+  const Vector3 cases[] = {{10, 20, 30},  {350, 10, 5},   {45, 270, 180}, {0, 0, 0},
+                           {300, 359, 1}, {80, 120, 250}, {275, 90, 95}};
   for (Vector3 e : cases) {
     Vector3 back = Quaternion::Euler(e).eulerAngles();
     for (int i = 0; i < 3; ++i) {
@@ -48,7 +48,7 @@ TEST(Quaternion, RollTestReadsUpsideDownBetween90And270) {
     float pitch, heading, roll;
     bool upsideDown;
   };
-  const Case cases[] = {{0, 0, 10, false},    {0, 135, 80, false}, {0, 45, 100, true},
+  const Case cases[] = {{0, 0, 10, false},    {0, 135, 80, false},  {0, 45, 100, true},
                         {10, 300, 180, true}, {-10, 90, 260, true}, {0, 200, 280, false}};
   for (const Case& c : cases) {
     float z = Quaternion::Euler(c.pitch, c.heading, c.roll).eulerAngles().z;

@@ -79,8 +79,8 @@ TEST_F(SavedStateTest, LevelUnlockRules) {
 
 TEST_F(SavedStateTest, SceneOfEachLevel) {
   for (int level = 1; level <= 20; ++level) {
-    bool forest = level <= 3 || (level >= 7 && level <= 9) || (level >= 13 && level <= 15) ||
-                  level >= 19;
+    bool forest =
+        level <= 3 || (level >= 7 && level <= 9) || (level >= 13 && level <= 15) || level >= 19;
     EXPECT_EQ(MyGamePrefs::SceneForLevel(level), forest ? "Forest" : "Snow") << level;
   }
 }
@@ -114,7 +114,8 @@ TEST_F(SavedStateTest, AddCoinsBothFormsInOneFrame) {
   ASSERT_TRUE(CallbacksController::instance);
   CallbacksController::instance->AddCoins(0);
   EXPECT_TRUE(PlayerPrefs::HasKey(MyGamePrefs::TotalCoins));
-  CallbacksController::instance->AddCoins(500, RewardDescType::WelcomeGift, RewardType::WelcomeGift);
+  CallbacksController::instance->AddCoins(500, RewardDescType::WelcomeGift,
+                                          RewardType::WelcomeGift);
   EXPECT_EQ(PlayerPrefs::GetInt(MyGamePrefs::TotalCoins), 500);
   CallbacksController::instance->AddCoins(100);
   CallbacksController::instance->AddCoins(250, RewardDescType::Gift, RewardType::Gift);
