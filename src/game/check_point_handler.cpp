@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/transform.h"
+#include "src/bike/bike_control.h"
 #include "src/bike/bike_hooks.h"
 #include "src/game/game_manager.h"
-#include "src/game/level_links.h"
+#include "src/game/in_game_ui_handler.h"
 
 using namespace engine;
 
@@ -28,8 +29,10 @@ void CheckPointHandler::Start() {
   if (mg_CheckpointObj)
     for (Transform* ch : mg_CheckpointObj->transform()->children())
       CheckpointList.emplace_back(ch->gameObject());
-  links::SetTargetCP(static_cast<int>(CheckpointList.size()));
-  links::UpdateCPText(0);
+  if (InGameUIHandler* hud = InGameUIHandler::_instance.get()) {
+    hud->TargetCP = static_cast<int>(CheckpointList.size());
+    hud->UpdateCPText(0);
+  }
   Assign_NextCheckpoint();
 }
 
@@ -42,7 +45,9 @@ void CheckPointHandler::OnDestroy() {
 
 void CheckPointHandler::Assign_NextCheckpoint() {
   if (CheckpointList.empty()) {
-    if (GameManager::_instance) links::Show_LCCam(GameManager::_instance->mg_SelectedBike.get());
+    if (BikeControl* bike =
+            GameManager::_instance ? GameManager::_instance->selectedBike() : nullptr)
+      bike->Show_LCCam();
     return;
   }
   mg_NextCheckpoint = CheckpointList.front();

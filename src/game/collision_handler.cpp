@@ -2,9 +2,15 @@
 
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "src/bike/bike_control.h"
+#include "src/bike/bike_fx.h"
 #include "src/game/check_point_handler.h"
 #include "src/game/game_manager.h"
-#include "src/game/level_links.h"
+#include "src/game/in_game_ui_handler.h"
 #include "src/game/level_manager.h"
 
 using namespace engine;
@@ -18,6 +24,19 @@ bool RideFinished(const CheckPointHandler* h) {
 }
 bool Playing() {
   return GameManager::_instance && GameManager::_instance->m_GameState == e_GameState::GamePlay;
+}
+InGameUIHandler* hud() {
+  return InGameUIHandler::_instance.get();
+}
+void switchOffColliders(GameObject* obj) {
+  for (Collider* c : obj->GetComponents<Collider>()) c->setEnabled(false);
+}
+void playCameraEffect(int index) {
+  fx::play(fx::cameraEffect(index));
+}
+// Fails the ride unless its last ring has been passed.
+void offerRevive(const CheckPointHandler* h) {
+  if (!RideFinished(h) && hud()) hud()->Call_Revive();
 }
 }  // namespace
 
@@ -38,11 +57,11 @@ void CollisionHandler::OnDestroy() {
 }
 
 void CollisionHandler::OnTriggerEnter(Collider* other) {
-  TriggerEntered(links::ObjectOf(other));
+  TriggerEntered(other ? other->gameObject() : nullptr);
 }
 
 void CollisionHandler::OnCollisionEnter(const Collision& c) {
-  ContactWith(links::ObjectOf(c));
+  ContactWith(c.gameObject());
 }
 
 void CollisionHandler::TriggerEntered(GameObject* other) {
@@ -53,19 +72,23 @@ void CollisionHandler::TriggerEntered(GameObject* other) {
       scr_CheckpointHandler->Assign_NextCheckpoint();
       Destroy(other, 0.2f);
       ++CheckPoints_Count;
-      links::Show_CollectText();
-      links::UpdateCPText(CheckPoints_Count);
+      if (hud()) {
+        hud()->Show_CollectText();
+        hud()->UpdateCPText(CheckPoints_Count);
+      }
     } else {
       Log::Debug("CollisionHandler: ring \"", other->name, "\" is not the one due");
     }
   }
   if (tag == "Coin") {
     // Off at the first touch, so a coin counts once however often it is entered.
-    links::SwitchOffColliders(other);
-    links::HideRenderers(other);
-    links::AddCollectedCoin();
-    links::PlayCameraEffect(0);
-    links::UpdateCoins();
+    switchOffColliders(other);
+    for (MeshRenderer* r : other->GetComponentsInChildren<MeshRenderer>(true)) r->setEnabled(false);
+    if (hud()) {
+      ++hud()->_iCoinCollectedCount;
+      hud()->UpdateCoins();
+    }
+    playCameraEffect(0);
     Destroy(other, 0.02f);
   }
   if (tag == "LFTrigger" && !_bTriggered) {
@@ -80,17 +103,18 @@ void CollisionHandler::TriggerEntered(GameObject* other) {
     }
     // A trigger without a hazard around it takes itself away.
     Destroy(t->parent() ? t->parent()->gameObject() : other, 1.0f);
-    if (!RideFinished(scr_CheckpointHandler.get())) links::Call_Revive();
+    offerRevive(scr_CheckpointHandler.get());
   }
   if (tag == "Obstacle" && !_bTriggered) {
     _bTriggered = true;
-    if (!RideFinished(scr_CheckpointHandler.get())) links::Call_Revive();
+    offerRevive(scr_CheckpointHandler.get());
   }
   if (tag == "Booster") {
-    links::SwitchOffColliders(other);
-    if (GameManager::_instance)
-      links::Enable_Booster(GameManager::_instance->mg_SelectedBike.get());
-    links::PlayCameraEffect(2);
+    switchOffColliders(other);
+    if (BikeControl* bike =
+            GameManager::_instance ? GameManager::_instance->selectedBike() : nullptr)
+      bike->Enable_Booster();
+    playCameraEffect(2);
     Destroy(other, 0.1f);
   }
 }
@@ -98,7 +122,7 @@ void CollisionHandler::TriggerEntered(GameObject* other) {
 void CollisionHandler::ContactWith(GameObject* other) {
   if (!other || other->tag.find("Obstacle") == std::string::npos || _bTriggered) return;
   _bTriggered = true;
-  if (!RideFinished(scr_CheckpointHandler.get())) links::Call_Revive();
+  offerRevive(scr_CheckpointHandler.get());
 }
 
 }  // namespace rr

@@ -1,14 +1,14 @@
 #include "src/game/dummy.h"
 
 #include "engine/prefs/player_prefs.h"
-#include "src/game/level_links.h"
 #include "src/game/my_game_prefs.h"
+#include "src/menus/loading_manager.h"
 
 namespace rr {
 
 void Dummy::SelectLevel(int _val) {
   engine::PlayerPrefs::SetInt(MyGamePrefs::Selected_Level, _val);
-  links::LoadThroughLoading("F_Scene");
+  LoadingManager::LoadViaLoadingScene("F_Scene");
 }
 
 }  // namespace rr

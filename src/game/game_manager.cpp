@@ -1,13 +1,17 @@
 #include "src/game/game_manager.h"
 
 #include "engine/core/log.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/prefs/player_prefs.h"
 #include "src/bike/bike_camera.h"
+#include "src/bike/bike_control.h"
 #include "src/game/collision_handler.h"
-#include "src/game/level_links.h"
+#include "src/game/in_game_ui_handler.h"
 #include "src/game/level_manager.h"
 #include "src/game/my_game_prefs.h"
 #include "src/game/sound_manager.h"
+#include "src/game/timer_handler.h"
+#include "src/ui/page_anim_handler.h"
 
 using namespace engine;
 
@@ -57,14 +61,19 @@ void GameManager::Set_InitialProperties() {
   scr_CollisionHandler = nullptr;
   if (bt->childCount() > 2)
     scr_CollisionHandler = bt->GetChild(2)->gameObject()->GetComponent<CollisionHandler>();
-  links::PlaceBody(mg_SelectedBike, bt->position(), bt->rotation());
+  // A bike from an earlier ride in this scene starts at rest.
+  if (Rigidbody* rb = mg_SelectedBike->GetComponent<Rigidbody>()) {
+    rb->setVelocity(Vector3::zero());
+    rb->setAngularVelocity(Vector3::zero());
+  }
 }
 
 void GameManager::Call_ResumeGame() {
   if (m_GameState != e_GameState::Revive) return;
   m_GameState = e_GameState::GamePlay;
-  links::HideRevivePage();
-  links::SetTimer(30.0f, true);
+  if (InGameUIHandler::_instance && InGameUIHandler::_instance->mg_Revive)
+    InGameUIHandler::_instance->mg_Revive->Call_TweenOut();
+  if (TimerHandler::_instance) TimerHandler::_instance->Run(30.0f);
   if (scr_CollisionHandler) scr_CollisionHandler->_bTriggered = false;
   if (SoundManager::_instance && SoundManager::_instance->Timer_audioSource)
     SoundManager::_instance->Timer_audioSource->Stop();
@@ -76,6 +85,10 @@ int GameManager::LevelReward(int level) const {
     return 0;
   }
   return mi_LevelRewards[level];
+}
+
+BikeControl* GameManager::selectedBike() const {
+  return mg_SelectedBike ? mg_SelectedBike->GetComponent<BikeControl>() : nullptr;
 }
 
 }  // namespace rr

@@ -8,9 +8,10 @@
 
 namespace rr {
 
+class BikeControl;
 class CollisionHandler;
 
-// Session states; numbers are part of the contract with the HUD and outcome pages.
+// Where the ride is: playing, paused, complete, failed, or offering a revive.
 enum class e_GameState { GamePlay = 0, Pause = 1, LC = 2, LF = 3, Revive = 4 };
 
 // The ride's session: which bike rides, where it starts, the base rewards, and the
@@ -38,6 +39,8 @@ class GameManager : public engine::Component {
 
   // mi_LevelRewards[level], or 0 (logged) when the table has no such entry.
   int LevelReward(int level) const;
+  // The riding bike's controller; null before a bike is chosen.
+  BikeControl* selectedBike() const;
 };
 
 }  // namespace rr

@@ -22,6 +22,7 @@
 #include "src/game/my_game_prefs.h"
 #include "src/game/revive_page.h"
 #include "src/game/sound_manager.h"
+#include "src/game/sound_toggle.h"
 #include "src/game/timer_handler.h"
 #include "src/menus/loading_manager.h"
 #include "src/services/firebase_controller.h"
@@ -35,17 +36,6 @@ using engine::Time;
 namespace {
 
 constexpr float kCountUpSeconds = 2.0f;
-
-// Through the loading scene when the game has one; straight to the target otherwise
-// (a bare test scene), still naming it in the one place that holds it.
-void LoadThroughLoading(const std::string& target) {
-  if (engine::SceneManager::IsRegistered(LoadingManager::kLoadingScene)) {
-    LoadingManager::LoadViaLoadingScene(target);
-  } else {
-    LoadingManager::SceneName = target;
-    engine::SceneManager::LoadScene(target);
-  }
-}
 
 bool inState(e_GameState s) {
   return GameManager::_instance && GameManager::_instance->m_GameState == s;
@@ -130,24 +120,19 @@ void InGameUIHandler::Check_Controlls() {
 }
 
 void InGameUIHandler::CheckSoundSprites() {
-  bool on = MyGamePrefs::_iSoundStatus == 1;
-  if (Im_Sound) Im_Sound->sprite = on ? Spr_SoundOn : Spr_SoundOff;
-  engine::AudioListener::volume = on ? 1.0f : 0.0f;
+  SoundToggle::Show(Im_Sound, Spr_SoundOn, Spr_SoundOff);
 }
 
 void InGameUIHandler::SoundCheck() {
-  MyGamePrefs::ToggleSound();
-  CheckSoundSprites();
+  SoundToggle::Toggle(Im_Sound, Spr_SoundOn, Spr_SoundOff);
 }
 
 void InGameUIHandler::SoundOn() {
-  if (Btn_SoundOn) Btn_SoundOn->gameObject()->SetActive(false);
-  if (Btn_SoundOff) Btn_SoundOff->gameObject()->SetActive(true);
+  SoundToggle::Swap(Btn_SoundOn, Btn_SoundOff);
 }
 
 void InGameUIHandler::SoundOff() {
-  if (Btn_SoundOn) Btn_SoundOn->gameObject()->SetActive(true);
-  if (Btn_SoundOff) Btn_SoundOff->gameObject()->SetActive(false);
+  SoundToggle::Swap(Btn_SoundOff, Btn_SoundOn);
 }
 
 void InGameUIHandler::Show_CollectText() {
@@ -178,17 +163,17 @@ engine::Sequence InGameUIHandler::collectReturn(engine::TweenId out) {
 
 void InGameUIHandler::PauseGame() {
   if (MyGamePrefs::_iSoundStatus == 1) {
-    soundOff = true;
+    pauseMutedSound_ = true;
     engine::AudioListener::volume = 0.0f;
   } else {
-    soundOff = false;
+    pauseMutedSound_ = false;
   }
   Time::timeScale = 0.0f;
 }
 
 void InGameUIHandler::goToMenu(int page) {
   MyGamePrefs::mi_UIPageEnableID = page;
-  LoadThroughLoading("F_Menu");
+  LoadingManager::LoadViaLoadingScene("F_Menu");
 }
 
 // ------------------------------------------------------------------ buttons
@@ -207,16 +192,16 @@ void InGameUIHandler::OnBtnClick(const std::string& Btn_Name) {
     // A resume inside the half second must not let the freeze land afterwards.
     CancelInvoke(&InGameUIHandler::PauseGame);
     Time::timeScale = 1.0f;
-    if (soundOff) {
+    if (pauseMutedSound_) {
       engine::AudioListener::volume = 1.0f;
-      soundOff = false;
+      pauseMutedSound_ = false;
     }
     if (mg_Pause) mg_Pause->SetActive(false);
     if (AdManager::instance) AdManager::instance->RunActions(PageType::InGame, 1, 0);
   } else if (Btn_Name == "Btn_PauseRetry") {
     CancelInvoke(&InGameUIHandler::PauseGame);
     Time::timeScale = 1.0f;
-    LoadThroughLoading(engine::SceneManager::GetActiveScene().name);
+    LoadingManager::LoadViaLoadingScene(engine::SceneManager::GetActiveScene().name);
   } else if (Btn_Name == "Btn_Home") {
     goToMenu(1);
     CancelInvoke(&InGameUIHandler::PauseGame);

@@ -94,7 +94,7 @@ class InGameUIHandler : public engine::Component {
   void Schedule_LC(float seconds);
   bool rideFinished() const { return rideFinished_; }
   // The current pause muted the sound.
-  bool pauseMuted() const { return soundOff; }
+  bool pauseMuted() const { return pauseMutedSound_; }
 
  private:
   void goToMenu(int page);
@@ -105,7 +105,8 @@ class InGameUIHandler : public engine::Component {
   static int storedLevel();
   static int levelRewardFor(int level);
 
-  bool soundOff = false;
+  // This pause turned the master volume down; resuming turns it back up.
+  bool pauseMutedSound_ = false;
   bool doubled_ = false;
   bool rideFinished_ = false;
   int fullReward_ = 0;

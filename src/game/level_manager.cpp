@@ -3,8 +3,8 @@
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
 #include "src/game/game_manager.h"
-#include "src/game/level_links.h"
 #include "src/game/my_game_prefs.h"
+#include "src/game/timer_handler.h"
 
 using namespace engine;
 
@@ -68,7 +68,7 @@ void LevelManager::Enable_Level() {
     seconds = static_cast<float>(mi_LevelTimes[mi_SelectedLevel]);
   else
     Log::Error("LevelManager: no time for level ", mi_SelectedLevel + 1);
-  links::SetTimer(seconds, true);
+  if (TimerHandler::_instance) TimerHandler::_instance->Run(seconds);
 
   if (GameManager::_instance) GameManager::_instance->Set_InitialProperties();
 }

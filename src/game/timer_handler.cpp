@@ -22,6 +22,11 @@ void TimerHandler::Awake() {
   };
 }
 
+void TimerHandler::Run(float seconds) {
+  TimeInSec = seconds;
+  TimerCanRun = true;
+}
+
 void TimerHandler::OnDestroy() {
   if (_instance.get() == this) BikeHooks::stopLevelTimer = nullptr;
 }

@@ -14,7 +14,7 @@ enum class e_TimeType { Increment = 0, Decrement = 1 };
 enum class e_TimeFormat { SS = 0, SS_MS = 1, MM_SS = 2, MM_SS_MS = 3, Auto = 4 };
 
 // The level clock on the HUD: counts down, warns in the last five seconds, offers the
-// revive at zero. Other code drives it only through TimeInSec and TimerCanRun.
+// revive at zero. Other code drives it through Run, TimeInSec and TimerCanRun.
 class TimerHandler : public engine::Component {
  public:
   static inline engine::Ref<TimerHandler> _instance;
@@ -31,6 +31,8 @@ class TimerHandler : public engine::Component {
   void Update() override;
   void OnDestroy() override;
 
+  // Runs the clock from the given seconds.
+  void Run(float seconds);
   void TimerDec();
   void TimerInc();
   void Update_TimeText();

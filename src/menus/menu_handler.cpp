@@ -9,6 +9,7 @@
 #include "src/ads/ad_manager.h"
 #include "src/game/my_game_prefs.h"
 #include "src/game/sound_manager.h"
+#include "src/game/sound_toggle.h"
 #include "src/menus/coin_wallet.h"
 #include "src/menus/level_selection_handler.h"
 #include "src/menus/loading_manager.h"
@@ -50,24 +51,19 @@ void MenuHandler::Update_CashText() {
 }
 
 void MenuHandler::CheckSoundSprites() {
-  bool on = MyGamePrefs::_iSoundStatus == 1;
-  if (im_Sound) im_Sound->sprite = on ? spr_SoundOn : spr_SoundOff;
-  engine::AudioListener::volume = MyGamePrefs::SoundVolume();
+  SoundToggle::Show(im_Sound, spr_SoundOn, spr_SoundOff);
 }
 
 void MenuHandler::SoundCheck() {
-  MyGamePrefs::ToggleSound();
-  CheckSoundSprites();
+  SoundToggle::Toggle(im_Sound, spr_SoundOn, spr_SoundOff);
 }
 
 void MenuHandler::SoundOn() {
-  if (Btn_SoundOff) Btn_SoundOff->gameObject()->SetActive(true);
-  if (Btn_SoundOn) Btn_SoundOn->gameObject()->SetActive(false);
+  SoundToggle::Swap(Btn_SoundOn, Btn_SoundOff);
 }
 
 void MenuHandler::SoundOff() {
-  if (Btn_SoundOn) Btn_SoundOn->gameObject()->SetActive(true);
-  if (Btn_SoundOff) Btn_SoundOff->gameObject()->SetActive(false);
+  SoundToggle::Swap(Btn_SoundOff, Btn_SoundOn);
 }
 
 void MenuHandler::OnBtnClick(const std::string& _str) {

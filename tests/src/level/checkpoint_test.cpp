@@ -1,6 +1,6 @@
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
-#include "src/game/points_creator.h"
+#include "src/editor/points_creator.h"
 #include "src/scenes/level_data.h"
 #include "tests/src/level/level_fixture.h"
 

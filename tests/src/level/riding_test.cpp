@@ -8,11 +8,13 @@
 #include "engine/ui/text.h"
 #include "src/bike/bike_camera.h"
 #include "src/bike/bike_control.h"
+#include "src/editor/points_creator.h"
 #include "src/game/dummy.h"
 #include "src/game/in_game_ui_handler.h"
-#include "src/game/points_creator.h"
 #include "src/game/timer_handler.h"
+#include "src/menus/loading_manager.h"
 #include "src/scenes/level_data.h"
+#include "src/scenes/loading_scene.h"
 #include "src/scenes/riding_scene.h"
 #include "tests/src/level/level_fixture.h"
 
@@ -191,10 +193,14 @@ TEST_F(RidingTest, LevelOfTheOtherSceneFallsBackToThisScenesFirst) {
 
 namespace rr::testing {
 
-TEST_F(RidingTest, DummyStartsTheLevelThroughFScene) {
+TEST_F(RidingTest, DummyStartsTheLevelThroughTheLoadingSceneAndFScene) {
+  RegisterLoadingScene();
   GameObject::Create("Button")->AddComponent<Dummy>()->SelectLevel(5);
   EXPECT_EQ(PlayerPrefs::GetInt(MyGamePrefs::Selected_Level), 5);
-  for (int i = 0; i < 4; ++i) MainLoop::Frame(1.0f / 60.0f);
+  MainLoop::Frame(1.0f / 60.0f);
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "Loading");
+  EXPECT_EQ(LoadingManager::SceneName, "F_Scene");
+  MainLoop::RunSeconds(3.0f, 1.0f / 60.0f);
   EXPECT_EQ(SceneManager::GetActiveScene().name, "Snow");
   ASSERT_TRUE(LevelManager::_instance);
   EXPECT_EQ(LevelManager::_instance->mi_SelectedLevel, 4);
