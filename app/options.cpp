@@ -9,7 +9,7 @@
 namespace rr {
 
 namespace {
-struct OptionSpec {
+struct Option {
   const char* name;
   const char* arg;  // nullptr for a flag
   const char* help;
@@ -29,8 +29,8 @@ bool toInt(const std::string& s, int& out) {
   return true;
 }
 
-const std::vector<OptionSpec>& specs() {
-  static const std::vector<OptionSpec> s = {
+const std::vector<Option>& optionTable() {
+  static const std::vector<Option> s = {
       {"--help", nullptr, "show this help and exit",
        [](Options& o, const std::string&) { return o.help = true; }},
       {"--version", nullptr, "print the version and exit",
@@ -121,21 +121,21 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       o.autopilotMode = "journey";
       continue;
     }
-    const OptionSpec* spec = nullptr;
-    for (auto& s : specs())
-      if (a == s.name) spec = &s;
-    if (!spec) {
+    const Option* option = nullptr;
+    for (auto& s : optionTable())
+      if (a == s.name) option = &s;
+    if (!option) {
       error = "unknown option " + a + " (see --help)";
       return std::nullopt;
     }
-    if (spec->arg && !hasInlineValue) {
+    if (option->arg && !hasInlineValue) {
       if (i + 1 >= argc) {
-        error = a + " needs a value " + spec->arg;
+        error = a + " needs a value " + option->arg;
         return std::nullopt;
       }
       value = argv[++i];
     }
-    if (!spec->apply(o, value)) {
+    if (!option->apply(o, value)) {
       error = "bad value for " + a + ": \"" + value + "\"";
       return std::nullopt;
     }
@@ -146,7 +146,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
 std::string OptionsHelp() {
   std::ostringstream os;
   os << "Usage: ringrider [options]\n\nOptions:\n";
-  for (auto& s : specs()) {
+  for (auto& s : optionTable()) {
     std::string left = std::string("  ") + s.name + (s.arg ? std::string(" ") + s.arg : "");
     os << left << std::string(left.size() < 24 ? 24 - left.size() : 1, ' ') << s.help << "\n";
   }

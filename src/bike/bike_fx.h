@@ -62,7 +62,7 @@ engine::Transform* transformOf(engine::Image* i);
 // The particle system on the main camera's child at `index`, if there is one.
 engine::ParticleSystem* cameraEffect(int index);
 
-// A see-through box and a sphere under `parent`; null without a renderer in the build.
+// A see-through box and a sphere under `parent`.
 engine::GameObject* makeOutline(engine::Transform* parent, engine::Vector3 boxCentre,
                                 engine::Vector3 boxSize, engine::Vector3 sphereAt, float radius,
                                 engine::Color colour);

@@ -1,13 +1,9 @@
 #include "src/bike/bike_input.h"
 
-#if __has_include("engine/input/input.h")
 #include "engine/input/input.h"
-#define RR_BIKE_HAS_INPUT 1
-#endif
 
 namespace rr::bike_input {
 
-#ifdef RR_BIKE_HAS_INPUT
 namespace {
 engine::KeyCode code(Key k) {
   switch (k) {
@@ -50,22 +46,5 @@ bool pressed(Key k) {
 float accelerationX() {
   return engine::Input::acceleration().x;
 }
-#else
-float axis(const char*) {
-  return 0.0f;
-}
-bool button(const char*) {
-  return false;
-}
-bool held(Key) {
-  return false;
-}
-bool pressed(Key) {
-  return false;
-}
-float accelerationX() {
-  return 0.0f;
-}
-#endif
 
 }  // namespace rr::bike_input

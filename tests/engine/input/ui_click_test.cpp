@@ -1,4 +1,3 @@
-#ifdef RR_HAVE_UI
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -49,4 +48,3 @@ TEST_F(InputTest, ScriptedTapsClickButtonsThroughTheEventSystem) {
   Input::RemovePointerListener(wiring);
   EventSystem::Reset();
 }
-#endif
