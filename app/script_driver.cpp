@@ -1,5 +1,8 @@
 #include "app/script_driver.h"
 
+#include <cctype>
+#include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <deque>
@@ -41,10 +44,46 @@ struct Failure {
   std::string message;
 };
 
-std::vector<std::string> split(const std::string& line) {
-  std::istringstream is(line);
+// The words of a line. A word in double quotes keeps its blanks ("Main Camera",
+// "left shift"); inside quotes \" is a quote and \\ a backslash. `comment` tells
+// whether the line is a comment (an unquoted first word starting with #).
+std::vector<std::string> split(const std::string& line, bool& comment) {
   std::vector<std::string> out;
-  for (std::string w; is >> w;) out.push_back(w);
+  comment = false;
+  size_t i = 0;
+  while (true) {
+    while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+    if (i >= line.size()) break;
+    std::string word;
+    if (line[i] == '"') {
+      size_t start = i++;
+      bool closed = false;
+      while (i < line.size()) {
+        char c = line[i++];
+        if (c == '"') {
+          closed = true;
+          break;
+        }
+        if (c == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) c = line[i++];
+        word += c;
+      }
+      if (!closed) throw Failure{2, "unclosed quote from column " + std::to_string(start + 1)};
+      if (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])))
+        throw Failure{2, "a blank must follow the closing quote at column " + std::to_string(i)};
+    } else {
+      if (out.empty() && line[i] == '#') {
+        comment = true;
+        return {};
+      }
+      while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) {
+        if (line[i] == '"')
+          throw Failure{2, "a quote inside a word at column " + std::to_string(i + 1) +
+                               " (quote the whole word)"};
+        word += line[i++];
+      }
+    }
+    out.push_back(std::move(word));
+  }
   return out;
 }
 
@@ -56,9 +95,26 @@ std::string joinFrom(const std::vector<std::string>& w, size_t from) {
 
 float number(const std::string& s, const char* what) {
   char* end = nullptr;
+  errno = 0;
   float v = std::strtof(s.c_str(), &end);
   if (s.empty() || *end || !std::isfinite(v))
     throw Failure{2, std::string("bad ") + what + " \"" + s + "\""};
+  // Too small for a float as well as too large: the store would keep something else.
+  if (errno == ERANGE)
+    throw Failure{2, std::string(what) + " \"" + s + "\" is outside the float range"};
+  return v;
+}
+
+// A whole decimal number that fits the store's 32-bit integers.
+int integer(const std::string& s) {
+  int v = 0;
+  const char* first = s.data() + (!s.empty() && s[0] == '+' ? 1 : 0);
+  const char* last = s.data() + s.size();
+  auto [end, ec] = std::from_chars(first, last, v);
+  if (ec == std::errc::result_out_of_range)
+    throw Failure{2, "int \"" + s + "\" is outside -2147483648..2147483647"};
+  if (s.empty() || first == last || ec != std::errc() || end != last)
+    throw Failure{2, "bad int \"" + s + "\""};
   return v;
 }
 
@@ -119,10 +175,11 @@ float canvasScale() {
   return 1.0f;
 }
 
+// The shortest text that reads back as the same float.
 std::string fmt(float v) {
-  std::ostringstream os;
-  os << v;
-  return os.str();
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  return ec == std::errc() ? std::string(buf, end) : std::string("?");
 }
 
 const char* stateName(e_GameState s) {
@@ -327,10 +384,7 @@ std::string execute(const std::vector<std::string>& w, LogWatch& logs) {
     const std::string& type = w[2];
     std::string value = joinFrom(w, 4);
     if (type == "int") {
-      float v = number(value, "int");
-      if (v != std::floor(v) || std::fabs(v) > 2147483647.0f)
-        throw Failure{2, "bad int \"" + value + "\""};
-      PlayerPrefs::SetInt(w[3], static_cast<int>(v));
+      PlayerPrefs::SetInt(w[3], integer(value));
     } else if (type == "float") {
       PlayerPrefs::SetFloat(w[3], number(value, "float"));
     } else if (type == "string") {
@@ -415,10 +469,11 @@ int ScriptDriver::Run(std::istream& in, const std::string& sourceName) {
   int lineNo = 0;
   for (std::string line; std::getline(in, line);) {
     ++lineNo;
-    auto words = split(line);
-    if (words.empty() || words[0][0] == '#') continue;
     std::string where = sourceName + ":" + std::to_string(lineNo);
     try {
+      bool comment = false;
+      auto words = split(line, comment);
+      if (comment || words.empty()) continue;
       std::string result = execute(words, logs);
       std::printf("%s: %s: %s\n", where.c_str(), line.c_str(), result.c_str());
     } catch (const Failure& f) {
