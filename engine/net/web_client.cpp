@@ -1,0 +1,256 @@
+#include "engine/net/web_client.h"
+
+#include <curl/curl.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "engine/core/world.h"
+#include "engine/net/net_job.h"
+
+// The decoder is compiled into the render module; only its declarations here.
+#include <stb/stb_image.h>
+
+namespace engine {
+
+namespace {
+
+[[maybe_unused]] const bool kRegisteredAtStart = (WebClient::get(), true);
+
+// One transfer on the worker.
+struct Transfer {
+  std::shared_ptr<NetJob> job;
+  CURL* easy = nullptr;
+  size_t cap = 0;
+  bool tooLarge = false;
+  char errbuf[CURL_ERROR_SIZE] = {};
+};
+
+size_t onData(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  size_t n = size * count;
+  if (t->job->cancelled.load()) return 0;
+  if (t->job->body.size() + n > t->cap) {
+    t->tooLarge = true;
+    return 0;  // aborts the transfer
+  }
+  t->job->body.append(data, n);
+  return n;
+}
+
+std::string seconds(float s) {
+  std::string text = std::to_string(s);
+  text.erase(text.find_last_not_of('0') + 1);
+  if (!text.empty() && text.back() == '.') text.pop_back();
+  return text + " s";
+}
+
+void fail(NetJob& job, WebRequest::Result r, const std::string& why) {
+  job.result = r;
+  job.error = job.url + ": " + why;
+  job.body.clear();
+  job.pixels.clear();
+}
+
+// The finished transfer's outcome, picture decoded, still on the worker.
+void conclude(Transfer& t, CURLcode code) {
+  NetJob& job = *t.job;
+  long status = 0;
+  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+  job.responseCode = status;
+  const size_t cap = t.cap;
+  if (job.cancelled.load()) return fail(job, WebRequest::Result::ConnectionError, "aborted");
+  if (code != CURLE_OK) {
+    if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
+      return fail(job, WebRequest::Result::DataProcessingError,
+                  "larger than " + std::to_string(cap) + " bytes");
+    if (code == CURLE_OPERATION_TIMEDOUT)
+      return fail(job, WebRequest::Result::ConnectionError,
+                  std::string("timed out (") + (t.errbuf[0] ? t.errbuf : "no answer") + ")");
+    std::string why = curl_easy_strerror(code);
+    if (t.errbuf[0]) why += std::string(" (") + t.errbuf + ")";
+    return fail(job, WebRequest::Result::ConnectionError, why);
+  }
+  const bool web = Network::isWebUrl(job.url);
+  if (web && (status < 200 || status >= 300))
+    return fail(job, WebRequest::Result::ProtocolError, "HTTP status " + std::to_string(status));
+  if (job.kind == WebRequest::Kind::Text) {
+    job.result = WebRequest::Result::Success;
+    return;
+  }
+  // Pictures: refuse a giant claimed size before decoding a single pixel.
+  const auto* bytes = reinterpret_cast<const stbi_uc*>(job.body.data());
+  int len = static_cast<int>(job.body.size());
+  int w = 0, h = 0, n = 0;
+  if (job.body.empty() || !stbi_info_from_memory(bytes, len, &w, &h, &n))
+    return fail(job, WebRequest::Result::DataProcessingError, "not a PNG or JPEG picture");
+  const int side = job.limits.maxPictureSide;
+  if (w > side || h > side)
+    return fail(job, WebRequest::Result::DataProcessingError,
+                "picture of " + std::to_string(w) + "x" + std::to_string(h) +
+                    " pixels, more than " + std::to_string(side) + " a side");
+  stbi_uc* px = stbi_load_from_memory(bytes, len, &w, &h, &n, 4);
+  if (!px) return fail(job, WebRequest::Result::DataProcessingError, "picture does not decode");
+  const size_t row = static_cast<size_t>(w) * 4;
+  job.pixels.resize(row * h);
+  for (int y = 0; y < h; ++y)
+    std::memcpy(job.pixels.data() + static_cast<size_t>(h - 1 - y) * row, px + y * row, row);
+  stbi_image_free(px);
+  job.width = w;
+  job.height = h;
+  job.body.clear();
+  job.body.shrink_to_fit();
+  job.result = WebRequest::Result::Success;
+}
+
+CURL* makeEasy(Transfer& t) {
+  CURL* e = curl_easy_init();
+  if (!e) return nullptr;
+  const WebLimits& l = t.job->limits;
+  curl_easy_setopt(e, CURLOPT_URL, t.job->url.c_str());
+  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
+  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(l.maxRedirects));
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(l.connectTimeout * 1000));
+  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(l.totalTimeout * 1000));
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  // Our own machine is never reached through a proxy.
+  curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.cap));
+  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onData);
+  curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errbuf);
+  curl_easy_setopt(e, CURLOPT_USERAGENT, "RingRider/0.1");
+  curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+  return e;
+}
+
+}  // namespace
+
+WebClient& WebClient::get() {
+  // Made before the world so that it outlives it at exit, like the other modules.
+  static WebClient client;
+  World::AddModule(&client);
+  return client;
+}
+
+WebClient::~WebClient() {
+  if (worker_.joinable()) {
+    stop_ = true;
+    wake();
+    worker_.join();
+  }
+  if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+void WebClient::ensureWorker() {
+  if (worker_.joinable()) return;
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+  multi_ = curl_multi_init();
+  worker_ = std::thread([this] { run(); });
+}
+
+void WebClient::submit(std::shared_ptr<NetJob> job) {
+  ensureWorker();
+  ++pending_;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    incoming_.push_back(std::move(job));
+  }
+  wake();
+}
+
+void WebClient::finishNow(std::shared_ptr<NetJob> job) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  finished_.push_back(std::move(job));
+}
+
+void WebClient::wake() {
+  if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+}
+
+void WebClient::deliver() {
+  std::vector<std::shared_ptr<NetJob>> done;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    done.swap(finished_);
+  }
+  for (auto& job : done)
+    if (auto req = job->owner.lock()) req->complete(*job);
+}
+
+void WebClient::OnReset() {
+  // Requests of the old world have gone with their sequences; drop what they left.
+  std::lock_guard<std::mutex> lock(mutex_);
+  finished_.clear();
+}
+
+void WebClient::run() {
+  auto* multi = static_cast<CURLM*>(multi_);
+  std::map<CURL*, std::unique_ptr<Transfer>> active;
+  auto handBack = [&](std::unique_ptr<Transfer> t) {
+    curl_multi_remove_handle(multi, t->easy);
+    curl_easy_cleanup(t->easy);
+    std::lock_guard<std::mutex> lock(mutex_);
+    finished_.push_back(std::move(t->job));
+    --pending_;
+  };
+  while (!stop_.load()) {
+    std::deque<std::shared_ptr<NetJob>> fresh;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      fresh.swap(incoming_);
+    }
+    for (auto& job : fresh) {
+      auto t = std::make_unique<Transfer>();
+      t->job = std::move(job);
+      t->cap = t->job->kind == WebRequest::Kind::Picture ? t->job->limits.maxPictureBytes
+                                                         : t->job->limits.maxDocumentBytes;
+      t->easy = makeEasy(*t);
+      if (!t->easy || curl_multi_add_handle(multi, t->easy) != CURLM_OK) {
+        fail(*t->job, WebRequest::Result::ConnectionError, "cannot start the transfer");
+        if (t->easy) curl_easy_cleanup(t->easy);
+        std::lock_guard<std::mutex> lock(mutex_);
+        finished_.push_back(std::move(t->job));
+        --pending_;
+        continue;
+      }
+      CURL* key = t->easy;
+      active.emplace(key, std::move(t));
+    }
+    // Cancelled transfers end now, whatever the server is doing.
+    for (auto it = active.begin(); it != active.end();) {
+      if (it->second->job->cancelled.load()) {
+        fail(*it->second->job, WebRequest::Result::ConnectionError, "aborted");
+        auto t = std::move(it->second);
+        it = active.erase(it);
+        handBack(std::move(t));
+      } else {
+        ++it;
+      }
+    }
+    int running = 0;
+    curl_multi_perform(multi, &running);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+      if (msg->msg != CURLMSG_DONE) continue;
+      auto it = active.find(msg->easy_handle);
+      if (it == active.end()) continue;
+      auto t = std::move(it->second);
+      active.erase(it);
+      conclude(*t, msg->data.result);
+      handBack(std::move(t));
+    }
+    curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+  }
+  for (auto& [easy, t] : active) {
+    curl_multi_remove_handle(multi, easy);
+    curl_easy_cleanup(easy);
+  }
+}
+
+}  // namespace engine

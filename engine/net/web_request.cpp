@@ -1,0 +1,89 @@
+#include "engine/net/web_request.h"
+
+#include "engine/net/net_job.h"
+#include "engine/net/web_client.h"
+
+namespace engine {
+
+std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url) {
+  return start(url, Kind::Text);
+}
+
+std::shared_ptr<WebRequest> WebRequest::GetTexture(const std::string& url) {
+  return start(url, Kind::Picture);
+}
+
+std::shared_ptr<WebRequest> WebRequest::start(const std::string& url, Kind kind) {
+  std::shared_ptr<WebRequest> req(new WebRequest(url, kind));
+  auto job = std::make_shared<NetJob>();
+  job->url = url;
+  job->kind = kind;
+  job->limits = Network::limits;
+  job->owner = req;
+  req->job_ = job;
+  WebClient& client = WebClient::get();
+  const std::string scheme = Network::schemeOf(url);
+  if (scheme != "http" && scheme != "https" && scheme != "file") {
+    job->result = Result::ConnectionError;
+    job->error = url + ": only http, https and file addresses are fetched";
+    client.finishNow(std::move(job));
+  } else if (Network::offline && scheme != "file") {
+    job->result = Result::ConnectionError;
+    job->error = url + ": no network (offline)";
+    client.finishNow(std::move(job));
+  } else {
+    client.submit(std::move(job));
+  }
+  return req;
+}
+
+WebRequest::~WebRequest() {
+  if (job_ && !isDone()) {
+    job_->cancelled = true;
+    WebClient::get().wake();
+  }
+}
+
+void WebRequest::Abort() {
+  if (job_ && !isDone()) {
+    job_->cancelled = true;
+    WebClient::get().wake();
+  }
+}
+
+void WebRequest::complete(NetJob& job) {
+  if (isDone()) return;
+  responseCode_ = job.responseCode;
+  error_ = std::move(job.error);
+  result_ = job.result == Result::InProgress ? Result::ConnectionError : job.result;
+  if (result_ != Result::Success) {
+    if (error_.empty()) error_ = url_ + ": failed";
+  } else if (kind_ == Kind::Text) {
+    text_ = std::move(job.body);
+  } else {
+    auto t = std::make_shared<Texture>(job.width, job.height);
+    t->mutableData() = std::move(job.pixels);
+    t->Apply();
+    t->name = url_;
+    texture_ = std::move(t);
+  }
+  job_.reset();
+}
+
+const char* WebRequest::resultName(Result r) {
+  switch (r) {
+    case Result::InProgress:
+      return "in progress";
+    case Result::Success:
+      return "success";
+    case Result::ConnectionError:
+      return "connection error";
+    case Result::ProtocolError:
+      return "protocol error";
+    case Result::DataProcessingError:
+      return "data processing error";
+  }
+  return "?";
+}
+
+}  // namespace engine
