@@ -39,13 +39,6 @@ size_t onData(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
-std::string seconds(float s) {
-  std::string text = std::to_string(s);
-  text.erase(text.find_last_not_of('0') + 1);
-  if (!text.empty() && text.back() == '.') text.pop_back();
-  return text + " s";
-}
-
 void fail(NetJob& job, WebRequest::Result r, const std::string& why) {
   job.result = r;
   job.error = job.url + ": " + why;
