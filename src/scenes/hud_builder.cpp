@@ -54,6 +54,7 @@ const Color kOrange = Color::Hex(0xFF8A1F);
 const Color kBlue = Color::Hex(0x2F8FD8);
 const Color kRed = Color::Hex(0xE0473A);
 const Color kGold = Color::Hex(0xFFC83D);
+const Color kPurple = Color::Hex(0x8E5BD6);
 const Color kWhite = Color::white();
 const Color kDim = Color(0.02f, 0.04f, 0.08f, 0.62f);
 
@@ -366,7 +367,7 @@ struct Builder {
     button(c, "Btn_Resume", "RESUME", kGreen, kTop, {0, -160}, {360, 84}, 34);
     button(c, "Btn_PauseRetry", "RESTART", kOrange, kTop, {0, -260}, {360, 76});
     button(c, "Btn_Home", "HOME", kBlue, kTop, {-92, -356}, {176, 70}, 26);
-    button(c, "Btn_MG", "MORE GAMES", kPanelLight, kTop, {92, -356}, {176, 70}, 22);
+    button(c, "Btn_MG", "MORE GAMES", kPurple, kTop, {92, -356}, {176, 70}, 22);
     hud->mg_Pause = root;
   }
 
@@ -401,11 +402,11 @@ struct Builder {
     Text* title = textAt(c, "Title", "LEVEL FAILED", 50, true, kRed, kTop, {0, -62}, {560, 70});
     anim(title->gameObject(), e_EffectType::Scale, 0.4f, 0.25f);
     hud->Text_LF_CheckPoint_count = row(c, "CheckpointsRow", "CHECKPOINTS", -150, false);
-    popIn(button(c, "Btn_SkipLevel", "SKIP LEVEL  \u25B6", kOrange, kTop, {0, -246}, {420, 76}, 30),
+    popIn(button(c, "Btn_SkipLevel", "SKIP LEVEL  \u25B6", kOrange, kTop, {0, -258}, {420, 76}, 30),
           0.4f);
-    popIn(button(c, "Btn_PauseRetry", "RETRY", kGreen, kTop, {0, -336}, {420, 76}, 32), 0.5f);
-    popIn(button(c, "Btn_Home", "HOME", kBlue, kTop, {-110, -424}, {190, 66}, 24), 0.55f);
-    popIn(button(c, "Btn_Retry", "LEVELS", kBlue, kTop, {110, -424}, {190, 66}, 24), 0.6f);
+    popIn(button(c, "Btn_PauseRetry", "RETRY", kGreen, kTop, {0, -346}, {420, 76}, 32), 0.5f);
+    popIn(button(c, "Btn_Home", "HOME", kBlue, kTop, {-110, -432}, {190, 66}, 24), 0.55f);
+    popIn(button(c, "Btn_Retry", "LEVELS", kBlue, kTop, {110, -432}, {190, 66}, 24), 0.6f);
     topBar(root->transform());
     hud->mg_LF = root->GetComponent<PageAnimHandler>();
   }

@@ -10,9 +10,9 @@
 #include "src/menus/loading_progress_bar.h"
 #include "src/menus/menu_art.h"
 #include "src/menus/menu_widgets.h"
-#include "src/ui/button_effects/fade_effect_handler.h"
 #include "src/ui/button_effects/rotateobject.h"
 #include "src/ui/button_effects/scale_tween_anim.h"
+#include "src/ui/group_fade_in.h"
 
 namespace rr {
 
@@ -59,19 +59,18 @@ void BuildLoadingScene() {
   fill->color = S::kGold;
   fill->raycastTarget = false;
 
-  engine::Text* headline = W::Label("Text_Loading", canvas, "Loading ", 30, S::kWhite, {0, 0.5f},
-                                    {280, -72}, {360, 40}, true);
-  engine::Text* percent = W::Label("LoadingPer", canvas, "Loading 0%", 26, S::kGold, {1, 0.5f},
-                                   {-280, -72}, {360, 40}, true);
+  // One caption above the bar: the manager writes "Loading " into it at start and the
+  // bar's percentage replaces it every frame after.
+  engine::Text* percent = W::Label("LoadingPer", canvas, "Loading 0%", 28, S::kGold, {0.5f, 0.5f},
+                                   {0, -72}, {360, 40}, true);
 
-  // The tip sits on a dark strip that fades in, so it reads on any part of the backdrop.
+  // The tip sits on a dark strip, so it reads on any part of the backdrop; strip and text
+  // fade in together as one group.
   engine::Image* strip =
       W::Panel("TipStrip", canvas, {0.5f, 0}, {0, 48}, {1080, 64}, Color(0, 0, 0, 0.3f), false);
-  auto* fade = strip->gameObject()->AddComponent<FadeEffectHandler>();
-  fade->_fademode = FadeEffectHandler::eFADE_MODE::FadeIn;
-  fade->fadeAmount = 0.3f;
-  fade->fadeTime = 0.6f;
-  fade->fadeDelay = 0.2f;
+  auto* fade = strip->gameObject()->AddComponent<GroupFadeIn>();
+  fade->delay = 0.2f;
+  fade->duration = 0.6f;
   // A new tip on every visit; a counter rather than the game's random stream, which
   // seeded runs replay.
   static size_t nextTip = 0;
@@ -82,7 +81,7 @@ void BuildLoadingScene() {
   bar->LoadingPer = percent;
   bar->LoadingBar = fill;
   auto* lm = managerObj->AddComponent<LoadingManager>();
-  lm->Text_Loading = headline;
+  lm->Text_Loading = percent;
   lm->ProgressBar = bar;
 }
 

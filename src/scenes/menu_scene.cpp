@@ -93,8 +93,9 @@ void BuildBackdrop() {
                           return h > 4.0f ? Color::Hex(0x4f8a3c) : Color::Hex(0x6aa84f);
                         }),
       flat);
-  const Vector3 trees[] = {{-9, 0, 8},   {-6, 0, 14}, {7, 0, 10},  {11, 0, 16},
-                           {-14, 0, 20}, {3, 0, 22},  {16, 0, 24}, {-3, 0, 30}};
+  // Kept low in the frame and to the sides, clear of the title and the ring.
+  const Vector3 trees[] = {{-10, 0, 6},  {-6, 0, 14}, {6, 0, 12},  {13, 0, 10},
+                           {-15, 0, 18}, {3, 0, 22},  {22, 0, 20}, {-3, 0, 30}};
   for (int i = 0; i < 8; ++i) {
     GameObject* t = GameObject::Create("Tree" + std::to_string(i + 1));
     // Standing on the hills, not buried in them.
@@ -114,12 +115,12 @@ void BuildBackdrop() {
   }
   // The game's ring, slowly turning in the middle of the view.
   GameObject* ring = GameObject::Create("Ring");
-  ring->transform()->setPosition({7.5f, 3.2f, 8.0f});
+  ring->transform()->setPosition({10.5f, 3.2f, 8.0f});
   auto glow = engine::Material::Create(Color::Hex(0xffc93c), engine::ShaderKind::Unlit);
   glow->emissionColor = Color::Hex(0xff9f1c);
   ring->AddComponent<engine::MeshRenderer>(Mesh::Torus(2.2f, 0.28f, 32, 8), glow);
   GameObject* ringSpin = GameObject::Create("RingSpin");
-  ringSpin->transform()->setPosition({7.5f, 3.2f, 8.0f});
+  ringSpin->transform()->setPosition({10.5f, 3.2f, 8.0f});
   ring->transform()->SetParent(ringSpin->transform());
   ringSpin->transform()->setRotation(engine::Quaternion::Euler(0, 90, 0));
   ring->transform()->setLocalRotation(engine::Quaternion::Euler(0, 90, 0));
@@ -268,7 +269,9 @@ GameObject* BuildSettingsPage(GameObject* canvas, const MenuRefs& refs) {
   GameObject* card = Card(page, "SETTINGS", {640, 470});
   Ref<MenuHandler> menu = refs.menu;
 
-  W::Label("SoundLabel", card, "Sound", 30, S::kInk, {0, 1}, {60, -120}, {240, 60}, true);
+  // Row labels share their button's box and sit on its centre line.
+  W::Label("SoundLabel", card, "Sound", 30, S::kInk, {0, 1}, {60, -120}, {240, 66}, true)
+      ->alignment = engine::TextAnchor::MiddleLeft;
   engine::Button* on =
       W::TextButton("Btn_SoundOn", card, "ON", {1, 1}, {-60, -120}, {200, 66}, S::kPlay, [menu] {
         playClick();
@@ -286,7 +289,8 @@ GameObject* BuildSettingsPage(GameObject* canvas, const MenuRefs& refs) {
   refs.menu->Btn_SoundOn = on;
   refs.menu->Btn_SoundOff = off;
 
-  W::Label("ControlsLabel", card, "Steering", 30, S::kInk, {0, 1}, {60, -210}, {240, 60}, true);
+  W::Label("ControlsLabel", card, "Steering", 30, S::kInk, {0, 1}, {60, -210}, {240, 66}, true)
+      ->alignment = engine::TextAnchor::MiddleLeft;
   auto controlsText = [] {
     return MyGamePrefs::_iControlls == 1 ? std::string("BUTTONS") : std::string("TILT");
   };
@@ -300,7 +304,7 @@ GameObject* BuildSettingsPage(GameObject* canvas, const MenuRefs& refs) {
     if (controlsLabel) controlsLabel->text = controlsText();
   });
   W::Label("ControlsHint", card, "Buttons on screen, or tilt", 20, Color(0.11f, 0.17f, 0.23f, 0.7f),
-           {0, 1}, {60, -262}, {300, 30});
+           {0, 1}, {60, -280}, {300, 30});
 
   MenuButton("Btn_Policy", card, "PRIVACY POLICY", {0.5f, 0}, {-120, 36}, {250, 64},
              Color::Hex(0x4b5d73), refs, 22);
@@ -341,7 +345,7 @@ GameObject* BuildLevelPage(GameObject* canvas, const MenuRefs& refs) {
 
   // The row of cards inside a clipped window; the scroll bar below moves it.
   engine::Image* frame = W::Panel("ListFrame", page, kCenter, {0, -10}, {1060, 360},
-                                  Color(0.08f, 0.16f, 0.26f, 0.55f));
+                                  Color(0.08f, 0.16f, 0.26f, 0.94f));
   W::Animate(frame, e_EffectType::Scale, 0.05f, e_SlideFrom::None);
   GameObject* viewport = W::Fill("Viewport", frame->gameObject(), 14);
   viewport->AddComponent<engine::RectMask2D>();
@@ -367,9 +371,15 @@ GameObject* BuildLevelPage(GameObject* canvas, const MenuRefs& refs) {
     W::Label("World", c, forest ? "FOREST" : "SNOW", 22, Color(1, 1, 1, 0.85f), kBottom, {0, 60},
              {cardW, 30}, true);
     W::Label("Caption", c, "LEVEL", 20, Color(1, 1, 1, 0.75f), kTop, {0, -18}, {cardW, 30}, true);
-    engine::Image* lock = W::Panel("Lock", c, kCenter, {0, 0}, {cardW, 290},
-                                   Color(0.05f, 0.08f, 0.12f, 0.72f), false);
+    // Opaque, so nothing of the open card shows through; its own caption says which
+    // level waits behind the padlock.
+    Color base = forest ? S::kForest : S::kSnow;
+    engine::Image* lock =
+        W::Panel("Lock", c, kCenter, {0, 0}, {cardW, 290},
+                 Color(base.r * 0.35f, base.g * 0.35f, base.b * 0.35f, 1.0f), false);
     W::Picture("LockIcon", lock->gameObject(), MenuArt::Lock(), kCenter, {0, 10}, {96, 96});
+    W::Label("LockCaption", lock->gameObject(), "LEVEL " + std::to_string(n), 20,
+             Color(1, 1, 1, 0.55f), kBottom, {0, 28}, {cardW, 30}, true);
     lsh->mg_LockImage.push_back(lock->gameObject());
   }
 

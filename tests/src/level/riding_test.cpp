@@ -5,6 +5,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "src/bike/bike_camera.h"
 #include "src/bike/bike_control.h"
@@ -16,6 +17,7 @@
 #include "src/scenes/level_data.h"
 #include "src/scenes/loading_scene.h"
 #include "src/scenes/riding_scene.h"
+#include "src/ui/page_anim_handler.h"
 #include "tests/src/level/level_fixture.h"
 
 using namespace engine;
@@ -217,6 +219,39 @@ TEST_F(RidingTest, LevelEditorShowsTheLevelFromAboveWithItsFile) {
   EXPECT_EQ(std::filesystem::path(pc->levelFile), LevelFilePath(8));
   ASSERT_TRUE(Camera::main());
   EXPECT_EQ(Camera::main(), pc->Cam.get());
+}
+
+// Rows and buttons of each outcome page stand apart once the page is shown.
+TEST_F(RidingTest, OutcomePagesKeepTheirRowsAndButtonsApart) {
+  ride(1);
+  GameObject* hud = GameObject::Find("HUD");
+  ASSERT_TRUE(hud);
+  for (const char* pageName : {"LevelFailPage", "LevelCompletePage", "PausePage", "RevivePage"}) {
+    SCOPED_TRACE(pageName);
+    Transform* page = hud->transform()->Find(pageName);
+    ASSERT_TRUE(page);
+    auto* anim = page->gameObject()->GetComponent<rr::PageAnimHandler>();
+    ASSERT_TRUE(anim);
+    anim->Call_TweenIn();
+    MainLoop::RunFrames(90, 1.0f / 60.0f);
+    Transform* card = page->Find("Card");
+    ASSERT_TRUE(card);
+    std::vector<std::pair<std::string, engine::Rect>> parts;
+    for (int i = 0; i < card->childCount(); ++i) {
+      GameObject* child = card->GetChild(i)->gameObject();
+      const std::string& n = child->name;
+      if (!child->activeSelf() || (n.rfind("Btn_", 0) != 0 && n.find("Row") == std::string::npos))
+        continue;
+      parts.push_back({n, child->GetComponent<engine::RectTransform>()->screenRect()});
+    }
+    EXPECT_GE(parts.size(), 2u);
+    for (size_t i = 0; i < parts.size(); ++i)
+      for (size_t j = i + 1; j < parts.size(); ++j)
+        EXPECT_FALSE(parts[i].second.Overlaps(parts[j].second))
+            << parts[i].first << " overlaps " << parts[j].first;
+    anim->Call_TweenOut();
+    MainLoop::RunFrames(60, 1.0f / 60.0f);
+  }
 }
 
 }  // namespace rr::testing

@@ -1,5 +1,6 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "menus_fixture.h"
 #include "src/ads/ad_manager.h"
@@ -233,6 +234,60 @@ TEST_F(MenuTest, ButtonsStayApartAndOnScreenAtWideAndSquareScreens) {
               collect->gameObject()->GetComponent<engine::RectTransform>()->screenRect().xMin());
   }
   engine::Screen::reset();
+}
+
+}  // namespace
+
+namespace {
+
+// A locked card shows its padlock on an opaque cover that hides the big number, and
+// the list's window hides the scenery behind it.
+TEST_F(MenuTest, LockedCardsHideTheirNumberAndTheListWindowIsOpaque) {
+  PlayerPrefs::SetInt(MyGamePrefs::UnlockedLevels, 2);
+  MyGamePrefs::mi_UIPageEnableID = 6;
+  open("F_Menu");
+  engine::Transform* content = engine::GameObject::Find("MenuCanvas")
+                                   ->transform()
+                                   ->Find("Page_LevelSelection/ListFrame/Viewport/Content");
+  ASSERT_TRUE(content);
+  auto* frame = content->parent()->parent()->gameObject()->GetComponent<engine::Image>();
+  EXPECT_GE(frame->color.a, 0.9f);
+  int locked = 0;
+  for (int n = 1; n <= MyGamePrefs::kLevelCount; ++n) {
+    engine::Transform* card = content->Find("Btn_Level" + std::to_string(n));
+    ASSERT_TRUE(card);
+    engine::Transform* lock = card->Find("Lock");
+    ASSERT_TRUE(lock);
+    if (!lock->gameObject()->activeInHierarchy()) continue;
+    ++locked;
+    EXPECT_EQ(lock->gameObject()->GetComponent<engine::Image>()->color.a, 1.0f) << n;
+    engine::Rect cover = lock->gameObject()->GetComponent<engine::RectTransform>()->screenRect();
+    engine::Rect number =
+        card->Find("Number")->gameObject()->GetComponent<engine::RectTransform>()->screenRect();
+    EXPECT_TRUE(cover.xMin() <= number.xMin() && cover.xMax() >= number.xMax() &&
+                cover.yMin() <= number.yMin() && cover.yMax() >= number.yMax())
+        << "level " << n << "'s number shows beside its cover";
+  }
+  EXPECT_EQ(locked, MyGamePrefs::kLevelCount - 2);
+}
+
+// The loading display says "Loading" once, and its tip strip fades in with its text.
+TEST_F(MenuTest, LoadingShowsOneCaptionAndTheTipFadesAsOne) {
+  engine::SceneManager::LoadScene("Loading");
+  frames(2);
+  int captions = 0;
+  for (engine::Text* t : engine::FindObjectsOfType<engine::Text>())
+    if (t->gameObject()->activeInHierarchy() && t->text.find("Loading") != std::string::npos)
+      ++captions;
+  EXPECT_EQ(captions, 1);
+  engine::Transform* strip =
+      engine::GameObject::Find("LoadingCanvas")->transform()->Find("TipStrip");
+  ASSERT_TRUE(strip);
+  auto* group = strip->gameObject()->GetComponent<engine::CanvasGroup>();
+  ASSERT_TRUE(group);
+  EXPECT_LT(group->alpha, 0.1f);
+  seconds(1.0f);
+  EXPECT_FLOAT_EQ(group->alpha, 1.0f);
 }
 
 }  // namespace
