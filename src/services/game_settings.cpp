@@ -1,6 +1,7 @@
 #include "src/services/game_settings.h"
 
 #include "engine/core/application.h"
+#include "engine/platform/desktop_ad_network.h"
 #include "engine/platform/settings.h"
 
 namespace rr {
@@ -18,6 +19,7 @@ void DefineGameSettings() {
   Settings::define("window.fullScreen", false);
   Settings::define("window.vsync", true);
   Settings::define("debugLog", false);
+  engine::DesktopAdNetwork::DefineSettings();
 }
 
 void ApplyGameSettings() {
