@@ -1,4 +1,7 @@
 #pragma once
+#include <cstddef>
+#include <optional>
+#include <string_view>
 
 namespace rr {
 
@@ -17,6 +20,7 @@ enum class PageType {
   Store = 8,
   Loading = 9
 };
+inline constexpr std::size_t kPageTypeCount = 10;
 
 enum class Actiontype {
   Launch_Ad = 0,
@@ -29,6 +33,7 @@ enum class Actiontype {
   Pause_Click = 7,
   LC_Next = 8
 };
+inline constexpr std::size_t kActiontypeCount = 9;
 
 // Kinds of reward handed to the coin-adding operation.
 enum class RewardType {
@@ -61,9 +66,30 @@ enum class GameCategory {
   Match3 = 6,
   Other = 7
 };
+inline constexpr std::size_t kGameCategoryCount = 8;
 
 enum class e_publisher { Harborlane = 0, Quillstone = 1, Tidewick = 2 };
+inline constexpr std::size_t kPublisherCount = 3;
 
 enum class Ad_Type { Admob = 0, IronSource = 1, Network2 = 2, FB = 3 };
+
+// Names as data files and log lines spell them; empty for a value outside the enumeration
+// (a number read from a file or a remote document can be anything).
+std::string_view NameOf(PageType p);
+std::string_view NameOf(Actiontype a);
+std::string_view NameOf(GameCategory c);
+std::string_view NameOf(e_publisher p);
+std::optional<PageType> PageTypeNamed(std::string_view name);
+std::optional<Actiontype> ActiontypeNamed(std::string_view name);
+std::optional<GameCategory> GameCategoryNamed(std::string_view name);
+std::optional<e_publisher> PublisherNamed(std::string_view name);
+
+// Whether a value, possibly cast from an outside number, lies in its enumeration.
+inline bool InRange(PageType p) {
+  return static_cast<std::size_t>(p) < kPageTypeCount;
+}
+inline bool InRange(Actiontype a) {
+  return static_cast<std::size_t>(a) < kActiontypeCount;
+}
 
 }  // namespace rr

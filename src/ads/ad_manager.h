@@ -1,15 +1,28 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/sequence.h"
+#include "src/ads/ad_configs.h"
 #include "src/ads/ad_enums.h"
+
+namespace engine {
+class Text;
+class Image;
+class Texture;
+class Sprite;
+}  // namespace engine
 
 namespace rr {
 
-// The ad framework's central component. Game screens report pages and actions to it
-// and ask it for rewarded videos and toasts, always through `instance` and only when
-// it exists: the game plays the same without it.
+// The ad framework's central component, on the first scene's services object. Game
+// screens report pages and actions to it and ask it for rewarded videos and toasts,
+// always through `instance` and only when it exists: the game plays the same without it.
 class AdManager : public engine::Component {
  public:
   using PageType = rr::PageType;
@@ -19,19 +32,139 @@ class AdManager : public engine::Component {
   using GameCategory = rr::GameCategory;
   using e_publisher = rr::e_publisher;
   using Ad_Type = rr::Ad_Type;
-  // Called once with true when the video was watched to its reward.
+  // Runs at most once per video, on the main thread, with true only when the video both
+  // granted its reward and closed.
   using RewardVideoCallback = std::function<void(bool rewarded)>;
 
+  // Where the remote configuration stands. The reader sets Pending when it starts
+  // (from its Start or later: the manager exists by then) and Loaded or Failed when it
+  // ends. The first rewarded preload waits for anything but Pending, so a run without
+  // a reader, or with a failed download, still gets its videos.
+  enum class RemoteConfigState { NoReader, Pending, Loaded, Failed };
+
+  // Scene data.
+  e_publisher m_publisher = e_publisher::Harborlane;
+  std::string AllCommonUrl;
+  GameCategory Game_Category = GameCategory::Racing;
+  bool b_IslandScape = true;
+  float menuAdDelay = 1.0f;
+  int PageNavigateCount = 0;
+  int SessionCount = 0;
+  int WelcomeGiftReward = 500;
+  int RewardToWatchAnotherVideo = 100;
+  int OfflineBonus_Hour = 200;
+  int DailyBonus = 1000;
+  Ad_Configs M_Ad_Configs;
+  engine::Ref<engine::GameObject> Loading;
+  engine::Ref<engine::GameObject> ParticlesCamera;  // kept for the scene data; unused
+  engine::Ref<engine::GameObject> Upgrades_N_Camera;
+  engine::Ref<engine::Text> LoadingTxt;
+  engine::Ref<engine::Image> LoadingBar;  // kept for the scene data; unused
+  // Downloaded pictures (the promotion reader fills them).
+  std::shared_ptr<engine::Texture> MenuAdTexture;
+  std::shared_ptr<engine::Texture> ExitAdTexture;
+  std::vector<std::shared_ptr<engine::Sprite>> MgImgList;
+
+  // Run state.
+  bool IsMenuLoaded = false;
+  bool IsMenuAdShown = false;
+  bool IsForceHideBannerAd = false;
+  int AdIndexAtRAdsList = 0;
+  int AdIndexAtVideoRAdsList = 0;
+  int AdIndexAtBannerAdsList = 0;
+  int CurrentLevel = 0;
   static inline engine::Ref<AdManager> instance;
+  RewardVideoCallback RewardSuccessEvent;
+  bool IsShowBannerAd = false;
+  bool RequestRwdFirstTime = false;
+  engine::SequenceHandle OpenMenuRoutine;
+  float DummyLoadingvalue = 0.0f;
+  float DummyLoadingPercentage = 0.0f;
+  float FinalLoadingPercentage = 0.0f;
+  int _temp = -1;  // unused
+  int _tempLoading = 0;
+  bool _canLoad = false;  // unused
+  bool IsLaunchAdChecked = false;
+  RemoteConfigState remoteConfigState = RemoteConfigState::NoReader;
 
+  // Life cycle.
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
 
-  void RunActions(PageType page, int lvlNo, int score);
-  void RunActions(Actiontype action, int lvlNo, int score);
-  void ShowRewardVideoWithCallback(RewardVideoCallback callback);
+  // Launch flow and rotation bookkeeping.
+  void InitValues();
+  void SetDefaultValues();
+  void SetInitialAdIndex();
+  void SetBannerAdIndex();
+  void LoadFirstScene();
+  engine::Sequence OpenMenuScene(float waitTime, bool IsFromXml);
+  engine::Sequence LoadScene();
+  void OnSceneLoaded(const engine::SceneInfo& scene);
+  void CallForLaunchAd();
+  bool isWifi_OR_Data_Availble() const;
+  void setNextInterstitialAdIndex() {}
+  void setNextVideoAdIndex() {}
+  void SetInterstitalAdInpages() {}
+  void SetBannerAdInpages() {}
+  void EnableParticlesCamera() {}
+  void DisableParticlesCamera() {}
+  bool IsRemoteConfigSettled() const { return remoteConfigState != RemoteConfigState::Pending; }
+
+  // Page and action reports, and what they decide.
+  void RunActions(PageType CurrentPage, int LvlNo, int score);
+  void RunActions(Actiontype CurrentAction, int LvlNo, int score);
+  void RequestAd();
+  void ShowAd();
+  void CheckNShowBannerAd();
+  void Request_Banner_Ad();
+  void hideBannerAd();
+  void CheckBikeUnlockPopUp(PageType CurrentPage);
+  void CheckAndDisplayLCpopUp(int LvlNo);
+  void CheckAndDisplayLFpopUp(int LvlNo);
+  void CheckAndDisplayRateNSharePopUp(int LvlNo);
+  void CheckNDisplayReopenPopups() {}
+
+  // Rewarded videos, toast and links.
+  void ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback);
+  void RequestRewardVideo();
+  void VideoWatchedSuccessfully(bool isRewarded);
   void ShowToast(const std::string& msg);
-  void PrivayPolicyClick();
+  engine::Sequence AddCoinsWithDelay(float waitTime, int coins, RewardDescType TypeofDesc);
+  void FBLike(int rewardCoins);
+  void YoutubeSubscribe(int rewardCoins);
+  void TwitterFollow(int rewardCoins);
+  void InstagramFollow(int rewardCoins);
+  void FacebookShare(int rewardCoins);
+  void ShowRatePopUp();
+  void ShowSharePopUp();
   void ShowMoreGames();
+  void PrivayPolicyClick();
+  void ShowSocialBtns();
+  void HideSocialBtns();
+  void ShowLeaderBoards() {}
+  void ShowAchievements() {}
+  void SubmitScore(int /*score*/) {}
+  void UnlockAchievements(int /*LvlNo*/) {}
+
+  // The promotion document of a publisher and category, on that publisher's host; empty
+  // when either value lies outside its enumeration.
+  static std::string PromotionUrl(e_publisher publisher, GameCategory category);
+  // A host setting as an address prefix: empty means the sample documents shipped in
+  // assets/remote, so the framework works offline out of the box.
+  static std::string RemoteHost(const std::string& setting);
+
+ private:
+  void openMenuAd();
+  void openWatchToUnlock();
+  void openGiftBox();
+  bool duplicate_ = false;    // a second manager: it destroys itself and does nothing
+  bool launchScene_ = false;  // made in the first scene: runs the way to the menu
+  int sceneLoadedSub_ = -1;
+  engine::SequenceHandle loadRoutine_;
 };
 
 }  // namespace rr

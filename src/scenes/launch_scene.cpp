@@ -1,30 +1,58 @@
 #include "src/scenes/launch_scene.h"
 
+#include "engine/core/application.h"
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
-#include "engine/core/world.h"
+#include "engine/platform/settings.h"
+#include "engine/ui/text.h"
+#include "src/ads/ad_controller.h"
+#include "src/ads/ad_manager.h"
+#include "src/ads/dont_destroy_on_load.h"
 #include "src/game/callbacks_controller.h"
+#include "src/menus/menu_widgets.h"
 
 namespace rr {
 
+using engine::Color;
+using engine::GameObject;
+using W = MenuWidgets;
+using S = MenuStyle;
+
 namespace {
-class LaunchReport : public engine::Component {
- public:
-  void Start() override {
-    engine::Log::Info("scene \"", engine::SceneManager::GetActiveScene().name,
-                      "\" started: framework services ready");
-    // Straight on to the menu until the ad manager takes over the start-up.
-    if (engine::SceneManager::IsRegistered("F_Menu")) engine::SceneManager::LoadScene("F_Menu");
-  }
-};
+
+std::string setting(const std::string& key) {
+  return engine::Settings::defined(key) ? engine::Settings::getString(key) : std::string();
+}
+
+// Who publishes the game and where its documents live come from the settings.
+void ApplyIdentity(AdManager* ads) {
+  if (auto p = PublisherNamed(setting("publisher"))) ads->m_publisher = *p;
+  if (auto c = GameCategoryNamed(setting("category"))) ads->Game_Category = *c;
+  ads->b_IslandScape = setting("orientation") != "portrait";
+  ads->AllCommonUrl =
+      AdManager::RemoteHost(setting("remote.configHost")) + "/ads2018/allcomman.xml";
+}
 
 void BuildLaunchScene() {
-  engine::GameObject* services = engine::GameObject::Create("FrameworkServices");
+  // The loading display belongs to this scene only: it goes with it once the menu is up.
+  GameObject* canvas = W::Canvas("LaunchCanvas", 20);
+  W::Backdrop("Backdrop", canvas, Color::Hex(0x15324f), Color::Hex(0x2f7f8f));
+  W::Label("Title", canvas, "RING RIDER", 84, S::kWhite, {0.5f, 0.5f}, {0, 120}, {900, 110}, true);
+  engine::Text* percent = W::Label("LoadingTxt", canvas, "Loading 0%", 30, S::kGold, {0.5f, 0.5f},
+                                   {0, -80}, {480, 44}, true);
+
+  // The framework's services, alive for the whole run.
+  GameObject* services = GameObject::Create("FrameworkServices");
+  services->AddComponent<DontDestroyOnLoad>();
+  auto* ads = services->AddComponent<AdManager>();
+  ApplyIdentity(ads);
+  ads->M_Ad_Configs.Load(Ad_Configs::DefaultFile());
+  ads->Loading = canvas;
+  ads->LoadingTxt = percent;
+  services->AddComponent<AdController>();
   services->AddComponent<CallbacksController>();
-  services->AddComponent<LaunchReport>();
-  engine::DontDestroyOnLoad(services);
 }
+
 }  // namespace
 
 void RegisterLaunchScene() {

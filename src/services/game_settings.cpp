@@ -20,6 +20,11 @@ void DefineGameSettings() {
   Settings::define("window.vsync", true);
   Settings::define("debugLog", false);
   engine::DesktopAdNetwork::DefineSettings();
+  // Hosts of the remote documents; empty: the samples in assets/remote.
+  Settings::define("remote.configHost", "");
+  Settings::define("remote.promotionHost.Harborlane", "");
+  Settings::define("remote.promotionHost.Quillstone", "");
+  Settings::define("remote.promotionHost.Tidewick", "");
 }
 
 void ApplyGameSettings() {

@@ -43,8 +43,7 @@ class HudSceneTest : public rr::testing::HudTest {
     HudTest::SetUp();
     Log::setDebugEnabled(true);
     sink = Log::addSink([this](LogLevel, const std::string& line) {
-      if (line.rfind("ad report", 0) == 0 || line.rfind("analytics", 0) == 0 ||
-          line.rfind("more games", 0) == 0)
+      if (line.rfind("analytics", 0) == 0 || line.rfind("more games", 0) == 0)
         reports.push_back(line);
     });
     SceneManager::Register("Forest", 10, [this] { BuildRide(); });
@@ -61,7 +60,11 @@ class HudSceneTest : public rr::testing::HudTest {
 
   void BuildRide() {
     if (withSound) BuildSoundManager();
-    GameObject::Create("Ads")->AddComponent<AdManager>();
+    // The stored record as every load leaves it, with a banner on the level-complete page
+    // as well, so that the banner flag tells which page was reported last.
+    ads = GameObject::Create("Ads")->AddComponent<AdManager>();
+    ads->M_Ad_Configs.InitValues();
+    ads->M_Ad_Configs.M_Ad_BannerAtPage[static_cast<size_t>(PageType::LCPage)].IsActive = true;
     auto* fb = GameObject::Create("Analytics")->AddComponent<FirebaseController>();
     fb->IsFirebaseInitialized = true;
     GameObject* session = GameObject::Create("Session");
@@ -107,6 +110,7 @@ class HudSceneTest : public rr::testing::HudTest {
   int sink = 0;
   std::vector<std::string> reports;
   HudRefs ui;
+  AdManager* ads = nullptr;
   InGameUIHandler* hud = nullptr;
   GameManager* gm = nullptr;
   LevelManager* lm = nullptr;
@@ -119,7 +123,9 @@ TEST_F(HudSceneTest, StartSetsUpTheRideAndEveryCountShowsOnTheHud) {
   EXPECT_EQ(PlayerPrefs::GetString(MyGamePrefs::LevelStars), "00000000000000000000");
   EXPECT_EQ(AudioListener::volume, 1.0f);
   EXPECT_TRUE(SoundManager::_instance->InGame_audioSource->isPlaying());
-  EXPECT_TRUE(Reported("ad report: page 3 level 4 score 0"));
+  EXPECT_EQ(ads->CurrentLevel, 4) << "the in-game page reports the level it starts";
+  EXPECT_FALSE(ads->IsShowBannerAd);
+  EXPECT_FALSE(ads->IsForceHideBannerAd);
   EXPECT_TRUE(Reported("analytics event InGame_4 ="));
   for (auto& t : hud->Text_TotalCash) EXPECT_EQ(t->text, "1234");
   EXPECT_EQ(hud->Im_Sound->sprite, UiIcons::SoundOn());
@@ -158,7 +164,8 @@ TEST_F(HudSceneTest, PauseFreezesAfterHalfASecondAndResumeRestoresOnlyWhatItMute
   Ride();
   Click("Btn_Pause");
   EXPECT_TRUE(hud->mg_Pause->activeSelf());
-  EXPECT_TRUE(Reported("ad report: page 6 level 1 score 0"));
+  EXPECT_EQ(ads->CurrentLevel, 1);
+  EXPECT_TRUE(ads->IsShowBannerAd) << "the pause page reported: it has the banner";
   Run(0.4f);
   EXPECT_EQ(Time::timeScale, 1.0f) << "the ride goes on for half a second";
   Run(0.2f);
@@ -232,7 +239,8 @@ TEST_F(HudSceneTest, LevelCompletePaysRewardPlusTenPerCoinAndTheVideoDoublesItOn
   EXPECT_EQ(PlayerPrefs::GetInt(MyGamePrefs::UnlockedLevels), 4);
   EXPECT_TRUE(SoundManager::_instance->LC_audioSource->isPlaying());
   EXPECT_FALSE(SoundManager::_instance->InGame_audioSource->isPlaying());
-  EXPECT_TRUE(Reported("ad report: page 4 level 3 score 0"));
+  EXPECT_EQ(ads->CurrentLevel, 3);
+  EXPECT_TRUE(ads->IsShowBannerAd) << "the level-complete page reported";
   EXPECT_TRUE(Reported("analytics event LC_3 ="));
 
   Run(1.0f);  // counting up
@@ -312,10 +320,12 @@ TEST_F(HudSceneTest, ReviveCountdownRunningOutFailsTheLevelAndShowsTheCheckpoint
   EXPECT_FALSE(hud->mg_PlayArea->activeSelf());
   EXPECT_EQ(hud->Text_LF_CheckPoint_count->text, "2");
   EXPECT_TRUE(SoundManager::_instance->LF_audioSource->isPlaying());
-  // The fail action first, then the fail page, then its event.
-  std::vector<std::string> want{"ad report: action 5 level 3 score 0",
-                                "ad report: page 5 level 3 score 0", "analytics event LF_3 ="};
-  EXPECT_EQ(reports, want);
+  // The fail action tried an interstitial (it stamps the ad clock), then the fail page
+  // (no banner) was reported, then its event.
+  EXPECT_EQ(ads->CurrentLevel, 3);
+  EXPECT_GT(ads->M_Ad_Configs.LastAdShownTime, 0.0f);
+  EXPECT_FALSE(ads->IsShowBannerAd);
+  EXPECT_EQ(reports, std::vector<std::string>{"analytics event LF_3 ="});
   // A reward arriving now cannot resume a failed ride.
   hud->OnResumeVideo(true);
   EXPECT_EQ(gm->m_GameState, e_GameState::LF);

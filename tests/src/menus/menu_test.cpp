@@ -60,23 +60,20 @@ TEST_F(MenuTest, ReportsOnlyMenuSettingsStoreAndLevelSelection) {
   EXPECT_EQ(UI_Handler::ReportedPage(6), PageType::LvlSelection);
   for (int id : {0, 4, 5, 7, 8, 9, -1}) EXPECT_FALSE(UI_Handler::ReportedPage(id)) << id;
 
-  // Through the ad manager itself: every page switch, and only the four kinds.
+  // Through the ad manager itself: every page switch, and only the four kinds. Only the
+  // expected page has a banner, so the banner flag says which page arrived.
   open("F_Menu");
-  engine::GameObject::Create("Ads")->AddComponent<rr::AdManager>();
-  std::vector<std::string> reports;
-  engine::Log::setDebugEnabled(true);
-  int sink = engine::Log::addSink([&](engine::LogLevel, const std::string& line) {
-    if (line.rfind("ad report: page ", 0) == 0) reports.push_back(line);
-  });
-  for (int id = 1; id <= 8; ++id) ui()->Enable_UIObj(id);
-  engine::Log::removeSink(sink);
-  engine::Log::setDebugEnabled(false);
-  auto page = [](PageType p) {
-    return "ad report: page " + std::to_string(static_cast<int>(p)) + " level 1 score 0";
-  };
-  EXPECT_EQ(reports,
-            (std::vector<std::string>{page(PageType::Menu), page(PageType::Settings),
-                                      page(PageType::Store), page(PageType::LvlSelection)}));
+  auto* ads = engine::GameObject::Create("Ads")->AddComponent<rr::AdManager>();
+  for (int id = 1; id <= 8; ++id) {
+    SCOPED_TRACE("page " + std::to_string(id));
+    auto expected = UI_Handler::ReportedPage(id);
+    for (auto& b : ads->M_Ad_Configs.M_Ad_BannerAtPage) b.IsActive = b.CurrentPage == expected;
+    ads->CurrentLevel = -1;
+    ads->IsShowBannerAd = false;
+    ui()->Enable_UIObj(id);
+    EXPECT_EQ(ads->CurrentLevel, expected ? 1 : -1);
+    EXPECT_EQ(ads->IsShowBannerAd, expected.has_value());
+  }
 }
 
 TEST_F(MenuTest, ButtonsSwitchPagesByName) {
@@ -171,7 +168,18 @@ namespace {
 TEST_F(MenuTest, FromLaunchToTheRideByButtonNames) {
   rr::RegisterLaunchScene();
   engine::SceneManager::LoadScene(0);
-  frames(3);
+  frames(2);
+  // The first scene shows its loading display and counts the launch; the menu waits 3 s.
+  ASSERT_EQ(activeScene(), "Launch");
+  EXPECT_EQ(PlayerPrefs::GetInt("SessionCount", -1), 1);
+  seconds(2.8f);
+  EXPECT_EQ(activeScene(), "Launch");
+  engine::GameObject* loading = engine::GameObject::Find("LoadingTxt");
+  ASSERT_NE(loading, nullptr);
+  std::string shown = loading->GetComponent<engine::Text>()->text;
+  EXPECT_EQ(shown.rfind("Loading ", 0), 0u) << shown;
+  EXPECT_EQ(shown.back(), '%') << shown;
+  seconds(0.8f);
   EXPECT_EQ(activeScene(), "F_Menu");
   frames(60);
   press("Btn_Play");
