@@ -1,5 +1,6 @@
 #include "src/game/callbacks_controller.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 
@@ -17,11 +18,15 @@ void CallbacksController::AddCoins(int coins, RewardDescType, RewardType) {
 }
 
 void CallbacksController::AddCoins(int coins) {
+  AddToBalance(coins);
+}
+
+int CallbacksController::AddToBalance(int coins) {
   int64_t sum =
       static_cast<int64_t>(engine::PlayerPrefs::GetInt(MyGamePrefs::TotalCoins, 0)) + coins;
-  if (sum > INT_MAX) sum = INT_MAX;
-  if (sum < INT_MIN) sum = INT_MIN;
-  engine::PlayerPrefs::SetInt(MyGamePrefs::TotalCoins, static_cast<int>(sum));
+  int balance = static_cast<int>(std::clamp<int64_t>(sum, INT_MIN, INT_MAX));
+  engine::PlayerPrefs::SetInt(MyGamePrefs::TotalCoins, balance);
+  return balance;
 }
 
 }  // namespace rr

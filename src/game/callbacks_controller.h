@@ -13,9 +13,13 @@ class CallbacksController : public engine::Component {
   void Awake() override;
 
   // Reads "TotalCoinsA", adds, writes back at once. The kinds are for the caller's
-  // record only. The sum saturates at the 32-bit limits instead of wrapping.
+  // record only.
   void AddCoins(int coins, RewardDescType rewardDescType, RewardType rewardType);
   void AddCoins(int coins);
+
+  // What AddCoins does, for the screens that pay coins without the framework object:
+  // the sum saturates at the 32-bit limits instead of wrapping. Returns the new balance.
+  static int AddToBalance(int coins);
 };
 
 }  // namespace rr

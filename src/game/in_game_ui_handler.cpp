@@ -16,6 +16,7 @@
 #include "src/bike/bike_camera.h"
 #include "src/bike/bike_control.h"
 #include "src/bike/bike_hooks.h"
+#include "src/game/callbacks_controller.h"
 #include "src/game/collision_handler.h"
 #include "src/game/game_manager.h"
 #include "src/game/level_manager.h"
@@ -298,9 +299,7 @@ void InGameUIHandler::Show_LCProperties() {
   mi_LevelReward = fullReward_;
   levelCountUp_.stop();
   levelCountUp_ = StartSequence(countUp(doubled_ ? 2 * fullReward_ : fullReward_, false));
-  PlayerPrefs::SetInt(MyGamePrefs::TotalCoins,
-                      PlayerPrefs::GetInt(MyGamePrefs::TotalCoins, 0) + fullReward_);
-  mi_TotalReward = PlayerPrefs::GetInt(MyGamePrefs::TotalCoins, 0);
+  mi_TotalReward = CallbacksController::AddToBalance(fullReward_);
   totalCountUp_.stop();
   totalCountUp_ = StartSequence(countUp(mi_TotalReward, true));
   Update_CashText();
@@ -358,8 +357,7 @@ void InGameUIHandler::OnDoubleRewardVideo(bool rewarded) {
   int full = levelRewardFor(mi_CurrentLevel) + _iCoinCollectedCount * 10;
   levelCountUp_.stop();
   IncScore(2 * full);
-  PlayerPrefs::SetInt(MyGamePrefs::TotalCoins,
-                      PlayerPrefs::GetInt(MyGamePrefs::TotalCoins, 0) + full);
+  CallbacksController::AddToBalance(full);
   Update_CashText();
   logEvent("WatchVideo_DbleRew_LC");
 }

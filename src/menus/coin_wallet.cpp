@@ -1,8 +1,5 @@
 #include "src/menus/coin_wallet.h"
 
-#include <climits>
-#include <cstdint>
-
 #include "engine/prefs/player_prefs.h"
 #include "src/game/callbacks_controller.h"
 #include "src/game/my_game_prefs.h"
@@ -16,14 +13,7 @@ int CoinWallet::Total() {
 }
 
 void CoinWallet::Add(int coins) {
-  if (CallbacksController::instance) {
-    CallbacksController::instance->AddCoins(coins, RewardDescType::WatchVideo, RewardType::Coins);
-    return;
-  }
-  int64_t sum = static_cast<int64_t>(Total()) + coins;
-  if (sum > INT_MAX) sum = INT_MAX;
-  if (sum < INT_MIN) sum = INT_MIN;
-  Set(static_cast<int>(sum));
+  CallbacksController::AddToBalance(coins);
 }
 
 void CoinWallet::Set(int coins) {

@@ -3,11 +3,11 @@
 namespace rr {
 
 // The menus' view of the stored coin balance ("TotalCoinsA"). Adding goes through the
-// framework's coin operation when it is up, so every screen changes coins one way.
+// framework's coin operation, so every screen changes coins one way.
 class CoinWallet {
  public:
   static int Total();
-  // A video reward; the sum clamps to the int range instead of wrapping.
+  // A video reward; the sum saturates instead of wrapping.
   static void Add(int coins);
   static void Set(int coins);
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -280,6 +281,19 @@ TEST_F(HudSceneTest, DoubleRewardDuringTheCountUpPaysTheWholeRewardAndStopsCount
   Run(2.0f);
   EXPECT_EQ(hud->Text_LevelReward->text, "840") << "the count-up does not overwrite it";
   EXPECT_EQ(hud->Text_TotalReward->text, "420");
+}
+
+TEST_F(HudSceneTest, RewardAndDoubleRewardStopAtTheLargestBalanceInsteadOfWrapping) {
+  PlayerPrefs::SetInt(MyGamePrefs::TotalCoins, INT_MAX - 100);
+  Ride(3);
+  hud->_iCoinCollectedCount = 12;  // 420 coins: more than the headroom
+  hud->Call_LC();
+  Run(2.5f);
+  EXPECT_EQ(CoinsStored(), INT_MAX);
+  EXPECT_EQ(hud->Text_TotalReward->text, std::to_string(INT_MAX));
+  for (auto& t : hud->Text_TotalCash) EXPECT_EQ(t->text, std::to_string(INT_MAX));
+  hud->OnDoubleRewardVideo(true);
+  EXPECT_EQ(CoinsStored(), INT_MAX);
 }
 
 TEST_F(HudSceneTest, UnlockRulesAndWhereNextLevelGoes) {
