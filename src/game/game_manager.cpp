@@ -35,11 +35,9 @@ void GameManager::OnDestroy() {
 
 void GameManager::Set_InitialProperties() {
   m_GameState = e_GameState::GamePlay;
-  mi_SelectedBike = PlayerPrefs::GetInt(MyGamePrefs::Selected_Bike, 0);
-  if (mi_SelectedBike < 0 || mi_SelectedBike >= static_cast<int>(mg_Bikes.size())) {
-    // A hand-edited or damaged store: ride the first bike rather than crash.
-    Log::Warning("GameManager: stored bike ", mi_SelectedBike,
-                 " is not in this scene; riding bike 0");
+  mi_SelectedBike = MyGamePrefs::SelectedBike();
+  if (mi_SelectedBike >= static_cast<int>(mg_Bikes.size())) {
+    Log::Warning("GameManager: bike ", mi_SelectedBike, " is not in this scene; riding bike 0");
     mi_SelectedBike = 0;
   }
   for (auto& b : mg_Bikes)

@@ -65,7 +65,7 @@ RevivePage* revivePageOf(const engine::Ref<PageAnimHandler>& page) {
 }  // namespace
 
 int InGameUIHandler::storedLevel() {
-  return PlayerPrefs::GetInt(MyGamePrefs::Selected_Level, 1);
+  return MyGamePrefs::SelectedLevel();
 }
 
 void InGameUIHandler::Awake() {

@@ -35,10 +35,12 @@ void LevelManager::Enable_Level() {
     return;
   }
   if (!Is_Test) {
-    mi_SelectedLevel = PlayerPrefs::GetInt(MyGamePrefs::Selected_Level, 1) - 1;
-    if (mi_SelectedLevel < 0 || mi_SelectedLevel >= count) {
-      // A damaged or hand-edited store plays level 1 instead of crashing.
-      Log::Warning("LevelManager: stored level ", mi_SelectedLevel + 1,
+    mi_SelectedLevel = MyGamePrefs::SelectedLevel() - 1;
+    if (int stored = PlayerPrefs::GetInt(MyGamePrefs::Selected_Level, 1);
+        stored != mi_SelectedLevel + 1)
+      Log::Warning("LevelManager: stored level ", stored, " is not a level; playing level 1");
+    if (mi_SelectedLevel >= count) {
+      Log::Warning("LevelManager: level ", mi_SelectedLevel + 1,
                    " is not in this scene; playing level 1");
       mi_SelectedLevel = 0;
     }

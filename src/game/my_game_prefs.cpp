@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/math/mathf.h"
 #include "engine/prefs/player_prefs.h"
 
 namespace rr {
@@ -37,11 +36,13 @@ std::string MyGamePrefs::SceneForLevel(int level) {
 }
 
 int MyGamePrefs::SelectedLevel() {
-  return engine::Mathf::Clamp(PlayerPrefs::GetInt(Selected_Level, 1), 1, kLevelCount);
+  int v = PlayerPrefs::GetInt(Selected_Level, 1);
+  return v >= 1 && v <= kLevelCount ? v : 1;
 }
 
 int MyGamePrefs::SelectedBike() {
-  return engine::Mathf::Clamp(PlayerPrefs::GetInt(Selected_Bike, 0), 0, kBikeCount - 1);
+  int v = PlayerPrefs::GetInt(Selected_Bike, 0);
+  return v >= 0 && v < kBikeCount ? v : 0;
 }
 
 std::string MyGamePrefs::UnlockedBikesString() {

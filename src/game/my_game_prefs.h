@@ -55,8 +55,10 @@ struct MyGamePrefs {
   // "Forest" when the level is one of _iForestLevels, else "Snow".
   static std::string SceneForLevel(int level);
 
-  // The stored selection brought into range (level 1..20, bike 0..9); the stored
-  // value itself is left as it is.
+  // The stored selection, or level 1 and bike 0 (the ones always open) when the store
+  // holds something outside 1..20 or 0..9; the stored value itself is left as it is.
+  // Every reader of the selection goes through these, so one stored value means the
+  // same level and bike on every screen.
   static int SelectedLevel();
   static int SelectedBike();
 

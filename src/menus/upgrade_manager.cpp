@@ -49,8 +49,8 @@ void UpgradeManager::Start() {
                ", names for ", ms_BikeNames.size(), ", bars for ", mf_Speedval.size(), "/",
                mf_Brakingval.size(), "/", mf_Handlingval.size(), "; showing the first ",
                bikeCount());
-  _iBikeIndex = PlayerPrefs::GetInt(MyGamePrefs::Selected_Bike, 0);
-  if (_iBikeIndex < 0 || _iBikeIndex >= bikeCount()) _iBikeIndex = 0;
+  _iBikeIndex = MyGamePrefs::SelectedBike();
+  if (_iBikeIndex >= bikeCount()) _iBikeIndex = 0;
   callPage(mg_Upgrade, true);
   Update_CashText();
   Check_SelectedBike(_iBikeIndex);
@@ -142,8 +142,7 @@ void UpgradeManager::OnBtnClick(const std::string& _str) {
     // to the bike shown before: never send a bike the player does not own.
     if (!MyGamePrefs::IsBikeUnlocked(_iBikeIndex)) return;
     PlayerPrefs::SetInt(MyGamePrefs::Selected_Bike, _iBikeIndex);
-    int level = PlayerPrefs::GetInt(MyGamePrefs::Selected_Level, 1);
-    LoadingManager::LoadViaLoadingScene(MyGamePrefs::SceneForLevel(level));
+    LoadingManager::LoadViaLoadingScene(MyGamePrefs::SceneForLevel(MyGamePrefs::SelectedLevel()));
     if (AdManager::instance) AdManager::instance->RunActions(Actiontype::Upgrade_Play, 1, 0);
   } else if (_str == "Btn_Store") {
     storeOpen_ = true;

@@ -86,13 +86,20 @@ TEST_F(SavedStateTest, SceneOfEachLevel) {
 }
 
 TEST_F(SavedStateTest, OutOfRangeSelectionsReadInRangeAndStayStored) {
+  // Out of range reads as the first level and bike, which are always open.
   PlayerPrefs::SetInt(MyGamePrefs::Selected_Level, 57);
-  PlayerPrefs::SetInt(MyGamePrefs::Selected_Bike, -3);
-  EXPECT_EQ(MyGamePrefs::SelectedLevel(), 20);
+  PlayerPrefs::SetInt(MyGamePrefs::Selected_Bike, 10);
+  EXPECT_EQ(MyGamePrefs::SelectedLevel(), 1);
   EXPECT_EQ(MyGamePrefs::SelectedBike(), 0);
   EXPECT_EQ(PlayerPrefs::GetInt(MyGamePrefs::Selected_Level), 57);
   PlayerPrefs::SetInt(MyGamePrefs::Selected_Level, 0);
+  PlayerPrefs::SetInt(MyGamePrefs::Selected_Bike, -3);
   EXPECT_EQ(MyGamePrefs::SelectedLevel(), 1);
+  EXPECT_EQ(MyGamePrefs::SelectedBike(), 0);
+  PlayerPrefs::SetInt(MyGamePrefs::Selected_Level, 20);
+  PlayerPrefs::SetInt(MyGamePrefs::Selected_Bike, 9);
+  EXPECT_EQ(MyGamePrefs::SelectedLevel(), 20);
+  EXPECT_EQ(MyGamePrefs::SelectedBike(), 9);
 }
 
 TEST_F(SavedStateTest, UnlockingABikeWritesTheWholeString) {

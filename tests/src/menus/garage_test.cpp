@@ -1,7 +1,15 @@
+#include <algorithm>
+
 #include "engine/ui/image.h"
 #include "menus_fixture.h"
+#include "src/game/check_point_handler.h"
+#include "src/game/game_manager.h"
+#include "src/game/level_manager.h"
 #include "src/menus/upgrade_manager.h"
 #include "src/scenes/bike_catalog.h"
+#include "src/scenes/level_data.h"
+#include "src/scenes/riding_scene.h"
+#include "src/services/firebase_controller.h"
 
 using engine::PlayerPrefs;
 using rr::LoadingManager;
@@ -180,6 +188,47 @@ TEST_F(GarageTest, DamagedStoreNeverBreaksTheGarage) {
     EXPECT_EQ(shown(garage()->mg_BtnBuy), !c.playable);
     stepTo(9);  // every bike of the row can be looked at
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A stored level outside 1..20 is read as level 1 everywhere: the garage sends the
+// player to its scene, that scene plays its rings, and the HUD's event names it.
+TEST_F(MenusTest, OutOfRangeStoredLevelIsLevelOneOnEveryScreen) {
+  rr::RegisterLoadingScene();
+  rr::RegisterGarageScene();
+  rr::RegisterRidingScenes();
+  std::vector<std::string> events;
+  int sink = engine::Log::addSink([&events](engine::LogLevel, const std::string& line) {
+    if (line.rfind("analytics event ", 0) == 0) events.push_back(line);
+  });
+  bool debug = engine::Log::debugEnabled();
+  engine::Log::setDebugEnabled(true);
+  engine::GameObject* services = engine::GameObject::Create("Analytics");
+  services->AddComponent<rr::FirebaseController>()->IsFirebaseInitialized = true;
+  engine::DontDestroyOnLoad(services);
+
+  PlayerPrefs::SetInt(MyGamePrefs::Selected_Level, 57);
+  open("Upgrade");
+  press("Btn_Play");
+  EXPECT_EQ(LoadingManager::SceneName, "Forest");
+  seconds(3.0f);
+  ASSERT_EQ(activeScene(), "Forest");
+  ASSERT_TRUE(rr::LevelManager::_instance && rr::CheckPointHandler::_instance);
+  EXPECT_EQ(rr::LevelManager::_instance->mi_SelectedLevel, 0);
+  std::string error;
+  auto level1 = rr::LoadLevel(1, error);
+  ASSERT_TRUE(level1) << error;
+  rr::CheckPointHandler* rings = rr::CheckPointHandler::_instance;
+  EXPECT_EQ(rings->CheckpointList.size(), level1->rings.size());
+
+  EXPECT_EQ(rr::GameManager::_instance->mi_SelectedBike, 0);
+  EXPECT_NE(std::find(events.begin(), events.end(), "analytics event InGame_1 ="), events.end())
+      << ::testing::PrintToString(events);
+  engine::Log::removeSink(sink);
+  engine::Log::setDebugEnabled(debug);
 }
 
 }  // namespace
