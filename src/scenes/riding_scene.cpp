@@ -149,7 +149,11 @@ GameObject* BuildCamera() {
   cam->tag = "MainCamera";
   visuals::Camera(cam);
   riding::CameraEffects(cam);
-  cam->AddComponent<BikeCamera>();
+  // Raised and pitched down so the bike's length and the rider read, with the road
+  // ahead still in view.
+  BikeCamera* chase = cam->AddComponent<BikeCamera>();
+  chase->height = 1.6f;
+  chase->Angle = 24.0f;
   return cam;
 }
 
