@@ -20,6 +20,7 @@
 #include "src/game/revive_page.h"
 #include "src/game/sound_manager.h"
 #include "src/game/timer_handler.h"
+#include "src/game/touch_pedals.h"
 #include "src/scenes/sound_library.h"
 #include "src/ui/page_anim_handler.h"
 #include "src/ui/text_pulse.h"
@@ -174,12 +175,16 @@ struct Builder {
   }
 
   // A coin count: coin icon and a bold number side by side.
+  // A coin count; the caption at its right end tells counts with the same icon apart.
   Text* coinChip(Transform* parent, const std::string& name, Vector2 anchor, Vector2 pos,
-                 float width = 220) {
+                 float width = 220, const std::string& caption = "") {
     GameObject* chip = node(parent, name);
     place(chip, anchor, pos, {width, 60});
     panel(chip, kPanel);
     icon(chip->transform(), "Coin", UiIcons::Coin(), {0, 0.5f}, {34, 0}, 44);
+    if (!caption.empty())
+      textAt(chip->transform(), "Caption", caption, 16, true, Color(0.8f, 0.86f, 0.95f, 0.8f),
+             {1, 0.5f}, {-59, 0}, {90, 30}, TextAnchor::MiddleRight);
     return textAt(chip->transform(), "Amount", "0", 32, true, kGold, {0, 0.5f},
                   {68 + (width - 84) * 0.5f, 0}, {width - 84, 50}, TextAnchor::MiddleLeft);
   }
@@ -256,7 +261,7 @@ struct Builder {
     hud->Text_CPCollect = textAt(cp->transform(), "Text_CPCollect", "0/0", 34, true, kWhite,
                                  {0, 0.5f}, {132, 0}, {130, 50}, TextAnchor::MiddleLeft);
     // Coins picked up on this ride.
-    hud->Text_Coins = coinChip(p, "CoinsPanel", kTopLeft, {24, -100}, 210);
+    hud->Text_Coins = coinChip(p, "CoinsPanel", kTopLeft, {24, -100}, 210, "THIS RIDE");
 
     // The clock, top centre.
     GameObject* clock = node(p, "TimerPanel");
@@ -273,7 +278,8 @@ struct Builder {
     refs.timer = timer;
 
     // Balance and the round buttons down the right edge.
-    hud->Text_TotalCash.emplace_back(coinChip(p, "TotalCashPanel", kTopRight, {-120, -24}, 220));
+    hud->Text_TotalCash.emplace_back(
+        coinChip(p, "TotalCashPanel", kTopRight, {-120, -24}, 220, "WALLET"));
     Button* pause = button(p, "Btn_Pause", "", kOrange, kTopRight, {-60, -60}, {76, 76});
     icon(pause->transform(), "Icon", UiIcons::Pause(), kCenter, {0, 0}, 44);
     engine::Ref<InGameUIHandler> h(hud);
@@ -296,20 +302,24 @@ struct Builder {
         if (BikeCamera::_instance) fn(BikeCamera::_instance.get(), down);
       };
     };
-    pedal(p, "Btn_Left", "\u25C0", kBottomLeft, {96, 96}, kPanelLight,
+    // The pedals hang under one group so the desktop can keep them out of the way.
+    GameObject* pedals = stretch(p, "Pedals");
+    Transform* pads = pedals->transform();
+    play->AddComponent<TouchPedals>()->mg_Pedals = pedals;
+    pedal(pads, "Btn_Left", "\u25C0", kBottomLeft, {96, 96}, kPanelLight,
           cam([](BikeCamera* c, bool d) { c->BikeSteer(d ? -1.0f : 0.0f); }), true);
-    pedal(p, "Btn_Right", "\u25B6", kBottomLeft, {240, 96}, kPanelLight,
+    pedal(pads, "Btn_Right", "\u25B6", kBottomLeft, {240, 96}, kPanelLight,
           cam([](BikeCamera* c, bool d) { c->BikeSteer(d ? 1.0f : 0.0f); }), true);
-    pedal(p, "Btn_Brake", "\u25BC", kBottomRight, {-240, 96}, kRed,
+    pedal(pads, "Btn_Brake", "\u25BC", kBottomRight, {-240, 96}, kRed,
           cam([](BikeCamera* c, bool d) { c->BikeAccelBack(d ? -1.0f : 0.0f); }));
-    pedal(p, "Btn_Accel", "\u25B2", kBottomRight, {-96, 96}, kGreen,
+    pedal(pads, "Btn_Accel", "\u25B2", kBottomRight, {-96, 96}, kGreen,
           cam([](BikeCamera* c, bool d) { c->BikeAccelForward(d ? 1.0f : 0.0f); }));
-    pedal(p, "Btn_Nitro", "N", kBottomRight, {-96, 236}, kOrange,
+    pedal(pads, "Btn_Nitro", "N", kBottomRight, {-96, 236}, kOrange,
           cam([](BikeCamera* c, bool d) { c->BikeShift(d); }));
     // On a phone these are the only way to the hand brake and to a reset.
-    pedal(p, "Btn_HandBrake", "H", kBottomLeft, {168, 236}, kRed,
+    pedal(pads, "Btn_HandBrake", "H", kBottomLeft, {168, 236}, kRed,
           cam([](BikeCamera* c, bool d) { c->BikeHandBrake(d); }));
-    pedal(p, "Btn_Reset", "\u21BB", kBottomRight, {-240, 236}, kPanelLight,
+    pedal(pads, "Btn_Reset", "\u21BB", kBottomRight, {-240, 236}, kPanelLight,
           cam([](BikeCamera* c, bool d) {
             if (d) c->RestBike();
           }));
@@ -331,7 +341,9 @@ struct Builder {
     refs.bikeUI.GearText =
         textAt(dial->transform(), "Gear", "N", 22, true, kWhite, kCenter, {0, -22}, {40, 26});
     refs.bikeUI.speedText = textAt(gauge->transform(), "Speed", "0", 46, true, kWhite, {1, 0.5f},
-                                   {-84, 14}, {150, 56}, TextAnchor::MiddleRight);
+                                   {-145, 14}, {150, 56}, TextAnchor::MiddleRight);
+    textAt(gauge->transform(), "SpeedUnit", "km/h", 18, true, Color(0.8f, 0.86f, 0.95f, 0.85f),
+           {1, 0.5f}, {-40, 6}, {56, 30}, TextAnchor::MiddleLeft);
     GameObject* barBack = node(gauge->transform(), "NitroBack");
     place(barBack, {1, 0}, {-16, 14}, {180, 14}, {1, 0});
     barBack->AddComponent<Image>()->color = kPanelLight;

@@ -266,7 +266,7 @@ GameObject* BuildMainPage(GameObject* canvas, const MenuRefs& refs) {
 
 GameObject* BuildSettingsPage(GameObject* canvas, const MenuRefs& refs) {
   GameObject* page = W::Page("Page_Settings", canvas);
-  GameObject* card = Card(page, "SETTINGS", {640, 470});
+  GameObject* card = Card(page, "SETTINGS", {640, 560});
   Ref<MenuHandler> menu = refs.menu;
 
   // Row labels share their button's box and sit on its centre line.
@@ -305,6 +305,22 @@ GameObject* BuildSettingsPage(GameObject* canvas, const MenuRefs& refs) {
   });
   W::Label("ControlsHint", card, "Buttons on screen, or tilt", 20, Color(0.11f, 0.17f, 0.23f, 0.7f),
            {0, 1}, {60, -280}, {300, 30});
+
+  // Touch pedals on a desktop screen: off by default, a touch of the screen shows them.
+  W::Label("PedalsLabel", card, "Touch pedals", 30, S::kInk, {0, 1}, {60, -330}, {300, 66}, true)
+      ->alignment = engine::TextAnchor::MiddleLeft;
+  auto pedalsText = [] {
+    return MyGamePrefs::_iOnScreenControls == 1 ? std::string("ON") : std::string("OFF");
+  };
+  engine::Button* pedals = W::TextButton("Btn_OnScreenControls", card, pedalsText(), {1, 1},
+                                         {-60, -330}, {200, 66}, S::kBlue, nullptr, 26);
+  Ref<engine::Text> pedalsLabel =
+      pedals->transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>();
+  pedals->onClick.AddListener([pedalsLabel, pedalsText] {
+    playClick();
+    MyGamePrefs::_iOnScreenControls = MyGamePrefs::_iOnScreenControls == 1 ? 0 : 1;
+    if (pedalsLabel) pedalsLabel->text = pedalsText();
+  });
 
   MenuButton("Btn_Policy", card, "PRIVACY POLICY", {0.5f, 0}, {-120, 36}, {250, 64},
              Color::Hex(0x4b5d73), refs, 22);

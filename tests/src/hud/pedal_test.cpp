@@ -2,6 +2,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/scene_manager.h"
+#include "engine/input/scripted_input.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
@@ -88,6 +89,49 @@ TEST_F(PedalTest, HandBrakeAndResetHaveTheirOwnPedals) {
   EventSystem::PointerUp(At("Btn_Reset"), 0);
   MainLoop::Frame(0.02f);
   EXPECT_GT(rb->velocity().y, 1.0f) << "the reset push lifts the bike";
+}
+
+}  // namespace
+
+namespace {
+
+// On the desktop the pedals keep out of the way until the settings or a touch ask for them.
+class DesktopPedalTest : public rr::testing::HudTest {
+ protected:
+  void SetUp() override {
+    HudTest::SetUp();
+    RegisterTrackScene();
+  }
+  void TearDown() override {
+    engine::ScriptedInput::releaseAll();
+    HudTest::TearDown();
+  }
+  GameObject* build() {
+    EXPECT_TRUE(SceneManager::LoadScene("track"));
+    MainLoop::Frame(0.0f);
+    ui = BuildHud();
+    MainLoop::RunFrames(2, 0.02f);
+    return ui.button("Btn_Accel")->gameObject();
+  }
+  HudRefs ui;
+};
+
+TEST_F(DesktopPedalTest, HiddenUntilTheSettingOrATouchShowsThem) {
+  GameObject* accel = build();
+  EXPECT_FALSE(accel->activeInHierarchy());
+  // A mouse click is no touch: the pedals stay away.
+  engine::ScriptedInput::tap({640, 360});
+  MainLoop::RunFrames(2, 0.02f);
+  EXPECT_FALSE(accel->activeInHierarchy());
+  // A finger on the screen brings them back at once.
+  engine::ScriptedInput::pointerDown({640, 360}, 0);
+  MainLoop::RunFrames(1, 0.02f);
+  EXPECT_TRUE(accel->activeInHierarchy());
+  engine::ScriptedInput::pointerUp({640, 360}, 0);
+
+  rr::MyGamePrefs::_iOnScreenControls = 1;
+  accel = build();
+  EXPECT_TRUE(accel->activeInHierarchy());
 }
 
 }  // namespace
