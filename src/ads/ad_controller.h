@@ -1,14 +1,21 @@
 #pragma once
+#include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/platform/ad_network.h"
 
 namespace rr {
 
 // The only code that talks to the ad network: one interstitial, one rewarded video and
 // one banner at a time, their notifications turned into flags the ad manager reads, and
 // the rewarded result handed back on the main thread.
+//
+// The network notifies on its own thread. Its handlers only queue the event; Update
+// drains the queue and acts, so nothing of the game is touched from that thread.
 class AdController : public engine::Component {
  public:
   enum class AdType { Admob = 0 };
@@ -19,6 +26,9 @@ class AdController : public engine::Component {
   std::string AdmobRewardedID;
   std::string AdmobBannerID;
   std::string AdmobAppOpenID;
+  std::unique_ptr<engine::InterstitialAd> AdmobInterstitialAd;
+  std::unique_ptr<engine::RewardedAd> AdmobRewardedAd;
+  std::unique_ptr<engine::BannerView> AdmobBannerView;
   bool IsInterstitialAdRequested = false;
   bool IsRewardAdRequested = false;
   bool IsBannerAdRequested = false;
@@ -40,6 +50,8 @@ class AdController : public engine::Component {
   bool IsAdMobTest = false;
   bool IsRewardedAdFinished = false;
   int RewardCheckCount = 0;
+  // Devices that get test adverts only (32 upper-case hexadecimal characters each).
+  std::vector<std::string> testDeviceIds;
 
   void Awake() override;
   void Start() override;
@@ -57,9 +69,87 @@ class AdController : public engine::Component {
   void DestroyAdmobBannerAd();
   void HideAllBannerAds();
   bool IsBannerAdAvailable() const { return IsAdmobBannerAdLoaded; }
+  void HandleInitCompleteAction(const engine::AdInitStatus& initstatus);
   void ISSdkInitializationCompletedEvent() {}
 
+  // Notification handlers, run on the main thread as the queue is drained.
+  void Admob_HandleOnAdLoaded();
+  void Admob_HandleOnAdFailedToLoad(const std::string& error);
+  void Admob_HandleOnAdOpened();
+  void Admob_HandleOnAdFailedToShow(const std::string& error);
+  void Admob_HandleOnAdClosed();
+  void HandleRewardedAdLoaded();
+  void HandleRewardedAdFailedToLoad(const std::string& error);
+  void HandleRewardedAdOpening();
+  void HandleRewardedAdFailedToShow(const std::string& error);
+  void HandleUserEarnedReward();
+  void HandleRewardedAdClosed();
+  void HandleOnBannerAdLoaded();
+  void HandleOnBannerAdFailedToLoad(const std::string& error);
+  void HandleOnBannerAdOpened();
+  void HandleOnBannerAdClosed();
+
+  // The rewarded video on screen or last shown: what it has notified so far.
+  bool shownVideoEarned() const { return shown_.earned; }
+  bool shownVideoClosed() const { return shown_.closed; }
+
  private:
+  enum class Kind {
+    InitDone,
+    IntLoaded,
+    IntFailedToLoad,
+    IntOpened,
+    IntFailedToShow,
+    IntClosed,
+    RwdLoaded,
+    RwdFailedToLoad,
+    RwdOpened,
+    RwdFailedToShow,
+    RwdReward,
+    RwdClosed,
+    BanLoaded,
+    BanFailedToLoad,
+    BanOpened,
+    BanClosed,
+  };
+  struct Event {
+    Kind kind;
+    uint64_t serial;  // the advert object it belongs to
+    std::string text;
+  };
+  // Shared with the handlers, which may still hold it while the adapter goes.
+  struct Inbox {
+    std::mutex mutex;
+    std::vector<Event> events;
+    void push(Kind k, uint64_t serial, std::string text = {}) {
+      std::lock_guard<std::mutex> lock(mutex);
+      events.push_back({k, serial, std::move(text)});
+    }
+  };
+  // One shown rewarded video: the result is released once, when it has both earned its
+  // reward and closed, whatever the order and however often the network repeats itself.
+  struct ShownVideo {
+    uint64_t serial = 0;
+    bool earned = false, closed = false, released = false;
+  };
+
+  void drain();
+  void dispatch(const Event& e);
+  void analytics(const char* event);
+  void openAdBreakNotice();
+  void closeAdBreakNotice();
+  bool adBreakMode() const;
+  void destroyInterstitial();
+  void destroyBanner();
+
+  std::shared_ptr<Inbox> inbox_ = std::make_shared<Inbox>();
+  uint64_t nextSerial_ = 1;
+  uint64_t interstitialSerial_ = 0;
+  uint64_t rewardedSerial_ = 0;
+  uint64_t bannerSerial_ = 0;
+  ShownVideo shown_;
+  // The video last shown, playing or closed, kept until the next one shows.
+  std::unique_ptr<engine::RewardedAd> shownRewarded_;
   bool duplicate_ = false;
 };
 

@@ -33,6 +33,17 @@ void ApplyIdentity(AdManager* ads) {
       AdManager::RemoteHost(setting("remote.configHost")) + "/ads2018/allcomman.xml";
 }
 
+void ApplyAdUnits(AdController* ac) {
+  ac->AdmobInterstialID = setting("ads.unit.interstitial");
+  ac->AdmobRewardedID = setting("ads.unit.rewarded");
+  ac->AdmobBannerID = setting("ads.unit.banner");
+  ac->AdmobAppOpenID = setting("ads.unit.appOpen");
+  if (engine::Settings::defined("ads.testMode"))
+    ac->IsAdMobTest = engine::Settings::getBool("ads.testMode");
+  if (engine::Settings::defined("ads.testDevices"))
+    ac->testDeviceIds = engine::Settings::getStringList("ads.testDevices");
+}
+
 void BuildLaunchScene() {
   // The loading display belongs to this scene only: it goes with it once the menu is up.
   GameObject* canvas = W::Canvas("LaunchCanvas", 20);
@@ -49,7 +60,7 @@ void BuildLaunchScene() {
   ads->M_Ad_Configs.Load(Ad_Configs::DefaultFile());
   ads->Loading = canvas;
   ads->LoadingTxt = percent;
-  services->AddComponent<AdController>();
+  ApplyAdUnits(services->AddComponent<AdController>());
   services->AddComponent<CallbacksController>();
 }
 

@@ -20,6 +20,13 @@ void DefineGameSettings() {
   Settings::define("window.vsync", true);
   Settings::define("debugLog", false);
   engine::DesktopAdNetwork::DefineSettings();
+  // The game's ad units ("<account>/<slot>"); test mode swaps in the network's samples.
+  Settings::define("ads.unit.interstitial", "harborlane-7310/2001");
+  Settings::define("ads.unit.rewarded", "harborlane-7310/2002");
+  Settings::define("ads.unit.banner", "harborlane-7310/2003");
+  Settings::define("ads.unit.appOpen", "harborlane-7310/2004");
+  Settings::define("ads.testMode", false);
+  Settings::define("ads.testDevices", std::vector<std::string>{});
   // Hosts of the remote documents; empty: the samples in assets/remote.
   Settings::define("remote.configHost", "");
   Settings::define("remote.promotionHost.Harborlane", "");
