@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/platform/ad_overlay.h"
 #include "engine/platform/settings.h"
 
 namespace engine {
@@ -266,7 +267,7 @@ void DesktopAdNetwork::DefineSettings() {
   def("ads.fillRate", 1.0f);
   def("ads.durationScale", 1.0f);
   def("ads.lockstep", false);
-  def("ads.viewer", std::string("auto"));
+  def("ads.viewer.mode", std::string("auto"));
   def("ads.viewer.rewarded", std::string("watch"));
   def("ads.viewer.interstitialCloseAfter", 2.0f);
   def("ads.faults", std::vector<std::string>{});
@@ -278,6 +279,7 @@ DesktopAdNetwork::DesktopAdNetwork() {
   adverts_ = {{Application::productName, "New levels to ride"}};
   applySettings();
   World::AddModule(this);
+  AdOverlay::EnsureRegistered();
   thread_ = std::thread([this] { run(); });
 }
 
@@ -296,9 +298,9 @@ void DesktopAdNetwork::applySettings() {
   c.fillRate = std::clamp(readFloat("ads.fillRate", c.fillRate), 0.0, 1.0);
   c.durationScale = std::max(0.0, readFloat("ads.durationScale", c.durationScale));
   c.lockstep = readBool("ads.lockstep", c.lockstep);
-  std::string viewer = readString("ads.viewer", "auto");
+  std::string viewer = readString("ads.viewer.mode", "auto");
   if (viewer != "auto" && viewer != "scripted" && viewer != "player")
-    Log::Error("ads.viewer: \"", viewer, "\" is not auto, scripted or player; using auto");
+    Log::Error("ads.viewer.mode: \"", viewer, "\" is not auto, scripted or player; using auto");
   c.scriptedViewer = viewer == "scripted" || (viewer != "player" && Application::isHeadless);
   std::string rewarded = readString("ads.viewer.rewarded", "watch");
   if (rewarded != "watch" && rewarded != "closeEarly")

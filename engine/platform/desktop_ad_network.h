@@ -35,13 +35,13 @@ bool ParseAdFault(const std::string& name, AdFault& out);
 // loop advances it each frame, so a headless run sees adverts last as many frame seconds
 // as a windowed one. Notifications come from its own thread.
 //
-// Headless (or with ads.viewer "scripted") a scripted viewer watches: it closes
+// Headless (or with ads.viewer.mode "scripted") a scripted viewer watches: it closes
 // interstitials after ads.viewer.interstitialCloseAfter seconds and watches rewarded
 // videos to the end (ads.viewer.rewarded "watch") or closes them after 1 s ("closeEarly").
 // Settings, all read again by applySettings():
 //   ads.latency (s, 0.5), ads.fillRate (0..1, 1), ads.durationScale (every latency and
 //   countdown is multiplied by it; 0 makes adverts instant, 1), ads.lockstep (each frame
-//   waits until the due notifications are delivered, false), ads.viewer ("auto" =
+//   waits until the due notifications are delivered, false), ads.viewer.mode ("auto" =
 //   scripted when headless, "scripted", "player"), ads.viewer.rewarded,
 //   ads.viewer.interstitialCloseAfter (2), ads.faults (fault names applied at random),
 //   ads.faultRate (chance per load or show that one of them applies, 1), ads.seed (0:

@@ -1,5 +1,6 @@
 #include "engine/ui/event_system.h"
 
+#include <algorithm>
 #include <map>
 
 #include "engine/core/game_object.h"
@@ -63,6 +64,31 @@ void updateHover(PointerState& st, GameObject* top) {
   execute<IPointerEnterHandler>(now, [&](IPointerEnterHandler& h) { h.OnPointerEnter(st.data); });
 }
 
+std::vector<PointerOverlay*>& overlays() {
+  static std::vector<PointerOverlay*> o;
+  return o;
+}
+
+// Offers the event to the overlays; when one takes it the pointer is over something
+// that is not the UI, and a press it began on the UI ends without a click.
+bool overlayTakes(OverlayPointer phase, Vector2 pos, int id, PointerState& st) {
+  auto list = overlays();  // an overlay may remove itself
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    if (!(*it)->OnOverlayPointer(phase, pos, id)) continue;
+    st.overUi = true;
+    updateHover(st, nullptr);
+    if (phase == OverlayPointer::Up && st.pressed) {
+      st.pressed = false;
+      st.data.pointerPress.reset();
+      st.clickTarget.reset();
+      st.dragTarget.reset();
+      st.data.dragging = false;
+    }
+    return true;
+  }
+  return false;
+}
+
 void moveTo(PointerState& st, Vector2 pos) {
   st.data.delta = pos - st.data.position;
   st.data.position = pos;
@@ -86,6 +112,7 @@ void EventSystem::PointerDown(Vector2 pos, int id) {
   PointerState& st = pointers()[id];
   st.data.pointerId = id;
   moveTo(st, pos);
+  if (overlayTakes(OverlayPointer::Down, pos, id, st)) return;
   GameObject* top = topAt(pos, st);
   updateHover(st, top);
   if (st.pressed) return;  // a second press of the same pointer without a release
@@ -104,6 +131,7 @@ void EventSystem::PointerUp(Vector2 pos, int id) {
   PointerState& st = pointers()[id];
   st.data.pointerId = id;
   moveTo(st, pos);
+  if (overlayTakes(OverlayPointer::Up, pos, id, st)) return;
   GameObject* top = topAt(pos, st);
   if (st.pressed) {
     st.pressed = false;
@@ -126,6 +154,7 @@ void EventSystem::PointerMove(Vector2 pos, int id) {
   PointerState& st = pointers()[id];
   st.data.pointerId = id;
   moveTo(st, pos);
+  if (overlayTakes(OverlayPointer::Move, pos, id, st)) return;
   updateHover(st, topAt(pos, st));
   if (st.pressed && st.dragTarget) {
     st.data.dragging = true;
@@ -147,6 +176,16 @@ GameObject* EventSystem::pressedObject(int id) {
   auto it = pointers().find(id);
   if (it == pointers().end() || !it->second.pressed) return nullptr;
   return it->second.data.pointerPress.get();
+}
+
+void EventSystem::AddOverlay(PointerOverlay* overlay) {
+  auto& o = overlays();
+  if (std::find(o.begin(), o.end(), overlay) == o.end()) o.push_back(overlay);
+}
+
+void EventSystem::RemoveOverlay(PointerOverlay* overlay) {
+  auto& o = overlays();
+  o.erase(std::remove(o.begin(), o.end(), overlay), o.end());
 }
 
 void EventSystem::Reset() {

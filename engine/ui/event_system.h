@@ -3,6 +3,7 @@
 
 #include "engine/math/vector2.h"
 #include "engine/ui/pointer_event_data.h"
+#include "engine/ui/pointer_overlay.h"
 
 namespace engine {
 
@@ -38,6 +39,11 @@ class EventSystem {
   static bool IsPointerOverGameObject(int pointerId = kMouseLeftPointer);
   // The object a pointer is pressing, if any.
   static GameObject* pressedObject(int pointerId = kMouseLeftPointer);
+
+  // Overlays see each pointer event first, the latest added first; one that takes it
+  // keeps it from the UI (a press held on the UI is let go without a click).
+  static void AddOverlay(PointerOverlay* overlay);
+  static void RemoveOverlay(PointerOverlay* overlay);
 
   // Lets go of every pointer without events; the world is being emptied.
   static void Reset();
