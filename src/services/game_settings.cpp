@@ -1,6 +1,7 @@
 #include "src/services/game_settings.h"
 
 #include "engine/core/application.h"
+#include "engine/platform/address_opener.h"
 #include "engine/platform/desktop_ad_network.h"
 #include "engine/platform/settings.h"
 
@@ -20,6 +21,7 @@ void DefineGameSettings() {
   Settings::define("window.vsync", true);
   Settings::define("debugLog", false);
   engine::DesktopAdNetwork::DefineSettings();
+  engine::AddressOpener::DefineSettings();
   // The game's ad units ("<account>/<slot>"); test mode swaps in the network's samples.
   Settings::define("ads.unit.interstitial", "harborlane-7310/2001");
   Settings::define("ads.unit.rewarded", "harborlane-7310/2002");
