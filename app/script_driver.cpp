@@ -31,6 +31,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "src/game/game_manager.h"
+#include "src/rewards/date_controller.h"
 
 using namespace engine;
 
@@ -392,6 +393,20 @@ std::string execute(const std::vector<std::string>& w, LogWatch& logs) {
     } else {
       throw Failure{2, "prefs set takes int, float or string"};
     }
+    return "ok";
+  }
+  if (cmd == "clock") {
+    need(w, 3, "clock advance DURATION (e.g. 25h, 90m, 30s, 2d)");
+    if (w[1] != "advance") throw Failure{2, "clock takes advance"};
+    const std::string& d = w[2];
+    static const std::pair<char, double> units[] = {{'s', 1}, {'m', 60}, {'h', 3600}, {'d', 86400}};
+    double scale = 0;
+    for (auto [u, secs] : units)
+      if (!d.empty() && d.back() == u) scale = secs;
+    if (scale == 0) throw Failure{2, "bad duration \"" + d + "\" (a number and s, m, h or d)"};
+    double seconds = number(d.substr(0, d.size() - 1), "duration") * scale;
+    DateController::MoveClock(std::chrono::duration_cast<DateController::TimeSpan>(
+        std::chrono::duration<double>(seconds)));
     return "ok";
   }
   if (cmd == "log") {

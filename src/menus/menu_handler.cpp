@@ -100,11 +100,11 @@ void MenuHandler::OnBtnClick(const std::string& _str) {
 
 void MenuHandler::collectWelcomeBonus() {
   showPage(1);
-  // Only the first collection sets the balance: a second press would wipe what the
-  // player has earned since.
+  // Added, not set: the welcome gift, or coins earned before the tap, stay the player's.
+  // It pays once.
   if (PlayerPrefs::GetInt(MyGamePrefs::WelcomeBonus, 0) != 1) {
     PlayerPrefs::SetInt(MyGamePrefs::WelcomeBonus, 1);
-    CoinWallet::Set(kWelcomeBonus);
+    CoinWallet::Add(kWelcomeBonus);
   }
   Update_CashText();
 }

@@ -10,6 +10,9 @@
 #include "src/ads/dont_destroy_on_load.h"
 #include "src/game/callbacks_controller.h"
 #include "src/menus/menu_widgets.h"
+#include "src/rewards/date_controller.h"
+#include "src/rewards/reward_offers.h"
+#include "src/scenes/reward_pages.h"
 
 namespace rr {
 
@@ -62,6 +65,9 @@ void BuildLaunchScene() {
   ads->LoadingTxt = percent;
   ApplyAdUnits(services->AddComponent<AdController>());
   services->AddComponent<CallbacksController>();
+  services->AddComponent<DateController>();
+  services->AddComponent<RewardOffers>();
+  BuildRewardPages();
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "src/menus/menu_handler.h"
 #include "src/menus/menu_widgets.h"
 #include "src/menus/ui_handler.h"
+#include "src/rewards/rate_btn_handler.h"
 #include "src/scenes/sound_library.h"
 #include "src/ui/button_effects/button_high_light_script.h"
 #include "src/ui/button_effects/material_offset_change.h"
@@ -234,8 +235,10 @@ GameObject* BuildMainPage(GameObject* canvas, const MenuRefs& refs) {
                          {250, 80}, row[i].color, refs, 28);
     W::Animate(b, e_EffectType::Scale, 0.25f + 0.06f * i, e_SlideFrom::None);
   }
-  auto* rate = MenuButton("Btn_Rate", page, "RATE US", {0, 0}, {24, 24}, {200, 64},
-                          Color::Hex(0x8e5bd6), refs, 24);
+  // Opens the rate pop-up, and stays off once the player has rated.
+  auto* rate = W::TextButton("Btn_Rate", page, "RATE US", {0, 0}, {24, 24}, {200, 64},
+                             Color::Hex(0x8e5bd6), nullptr, 24);
+  rate->gameObject()->AddComponent<RateBtnHandler>();
   W::Animate(rate, e_EffectType::Slide, 0.3f, e_SlideFrom::Down);
   auto* more = MenuButton("Btn_MG", page, "MORE GAMES", {1, 0}, {-24, 24}, {220, 64},
                           Color::Hex(0x4b5d73), refs, 24);

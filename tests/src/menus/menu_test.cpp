@@ -82,12 +82,16 @@ TEST_F(MenuTest, ButtonsSwitchPagesByName) {
     const char* button;
     int page;
   } steps[] = {{"Btn_Settings", 2}, {"Btn_Home", 1},    {"Btn_Store", 3}, {"Btn_Home", 1},
-               {"Btn_FreeCash", 5}, {"Btn_Home", 1},    {"Btn_Rate", 7},  {"Btn_RateNo", 1},
-               {"Btn_Rate", 7},     {"Btn_RateYes", 8}, {"Btn_Home", 1},  {"Btn_Play", 6},
+               {"Btn_FreeCash", 5}, {"Btn_Home", 1},    {"*Btn_Rate", 7}, {"Btn_RateNo", 1},
+               {"*Btn_Rate", 7},    {"Btn_RateYes", 8}, {"Btn_Home", 1},  {"Btn_Play", 6},
                {"Btn_Home", 1}};
   for (const Step& s : steps) {
     SCOPED_TRACE(s.button);
-    press(s.button);
+    // The menu's rate button opens the rate pop-up; the prompt page is reached by name.
+    if (s.button[0] == '*')
+      menu()->OnBtnClick(s.button + 1);
+    else
+      press(s.button);
     frames(40);
     EXPECT_EQ(shownPages(), std::vector<int>{s.page});
   }
@@ -98,14 +102,14 @@ TEST_F(MenuTest, ButtonsSwitchPagesByName) {
   EXPECT_NE(findButton("Btn_Play"), nullptr);
 }
 
-TEST_F(MenuTest, WelcomeBonusSetsExactly500OnlyOnce) {
+TEST_F(MenuTest, WelcomeBonusAdds500OnlyOnce) {
   setCoins(37);
   open("F_Menu");
   rr::MyGamePrefs::mi_UIPageEnableID = 1;
   press("Btn_Collect");
-  EXPECT_EQ(coins(), 500);
+  EXPECT_EQ(coins(), 537) << "coins the player had stay theirs";
   EXPECT_EQ(PlayerPrefs::GetInt(MyGamePrefs::WelcomeBonus, 0), 1);
-  EXPECT_EQ(textOf(menu()->Text_TotalCash.front()), "500");
+  EXPECT_EQ(textOf(menu()->Text_TotalCash.front()), "537");
   EXPECT_EQ(findButton("Btn_Collect"), nullptr) << "the gift card goes once collected";
 
   // The player earns more; collecting again (from code, the card is gone) must not wipe it.

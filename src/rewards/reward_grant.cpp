@@ -1,0 +1,35 @@
+#include "src/rewards/reward_grant.h"
+
+#include "src/game/callbacks_controller.h"
+#include "src/menus/menu_handler.h"
+
+namespace rr {
+
+void RewardGrant::Coins(int coins, RewardDescType why, RewardType what) {
+  if (!CallbacksController::instance) return;
+  CallbacksController::instance->AddCoins(coins, why, what);
+  refreshCounters();
+}
+
+void RewardGrant::Coins(int coins) {
+  if (!CallbacksController::instance) return;
+  CallbacksController::instance->AddCoins(coins);
+  refreshCounters();
+}
+
+void RewardGrant::Toast(int amount) {
+  if (AdManager::instance) AdManager::instance->ShowToast(ToastText(amount));
+}
+
+bool RewardGrant::Video(AdManager::RewardVideoCallback onDone) {
+  if (!AdManager::instance) return false;
+  AdManager::instance->ShowRewardVideoWithCallback(std::move(onDone));
+  return true;
+}
+
+void RewardGrant::refreshCounters() {
+  // A pop-up over the menu pays while the menu shows: its counters follow at once.
+  if (MenuHandler::_instance) MenuHandler::_instance->Update_CashText();
+}
+
+}  // namespace rr

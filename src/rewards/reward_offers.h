@@ -1,0 +1,39 @@
+#pragma once
+#include "engine/core/component.h"
+
+namespace rr {
+
+class UI_Handler;
+
+// When the reward pages are offered. The welcome gift on the game's first launch,
+// while the first scene shows; on the main menu at most one page per visit of the menu
+// scene, never on a visit that brings the menu ad: offline earnings once a whole hour
+// has passed since their moment, otherwise the daily gift once its moment is a day old.
+// Lives on the framework's object, which survives scene loads.
+class RewardOffers : public engine::Component {
+ public:
+  enum class Offer { Pending, None, WelcomeGiftShowing, MenuAd, OfflineEarnings, DailyGift };
+
+  static inline engine::Ref<RewardOffers> instance;
+
+  // Seconds the main menu page shows before a page is offered: its own entrance first.
+  float menuDelay = 1.0f;
+
+  void Awake() override;
+  void Update() override;
+
+  // What this menu visit was offered (Pending until it is decided).
+  Offer visitOffer() const { return offer_; }
+
+ private:
+  void decide();
+
+  bool welcomeChecked_ = false;
+  engine::Ref<UI_Handler> visit_;
+  Offer offer_ = Offer::Pending;
+  float shownFor_ = 0.0f;
+  bool menuAdBefore_ = false;
+  bool menuAdLastFrame_ = false;
+};
+
+}  // namespace rr

@@ -1,0 +1,35 @@
+#include "src/rewards/welcome_gift_page.h"
+
+#include "src/ads/ad_manager.h"
+#include "src/rewards/pop_up_motion.h"
+#include "src/rewards/reward_grant.h"
+
+namespace rr {
+
+void WelcomeGiftPage::Awake() {
+  instance = this;
+  gameObject()->SetActive(false);
+}
+
+void WelcomeGiftPage::Open() {
+  gameObject()->SetActive(true);
+  PopUpMotion::Decorate(gameObject());
+  PopUpMotion::DropIn(PopUp, engine::Vector3::zero());
+}
+
+void WelcomeGiftPage::claimBtnClick() {
+  // The button stays off once used: a second tap pays nothing.
+  if (!PopUpMotion::Interactable(ClaimBtn)) return;
+  RewardGrant::Coins(AdManager::instance ? AdManager::instance->WelcomeGiftReward : 0,
+                     RewardDescType::WelcomeGift, RewardType::WelcomeGift);
+  PopUpMotion::SetInteractable(ClaimBtn, false);
+  Close();
+}
+
+void WelcomeGiftPage::Close() {
+  gameObject()->SetActive(false);
+  // Opens the menu unless it is already there.
+  if (AdManager::instance) AdManager::instance->LoadFirstScene();
+}
+
+}  // namespace rr

@@ -1,0 +1,250 @@
+#include <chrono>
+
+#include "engine/ui/button.h"
+#include "rewards_fixture.h"
+#include "src/menus/menu_handler.h"
+#include "src/menus/ui_handler.h"
+#include "src/rewards/coins_added_pop_up.h"
+#include "src/rewards/daily_gift_page.h"
+#include "src/rewards/gift_box_pop_up.h"
+#include "src/rewards/offline_earnings_page.h"
+#include "src/rewards/rate_page.h"
+#include "src/rewards/reward_offers.h"
+#include "src/rewards/share_page.h"
+#include "src/rewards/welcome_gift_page.h"
+
+using namespace std::chrono_literals;
+using engine::PlayerPrefs;
+using rr::AdManager;
+using rr::RewardOffers;
+using Offer = RewardOffers::Offer;
+
+namespace {
+
+TEST_F(RewardsTest, WelcomeGiftOnTheFirstLaunchOnlyPaysOnceAndKeepsTheMenu) {
+  launch();
+  // The menu came in under the gift, which waits for the player.
+  ASSERT_TRUE(showing("WelcomeGiftPage"));
+  rr::UI_Handler* menu = rr::UI_Handler::_instance;
+  ASSERT_TRUE(menu);
+  AdManager::instance->WelcomeGiftReward = 500;
+  setCoins(20);
+  press("Btn_WelcomeClaim");
+  EXPECT_EQ(coins(), 520);
+  EXPECT_FALSE(showing("WelcomeGiftPage"));
+  EXPECT_EQ(textOf(rr::MenuHandler::_instance->Text_TotalCash.front()), "520");
+  // A second claim pays nothing.
+  rr::WelcomeGiftPage::instance->claimBtnClick();
+  EXPECT_EQ(coins(), 520);
+  seconds(4);
+  EXPECT_EQ(rr::UI_Handler::_instance.get(), menu) << "the menu was loaded again";
+  // No reward page on the first launch's menu.
+  EXPECT_EQ(RewardOffers::instance->visitOffer(), Offer::WelcomeGiftShowing);
+
+  launch();
+  EXPECT_FALSE(showing("WelcomeGiftPage"));
+  EXPECT_EQ(RewardOffers::instance->visitOffer(), Offer::None);
+}
+
+TEST_F(RewardsTest, MenuOffersOfflineEarningsFirstAndTheDailyGiftOnTheNextVisit) {
+  launch();
+  press("Btn_WelcomeClaim");
+  AdManager::instance->OfflineBonus_Hour = 200;
+  AdManager::instance->DailyBonus = 1000;
+  AdManager::instance->RewardToWatchAnotherVideo = 0;
+  setCoins(0);
+  // Both moments a day and an hour old: the offline page wins this visit.
+  rr::DateController::MoveClock(25h);
+  visitMenu();
+  EXPECT_EQ(RewardOffers::instance->visitOffer(), Offer::OfflineEarnings);
+  EXPECT_TRUE(showing("OfflineEarningsPage"));
+  EXPECT_FALSE(showing("DailyGiftPage"));
+  EXPECT_EQ(textAt("OfflineEarningsPage/PopUp/AmountRow/Amount"), "1000");
+  press("Btn_OfflineClaim");
+  EXPECT_EQ(coins(), 1000);
+  seconds(2);
+  EXPECT_FALSE(showing("OfflineEarningsPage"));
+  // Back to the main page in the same visit: nothing more.
+  press("Btn_Settings");
+  seconds(1);
+  press("Btn_Home");
+  seconds(2);
+  EXPECT_FALSE(showing("DailyGiftPage"));
+
+  visitMenu();
+  EXPECT_EQ(RewardOffers::instance->visitOffer(), Offer::DailyGift);
+  EXPECT_TRUE(showing("DailyGiftPage"));
+  EXPECT_EQ(textAt("DailyGiftPage/PopUp/AmountRow/Amount"), "1000");
+  press("Btn_DailyClaim");
+  EXPECT_EQ(coins(), 2000);
+  seconds(2);
+  EXPECT_FALSE(showing("DailyGiftPage"));
+
+  visitMenu();
+  EXPECT_EQ(RewardOffers::instance->visitOffer(), Offer::None);
+}
+
+TEST_F(RewardsTest, OfflineOfferCountsWholeHoursAway) {
+  launch();
+  press("Btn_WelcomeClaim");
+  AdManager::instance->OfflineBonus_Hour = 200;
+  struct Case {
+    double hours;
+    const char* shown;  // nullptr: no offer
+  } cases[] = {{0.99, nullptr}, {2.9, "400"}, {3.0, "600"}, {7.0, "1000"}, {1e9, "1000"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hours);
+    ageMoments(std::chrono::duration_cast<rr::DateController::TimeSpan>(
+                   std::chrono::duration<double, std::ratio<3600>>(c.hours)),
+               0h);
+    visitMenu();
+    ASSERT_EQ(showing("OfflineEarningsPage"), c.shown != nullptr);
+    EXPECT_FALSE(showing("DailyGiftPage"));
+    if (!c.shown) continue;
+    EXPECT_EQ(textAt("OfflineEarningsPage/PopUp/AmountRow/Amount"), c.shown);
+    rr::OfflineEarningsPage::Instance->Close();
+  }
+}
+
+TEST_F(RewardsTest, OneClaimPerOpening) {
+  launch();
+  press("Btn_WelcomeClaim");
+  AdManager::instance->DailyBonus = 1000;
+  AdManager::instance->RewardToWatchAnotherVideo = 50;
+  ageMoments(0h, 30h);
+  visitMenu();
+  ASSERT_TRUE(showing("DailyGiftPage"));
+  setCoins(0);
+  press("Btn_DailyClaim");
+  EXPECT_EQ(coins(), 1050) << "the bonus rides on top";
+  // Neither claim answers any more, by pointer or by call.
+  EXPECT_EQ(findButton("Btn_DailyClaim"), nullptr);
+  EXPECT_EQ(findButton("Btn_DailyClaim2x"), nullptr);
+  rr::DailyGiftPage::Instance->ClaimBtnClick();
+  rr::DailyGiftPage::Instance->ClaimVideoBtnClick();
+  EXPECT_EQ(coins(), 1050);
+  EXPECT_TRUE(showing("DailyGiftPage/PopUp/CoinEffect"));
+  seconds(1.6f);
+  EXPECT_FALSE(showing("DailyGiftPage"));
+  // The next opening offers again, and closes on its own 1.5 s after its own claim.
+  rr::DailyGiftPage::Instance->Open();
+  seconds(1.5f);
+  press("Btn_DailyClaim");
+  EXPECT_EQ(coins(), 2100);
+}
+
+TEST_F(RewardsTest, CoinsAddedThanksByKindAndTheBonusIsNotDoubled) {
+  launch();
+  auto* pop = rr::CoinsAddedPopUp::instance.get();
+  ASSERT_TRUE(pop);
+  using K = rr::RewardDescType;
+  struct Case {
+    int kind;
+    const char* desc;
+  } cases[] = {{1, "Thank you for Watching!"}, {0, "Thank you for Watching!"},
+               {2, "Thank you for Sharing!"},  {3, "Thank you for Rating!"},
+               {5, "Claim your gift."},        {99, "Claim your gift."},
+               {4, ""},                        {6, ""}};
+  for (const Case& c : cases) {
+    pop->Open(123, static_cast<K>(c.kind));
+    EXPECT_EQ(textAt("CoinsAddedPopUp/PopUp/Desc"), c.desc) << "kind " << c.kind;
+    EXPECT_EQ(textAt("CoinsAddedPopUp/PopUp/AmountRow/Amount"), "123");
+  }
+  AdManager::instance->RewardToWatchAnotherVideo = 50;
+  setCoins(0);
+  pop->Open(500, K::Gift);
+  // The plain claim grows in last, 2.5 s after the opening.
+  seconds(1.0f);
+  EXPECT_EQ(findButton("Btn_CoinsClaim"), nullptr);
+  seconds(2.2f);
+  press("Btn_CoinsClaim");
+  EXPECT_EQ(coins(), 550);
+  EXPECT_FALSE(showing("CoinsAddedPopUp"));
+}
+
+TEST_F(RewardsTest, StarsShowTheirButtonAndKeepHigherStars) {
+  launch();
+  auto* rate = rr::RatePage::instance.get();
+  auto filled = [&] {
+    int n = 0;
+    for (auto& s : rate->FillStars) n += s && s->activeSelf();
+    return n;
+  };
+  auto choice = [&] {
+    return std::string(rate->RateBtn->activeSelf() ? "rate" : "") +
+           (rate->ThankYouBtn->activeSelf() ? "thanks" : "");
+  };
+  rate->Open();
+  seconds(0.5f);
+  EXPECT_EQ(filled(), 0);
+  EXPECT_EQ(choice(), "");
+  struct Step {
+    int stars;
+    int filled;
+    const char* shown;
+  } steps[] = {{4, 4, "rate"}, {3, 4, "thanks"}, {5, 5, "rate"}, {2, 5, "thanks"},
+               {9, 5, "rate"}, {0, 5, "thanks"}, {-4, 5, "thanks"}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.stars);
+    if (s.stars >= 1 && s.stars <= 5)
+      press("Btn_Star" + std::to_string(s.stars));
+    else
+      rate->StarClick(s.stars);
+    EXPECT_EQ(filled(), s.filled);
+    EXPECT_EQ(choice(), s.shown);
+  }
+  // A new opening starts empty.
+  rate->Open();
+  EXPECT_EQ(filled(), 0);
+  EXPECT_EQ(choice(), "");
+}
+
+TEST_F(RewardsTest, RatingTurnsTheListeningRateButtonOffAtOnce) {
+  launch();
+  press("Btn_WelcomeClaim");
+  seconds(1);
+  int calls = 0;
+  int listener = rr::RatePage::RateSuccessCallBack.Add([&] { ++calls; });
+  press("Btn_Rate");
+  seconds(0.6f);
+  ASSERT_TRUE(showing("RatePage"));
+  press("Btn_Star2");
+  press("Btn_RateThanks");
+  rr::RatePage::RateSuccessCallBack.Remove(listener);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(PlayerPrefs::GetString("IsRated"), "true");
+  EXPECT_FALSE(showing("RatePage"));
+  EXPECT_EQ(findButton("Btn_Rate"), nullptr) << "still answering after the rating";
+  // A later menu starts with it off.
+  visitMenu();
+  EXPECT_EQ(findButton("Btn_Rate"), nullptr);
+}
+
+TEST_F(RewardsTest, GiftBoxNeedsAmountsAndClosesWithNoThanks) {
+  launch();
+  auto* box = rr::GiftBoxPopUp::instance.get();
+  AdManager::instance->M_Ad_Configs.GiftBoxCoinsList.clear();
+  box->Open();
+  EXPECT_FALSE(showing("GiftBoxPopUp"));
+  AdManager::instance->M_Ad_Configs.GiftBoxCoinsList = {250, 500};
+  box->Open();
+  EXPECT_TRUE(showing("GiftBoxPopUp"));
+  seconds(0.8f);
+  EXPECT_EQ(findButton("Btn_GiftNoThanks"), nullptr) << "out of reach for 1.5 s";
+  seconds(1.5f);
+  press("Btn_GiftNoThanks");
+  EXPECT_FALSE(showing("GiftBoxPopUp"));
+}
+
+TEST_F(RewardsTest, ClosingTheSharePageWritesNothing) {
+  launch();
+  rr::SharePage::instance->Open();
+  seconds(1.0f);
+  EXPECT_EQ(findButton("Btn_ShareClose"), nullptr) << "out of reach for 2.5 s";
+  seconds(2.2f);
+  press("Btn_ShareClose");
+  EXPECT_FALSE(showing("SharePage"));
+  EXPECT_FALSE(PlayerPrefs::HasKey("IsFBShared"));
+}
+
+}  // namespace
