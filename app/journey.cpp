@@ -44,13 +44,40 @@ bool press(const std::string& name, float patience = 8.0f) {
   return true;
 }
 
-// Waits for the level's card, pressing the main menu's Play if that page is the one up.
+// Gets past a reward pop-up that covers the screen, as a player would: takes the coins,
+// rates three stars, declines the gift box and the share. True when it pressed something.
+bool passRewardPopUp() {
+  static const char* const ways[] = {"Btn_WelcomeClaim", "Btn_OfflineClaim", "Btn_DailyClaim",
+                                     "Btn_CoinsClaim",   "Btn_RateThanks",   "Btn_Star3",
+                                     "Btn_GiftNoThanks", "Btn_ShareClose"};
+  Vector2 at;
+  std::string why;
+  for (const char* way : ways)
+    if (ButtonPresser::Pressable(way, at, why)) return press(way);
+  return false;
+}
+
+// Presses the button once the reward pop-ups in front of it are out of the way.
+bool pressPast(const std::string& name, float patience) {
+  Vector2 at;
+  std::string why;
+  float end = Time::unscaledTime + patience;
+  while (Time::unscaledTime < end) {
+    if (ButtonPresser::Pressable(name, at, why)) return press(name);
+    if (!passRewardPopUp() && !GameApp::Frame()) return false;
+  }
+  return press(name, 0.0f);
+}
+
+// Waits for the level's card, getting past reward pop-ups and pressing the main menu's Play
+// if that page is the one up.
 bool onLevelSelection(const std::string& card) {
   Vector2 at;
   std::string why;
   float end = Time::unscaledTime + 10.0f;
   while (Time::unscaledTime < end) {
     if (ButtonPresser::Pressable(card, at, why)) return true;
+    if (passRewardPopUp()) continue;
     if (ButtonPresser::Pressable("Btn_Play", at, why)) {
       if (!press("Btn_Play")) return false;
       continue;
@@ -104,7 +131,7 @@ bool rideAndLeave(int level) {
   };
   while (state() == e_GameState::GamePlay && Time::unscaledTime < end)
     if (!GameApp::Frame()) return false;
-  if (state() == e_GameState::LC) return press("Btn_NextLevel", 15.0f) && r.completed;
+  if (state() == e_GameState::LC) return pressPast("Btn_NextLevel", 15.0f) && r.completed;
   // A lost ride: decline the revive, then back to the menu.
   if (state() == e_GameState::Revive) press("Btn_ReviveCancel", 15.0f);
   press("Btn_Home", 15.0f);

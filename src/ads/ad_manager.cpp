@@ -10,6 +10,9 @@
 #include "engine/ui/text.h"
 #include "src/ads/ad_controller.h"
 #include "src/ads/ad_log.h"
+#include "src/rewards/gift_box_pop_up.h"
+#include "src/rewards/rate_page.h"
+#include "src/rewards/share_page.h"
 
 namespace rr {
 
@@ -392,6 +395,7 @@ void AdManager::openWatchToUnlock() {
 
 void AdManager::openGiftBox() {
   AdLog::Write("gift box opens");
+  if (GiftBoxPopUp::instance) GiftBoxPopUp::instance->Open();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -440,9 +444,11 @@ void AdManager::InstagramFollow(int) {}
 void AdManager::FacebookShare(int) {}
 void AdManager::ShowRatePopUp() {
   AdLog::Write("rate page opens");
+  if (RatePage::instance) RatePage::instance->Open();
 }
 void AdManager::ShowSharePopUp() {
   AdLog::Write("share page opens");
+  if (SharePage::instance) SharePage::instance->Open();
 }
 void AdManager::ShowMoreGames() {
   engine::Log::Debug("more games requested");

@@ -63,8 +63,8 @@ void DailyGiftPage::claim() {
   PopUpMotion::SetInteractable(ClaimDouble, false);
   if (CoinEffect) CoinEffect->SetActive(true);
   Invoke(&DailyGiftPage::Close, 1.5f);
-  int amount =
-      RewardMath::Sum(CoinsCount, AdManager::instance ? AdManager::instance->RewardToWatchAnotherVideo : 0);
+  int amount = RewardMath::Sum(
+      CoinsCount, AdManager::instance ? AdManager::instance->RewardToWatchAnotherVideo : 0);
   RewardGrant::Coins(amount);
   RewardGrant::Toast(amount);
 }

@@ -63,8 +63,9 @@ void OfflineEarningsPage::claim() {
   PopUpMotion::SetInteractable(ClaimDouble, false);
   if (CoinsBlastEffect) CoinsBlastEffect->SetActive(true);
   Invoke(&OfflineEarningsPage::Close, 1.5f);
-  int amount = RewardMath::Sum(
-      AdManager::instance ? AdManager::instance->RewardToWatchAnotherVideo : 0, offlineEarningcount);
+  int amount =
+      RewardMath::Sum(AdManager::instance ? AdManager::instance->RewardToWatchAnotherVideo : 0,
+                      offlineEarningcount);
   RewardGrant::Coins(amount);
   RewardGrant::Toast(amount);
 }

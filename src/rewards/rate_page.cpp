@@ -60,7 +60,7 @@ void RatePage::ThankYouClick() {
 
 void RatePage::RateClick() {
   PlayerPrefs::SetString(kRatedKey, "true");
-  engine::Application::OpenURL(StoreRatingAddress());
+  engine::Log::Info("open address: ", StoreRatingAddress());
   RateSuccessCallBack.Raise();
   Close();
 }

@@ -74,7 +74,8 @@ void RewardOffers::decide() {
       offer_ = Offer::OfflineEarnings;
       OfflineEarningsPage::Instance->Open(away);
     } else if (DailyGiftPage::Instance &&
-               DateController::Instance->GetTimeSpanDifference_DailyGift() >= std::chrono::hours(24)) {
+               DateController::Instance->GetTimeSpanDifference_DailyGift() >=
+                   std::chrono::hours(24)) {
       offer_ = Offer::DailyGift;
       DailyGiftPage::Instance->Open();
     }

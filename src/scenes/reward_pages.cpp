@@ -49,8 +49,8 @@ struct Shell {
   GameObject* panel;
 };
 
-Shell MakeShell(GameObject* canvas, const std::string& name, const std::string& title,
-                Vector2 size, Color band) {
+Shell MakeShell(GameObject* canvas, const std::string& name, const std::string& title, Vector2 size,
+                Color band) {
   GameObject* root = W::Page(name, canvas);
   GameObject* shadeObj = W::Fill("Shade", root);
   auto* shade = shadeObj->AddComponent<engine::Image>();
@@ -84,7 +84,7 @@ engine::Text* AmountRow(GameObject* panel, Vector2 pos, const std::string& start
 // Coins bursting around the amount when the reward is taken.
 GameObject* CoinBurst(GameObject* panel, const std::string& name, Vector2 at) {
   GameObject* burst = W::Node(name, panel, kCenter, at, {10, 10});
-  const Vector2 spots[] = {{-190, 40}, {-120, 95}, {0, 120},   {120, 95},
+  const Vector2 spots[] = {{-190, 40}, {-120, 95}, {0, 120},    {120, 95},
                            {190, 40},  {150, -50}, {-150, -50}, {0, -85}};
   for (int i = 0; i < 8; ++i) {
     engine::Image* c = W::Picture("Coin" + std::to_string(i + 1), burst, UiIcons::Coin(), kCenter,
@@ -123,8 +123,9 @@ void BuildWelcomeGift(GameObject* canvas) {
   AmountRow(s.panel, {0, -10}, "500");
   auto* page = s.root->AddComponent<WelcomeGiftPage>();
   Ref<WelcomeGiftPage> ref(page);
-  engine::Button* claim = W::TextButton("Btn_WelcomeClaim", s.panel, "CLAIM", kBottom, {0, 36},
-                                        {300, 84}, S::kPlay, Calls(ref, &WelcomeGiftPage::claimBtnClick), 34);
+  engine::Button* claim =
+      W::TextButton("Btn_WelcomeClaim", s.panel, "CLAIM", kBottom, {0, 36}, {300, 84}, S::kPlay,
+                    Calls(ref, &WelcomeGiftPage::claimBtnClick), 34);
   page->PopUp = s.panel;
   page->ClaimBtn = claim->gameObject();
   page->Desc = s.panel->transform()->Find("Line")->gameObject()->GetComponent<engine::Text>();
@@ -137,11 +138,12 @@ void BuildDailyGift(GameObject* canvas) {
   GameObject* burst = CoinBurst(s.panel, "CoinEffect", {0, -10});
   auto* page = s.root->AddComponent<DailyGiftPage>();
   Ref<DailyGiftPage> ref(page);
-  engine::Button* twice = W::TextButton("Btn_DailyClaim2x", s.panel, "CLAIM x2", kBottom,
-                                        {-130, 36}, {270, 84}, kVideo,
-                                        Calls(ref, &DailyGiftPage::ClaimVideoBtnClick), 32);
-  engine::Button* plain = W::TextButton("Btn_DailyClaim", s.panel, "CLAIM", kBottom, {150, 36},
-                                        {220, 84}, S::kPlay, Calls(ref, &DailyGiftPage::ClaimBtnClick), 32);
+  engine::Button* twice =
+      W::TextButton("Btn_DailyClaim2x", s.panel, "CLAIM x2", kBottom, {-130, 36}, {270, 84}, kVideo,
+                    Calls(ref, &DailyGiftPage::ClaimVideoBtnClick), 32);
+  engine::Button* plain =
+      W::TextButton("Btn_DailyClaim", s.panel, "CLAIM", kBottom, {150, 36}, {220, 84}, S::kPlay,
+                    Calls(ref, &DailyGiftPage::ClaimBtnClick), 32);
   engine::Button* close = CloseButton("Btn_DailyClose", s.panel, Calls(ref, &DailyGiftPage::Close));
   page->PopUp = s.panel;
   page->ClaimDouble = twice->gameObject();
@@ -159,12 +161,12 @@ void BuildOfflineEarnings(GameObject* canvas) {
   GameObject* burst = CoinBurst(s.panel, "CoinsBlastEffect", {0, -10});
   auto* page = s.root->AddComponent<OfflineEarningsPage>();
   Ref<OfflineEarningsPage> ref(page);
-  engine::Button* twice = W::TextButton("Btn_OfflineClaim2x", s.panel, "CLAIM x2", kBottom,
-                                        {-130, 36}, {270, 84}, kVideo,
-                                        Calls(ref, &OfflineEarningsPage::Claim_DoubleClick), 32);
-  engine::Button* plain = W::TextButton("Btn_OfflineClaim", s.panel, "CLAIM", kBottom, {150, 36},
-                                        {220, 84}, S::kPlay,
-                                        Calls(ref, &OfflineEarningsPage::ClaimBtnClick), 32);
+  engine::Button* twice =
+      W::TextButton("Btn_OfflineClaim2x", s.panel, "CLAIM x2", kBottom, {-130, 36}, {270, 84},
+                    kVideo, Calls(ref, &OfflineEarningsPage::Claim_DoubleClick), 32);
+  engine::Button* plain =
+      W::TextButton("Btn_OfflineClaim", s.panel, "CLAIM", kBottom, {150, 36}, {220, 84}, S::kPlay,
+                    Calls(ref, &OfflineEarningsPage::ClaimBtnClick), 32);
   page->PopUp = s.panel;
   page->ClaimDouble = twice->gameObject();
   page->Claim = plain->gameObject();
@@ -186,11 +188,12 @@ void BuildGiftBox(GameObject* canvas) {
   Line(s.panel, "Watch a video to open it!", -95);
   auto* page = s.root->AddComponent<GiftBoxPopUp>();
   Ref<GiftBoxPopUp> ref(page);
-  engine::Button* open = W::TextButton("Btn_GiftOpen", s.panel, "OPEN", kBottom, {-110, 36},
-                                       {260, 84}, kVideo, Calls(ref, &GiftBoxPopUp::ContinueBtnClick), 34);
-  engine::Button* no = W::TextButton("Btn_GiftNoThanks", s.panel, "NO, THANKS", kBottom,
-                                     {150, 36}, {220, 70}, kMuted,
-                                     Calls(ref, &GiftBoxPopUp::NoThanksBtnClick), 24);
+  engine::Button* open =
+      W::TextButton("Btn_GiftOpen", s.panel, "OPEN", kBottom, {-110, 36}, {260, 84}, kVideo,
+                    Calls(ref, &GiftBoxPopUp::ContinueBtnClick), 34);
+  engine::Button* no =
+      W::TextButton("Btn_GiftNoThanks", s.panel, "NO, THANKS", kBottom, {150, 36}, {220, 70},
+                    kMuted, Calls(ref, &GiftBoxPopUp::NoThanksBtnClick), 24);
   page->PopUp = s.panel;
   page->ContinueBtn = open->gameObject();
   page->NoThanksBtn = no->gameObject();
@@ -198,15 +201,17 @@ void BuildGiftBox(GameObject* canvas) {
 
 void BuildCoinsAdded(GameObject* canvas) {
   Shell s = MakeShell(canvas, "CoinsAddedPopUp", "COINS!", {660, 480}, S::kGold);
-  engine::Text* desc = W::Label("Desc", s.panel, "", 28, S::kInk, kCenter, {0, 92}, {560, 50}, true);
+  engine::Text* desc =
+      W::Label("Desc", s.panel, "", 28, S::kInk, kCenter, {0, 92}, {560, 50}, true);
   engine::Text* amount = AmountRow(s.panel, {0, -5}, "0");
   auto* page = s.root->AddComponent<CoinsAddedPopUp>();
   Ref<CoinsAddedPopUp> ref(page);
-  engine::Button* twice = W::TextButton("Btn_CoinsClaim2x", s.panel, "CLAIM x2", kBottom,
-                                        {-130, 36}, {270, 84}, kVideo,
-                                        Calls(ref, &CoinsAddedPopUp::Claim2XBtnClick), 32);
-  engine::Button* plain = W::TextButton("Btn_CoinsClaim", s.panel, "CLAIM", kBottom, {150, 36},
-                                        {220, 84}, S::kPlay, Calls(ref, &CoinsAddedPopUp::ClaimBtnClick), 32);
+  engine::Button* twice =
+      W::TextButton("Btn_CoinsClaim2x", s.panel, "CLAIM x2", kBottom, {-130, 36}, {270, 84}, kVideo,
+                    Calls(ref, &CoinsAddedPopUp::Claim2XBtnClick), 32);
+  engine::Button* plain =
+      W::TextButton("Btn_CoinsClaim", s.panel, "CLAIM", kBottom, {150, 36}, {220, 84}, S::kPlay,
+                    Calls(ref, &CoinsAddedPopUp::ClaimBtnClick), 32);
   page->PopUp = s.panel;
   page->ClaimBtn = plain->gameObject();
   page->Claim2XBtn = twice->gameObject();
@@ -216,29 +221,33 @@ void BuildCoinsAdded(GameObject* canvas) {
 
 void BuildRate(GameObject* canvas) {
   Shell s = MakeShell(canvas, "RatePage", "RATE RING RIDER", {700, 480}, Color::Hex(0x8e5bd6));
-  engine::Text* desc = W::Label("Desc", s.panel, "How do you like the ride?", 30, S::kInk,
-                                kCenter, {0, 95}, {600, 50}, true);
+  engine::Text* desc = W::Label("Desc", s.panel, "How do you like the ride?", 30, S::kInk, kCenter,
+                                {0, 95}, {600, 50}, true);
   auto* page = s.root->AddComponent<RatePage>();
   Ref<RatePage> ref(page);
   for (int i = 1; i <= 5; ++i) {
     // An empty star to press, and the filled one over it that shows the choice.
-    engine::Button* star = W::IconButton("Btn_Star" + std::to_string(i), s.panel, MenuArt::Star(),
-                                         kCenter, {(i - 3) * 110.0f, 10}, 96,
-                                         Color::Hex(0xd9dee5), [ref, i] {
-                                           if (ref) ref->StarClick(i);
-                                         });
-    star->gameObject()->transform()->Find("Icon")->gameObject()->GetComponent<engine::Image>()->color =
-        Color(1, 1, 1, 0.9f);
+    engine::Button* star =
+        W::IconButton("Btn_Star" + std::to_string(i), s.panel, MenuArt::Star(), kCenter,
+                      {(i - 3) * 110.0f, 10}, 96, Color::Hex(0xd9dee5), [ref, i] {
+                        if (ref) ref->StarClick(i);
+                      });
+    star->gameObject()
+        ->transform()
+        ->Find("Icon")
+        ->gameObject()
+        ->GetComponent<engine::Image>()
+        ->color = Color(1, 1, 1, 0.9f);
     engine::Image* fill = W::Picture("Fill", star->gameObject(), MenuArt::Star(), kCenter, {0, 0},
                                      {78, 78}, S::kGold);
     fill->gameObject()->AddComponent<ScaleTweenAnim>()->AnimTime = 0.3f;
     page->FillStars.emplace_back(fill->gameObject());
   }
-  engine::Button* rate = W::TextButton("Btn_RateStore", s.panel, "RATE IN STORE", kBottom,
-                                       {0, 36}, {320, 84}, S::kPlay, Calls(ref, &RatePage::RateClick), 30);
-  engine::Button* thanks = W::TextButton("Btn_RateThanks", s.panel, "THANK YOU!", kBottom,
-                                         {0, 36}, {320, 84}, S::kBlue,
-                                         Calls(ref, &RatePage::ThankYouClick), 30);
+  engine::Button* rate = W::TextButton("Btn_RateStore", s.panel, "RATE IN STORE", kBottom, {0, 36},
+                                       {320, 84}, S::kPlay, Calls(ref, &RatePage::RateClick), 30);
+  engine::Button* thanks =
+      W::TextButton("Btn_RateThanks", s.panel, "THANK YOU!", kBottom, {0, 36}, {320, 84}, S::kBlue,
+                    Calls(ref, &RatePage::ThankYouClick), 30);
   page->PopUp = s.panel;
   page->RateBtn = rate->gameObject();
   page->ThankYouBtn = thanks->gameObject();
@@ -247,8 +256,9 @@ void BuildRate(GameObject* canvas) {
 
 void BuildShare(GameObject* canvas) {
   Shell s = MakeShell(canvas, "SharePage", "SHARE THE RIDE", {660, 440}, S::kBlue);
-  engine::Text* desc = W::Label("Desc", s.panel, "Friends ride better together.\nTell them about Ring Rider!", 28, S::kInk,
-                                kCenter, {0, 40}, {580, 110});
+  engine::Text* desc =
+      W::Label("Desc", s.panel, "Friends ride better together.\nTell them about Ring Rider!", 28,
+               S::kInk, kCenter, {0, 40}, {580, 110});
   desc->alignment = engine::TextAnchor::MiddleCenter;
   auto* page = s.root->AddComponent<SharePage>();
   Ref<SharePage> ref(page);

@@ -186,6 +186,8 @@ TEST_F(MenuTest, FromLaunchToTheRideByButtonNames) {
   seconds(0.8f);
   EXPECT_EQ(activeScene(), "F_Menu");
   frames(60);
+  // The first launch's welcome gift stays over the menu until it is taken.
+  press("Btn_WelcomeClaim");
   press("Btn_Play");
   frames(40);
   press("Btn_Level1");

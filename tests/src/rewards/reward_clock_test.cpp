@@ -197,9 +197,15 @@ TEST_F(RewardClockTest, OfflineEarningsCountWholeHoursUpToFive) {
   struct Case {
     double hours;
     int rate, coins;
-  } cases[] = {{0.99, 200, 0},         {1.0, 200, 200},       {2.9, 200, 400},
-               {5.0, 200, 1000},       {7.0, 200, 1000},      {1e9, 200, 1000},
-               {-3.0, 200, 0},         {std::nan(""), 200, 0}, {1e300 * 1e300, 200, 1000},
+  } cases[] = {{0.99, 200, 0},
+               {1.0, 200, 200},
+               {2.9, 200, 400},
+               {5.0, 200, 1000},
+               {7.0, 200, 1000},
+               {1e9, 200, 1000},
+               {-3.0, 200, 0},
+               {std::nan(""), 200, 0},
+               {1e300 * 1e300, 200, 1000},
                {4.0, 1'000'000'000, INT_MAX}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.hours);

@@ -141,10 +141,14 @@ TEST_F(RewardsTest, CoinsAddedThanksByKindAndTheBonusIsNotDoubled) {
   struct Case {
     int kind;
     const char* desc;
-  } cases[] = {{1, "Thank you for Watching!"}, {0, "Thank you for Watching!"},
-               {2, "Thank you for Sharing!"},  {3, "Thank you for Rating!"},
-               {5, "Claim your gift."},        {99, "Claim your gift."},
-               {4, ""},                        {6, ""}};
+  } cases[] = {{1, "Thank you for Watching!"},
+               {0, "Thank you for Watching!"},
+               {2, "Thank you for Sharing!"},
+               {3, "Thank you for Rating!"},
+               {5, "Claim your gift."},
+               {99, "Claim your gift."},
+               {4, ""},
+               {6, ""}};
   for (const Case& c : cases) {
     pop->Open(123, static_cast<K>(c.kind));
     EXPECT_EQ(textAt("CoinsAddedPopUp/PopUp/Desc"), c.desc) << "kind " << c.kind;
@@ -182,7 +186,7 @@ TEST_F(RewardsTest, StarsShowTheirButtonAndKeepHigherStars) {
     int stars;
     int filled;
     const char* shown;
-  } steps[] = {{4, 4, "rate"}, {3, 4, "thanks"}, {5, 5, "rate"}, {2, 5, "thanks"},
+  } steps[] = {{4, 4, "rate"}, {3, 4, "thanks"}, {5, 5, "rate"},   {2, 5, "thanks"},
                {9, 5, "rate"}, {0, 5, "thanks"}, {-4, 5, "thanks"}};
   for (const Step& s : steps) {
     SCOPED_TRACE(s.stars);

@@ -30,12 +30,6 @@ class RewardsTest : public MenusTest {
   static void launch() {
     engine::World::Reset();
     engine::SceneManager::LoadScene("Launch");
-    frames(1);
-    if (!rr::AdManager::instance) {
-      engine::GameObject* ads = engine::GameObject::Create("Ads");
-      ads->AddComponent<rr::AdManager>();
-      engine::DontDestroyOnLoad(ads);
-    }
     seconds(4.5f);
     ASSERT_EQ(activeScene(), "F_Menu");
   }
