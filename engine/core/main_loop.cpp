@@ -4,6 +4,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/engine_module.h"
+#include "engine/core/main_thread_queue.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -45,6 +46,7 @@ void MainLoop::Frame(float dt) {
   Time::deltaTime = scaled;
 
   w.forEachModule([&](EngineModule* m) { m->OnFrameBegin(); });
+  MainThreadQueue::Drain();
   w.runPendingStarts();
 
   const double step = Time::fixedDeltaTime > 0.0f ? Time::fixedDeltaTime : 0.02;

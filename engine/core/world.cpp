@@ -6,6 +6,7 @@
 #include "engine/core/engine_module.h"
 #include "engine/core/log.h"
 #include "engine/core/main_loop.h"
+#include "engine/core/main_thread_queue.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/sequence_state.h"
 #include "engine/core/time.h"
@@ -484,6 +485,7 @@ void World::Reset() {
   w.sequences_.clear();
   w.building_ = 0;
   w.forEachModule([&](EngineModule* m) { m->OnReset(); });
+  MainThreadQueue::Clear();
   SceneManager::resetState();
   MainLoop::reset();
   Time::deltaTime = Time::unscaledDeltaTime = 0.0f;

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <variant>
 
+#include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/user_dirs.h"
 
@@ -264,6 +265,8 @@ bool PlayerPrefs::Open(const fs::path& dataDir) {
   Close();
   Store& s = store();
   const fs::path file = dataDir / "prefs.sqlite";
+  // The player's other files (event log, reminders, crash reports) live beside the store.
+  Application::persistentDataPath = dataDir;
   const char* inMemory = "; preferences are kept in memory for this session only";
 
   std::error_code ec;

@@ -1,0 +1,131 @@
+#include "engine/platform/local_notifications.h"
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+json toJson(const LocalNotifications::Scheduled& s) {
+  const auto& n = s.notification;
+  return {{"id", n.id},
+          {"due", s.dueMs},
+          {"delayMs", n.delayMs},
+          {"title", n.title},
+          {"message", n.message},
+          {"sound", n.sound},
+          {"vibrate", n.vibrate},
+          {"lights", n.lights},
+          {"smallIcon", n.smallIcon},
+          {"smallIconColor",
+           {n.smallIconColor.r, n.smallIconColor.g, n.smallIconColor.b, n.smallIconColor.a}},
+          {"largeIcon", n.largeIcon},
+          {"ticker", n.ticker}};
+}
+
+LocalNotifications::Scheduled fromJson(const json& j) {
+  LocalNotifications::Scheduled s;
+  auto& n = s.notification;
+  n.id = j.value("id", 0);
+  s.dueMs = j.value("due", std::int64_t{0});
+  n.delayMs = j.value("delayMs", std::int64_t{0});
+  n.title = j.value("title", std::string());
+  n.message = j.value("message", std::string());
+  n.sound = j.value("sound", true);
+  n.vibrate = j.value("vibrate", true);
+  n.lights = j.value("lights", true);
+  n.smallIcon = j.value("smallIcon", std::string());
+  if (auto c = j.find("smallIconColor"); c != j.end() && c->is_array() && c->size() == 4)
+    n.smallIconColor = {(*c)[0].get<float>(), (*c)[1].get<float>(), (*c)[2].get<float>(),
+                        (*c)[3].get<float>()};
+  n.largeIcon = j.value("largeIcon", std::string());
+  n.ticker = j.value("ticker", std::string());
+  return s;
+}
+
+bool write(const std::vector<LocalNotifications::Scheduled>& all) {
+  fs::path path = LocalNotifications::SchedulePath();
+  if (path.parent_path().empty()) {
+    Log::Warning("no data folder: reminders are not kept");
+    return false;
+  }
+  json doc = {{"reminders", json::array()}};
+  for (const auto& s : all) doc["reminders"].push_back(toJson(s));
+  std::error_code ec;
+  fs::create_directories(path.parent_path(), ec);
+  fs::path temp = path;
+  temp += ".part";
+  {
+    std::ofstream out(temp, std::ios::trunc);
+    out << doc.dump(2) << "\n";
+    if (!out.flush()) {
+      Log::Error("cannot write the reminder schedule ", temp.string());
+      fs::remove(temp, ec);
+      return false;
+    }
+  }
+  fs::rename(temp, path, ec);
+  if (ec) {
+    Log::Error("cannot write the reminder schedule ", path.string(), ": ", ec.message());
+    fs::remove(temp, ec);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+fs::path LocalNotifications::SchedulePath() {
+  return (dataDir.empty() ? Application::persistentDataPath : dataDir) / "reminders.json";
+}
+
+std::int64_t LocalNotifications::NowMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+std::vector<LocalNotifications::Scheduled> LocalNotifications::All() {
+  std::vector<Scheduled> out;
+  fs::path path = SchedulePath();
+  std::error_code ec;
+  if (path.parent_path().empty() || !fs::exists(path, ec)) return out;
+  try {
+    std::ifstream in(path);
+    json doc = json::parse(in);
+    for (const auto& j : doc.at("reminders")) out.push_back(fromJson(j));
+  } catch (const std::exception& e) {
+    Log::Error("the reminder schedule ", path.string(), " cannot be read (", e.what(),
+               "); it counts as empty");
+    out.clear();
+  }
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Scheduled& a, const Scheduled& b) { return a.dueMs < b.dueMs; });
+  return out;
+}
+
+std::vector<LocalNotifications::Scheduled> LocalNotifications::Pending(std::int64_t nowMs) {
+  std::vector<Scheduled> all = All();
+  std::erase_if(all, [nowMs](const Scheduled& s) { return s.dueMs < nowMs; });
+  return all;
+}
+
+bool LocalNotifications::CancelAll() {
+  return write({});
+}
+
+bool LocalNotifications::Schedule(const Notification& n) {
+  std::vector<Scheduled> all = All();
+  all.push_back({n, NowMs() + n.delayMs});
+  return write(all);
+}
+
+}  // namespace engine
