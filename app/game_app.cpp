@@ -14,7 +14,9 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
+#include "engine/platform/analytics_service.h"
 #include "engine/platform/settings.h"
+#include "engine/platform/social_service.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
@@ -125,6 +127,8 @@ bool GameApp::RunUntil(const std::function<bool()>& done) {
 
 void GameApp::Shutdown() {
   World::Reset();
+  AnalyticsService::Shutdown();
+  SocialService::Shutdown();
   AudioSystem::Close();
   Window::Close();
   PlayerPrefs::Close();

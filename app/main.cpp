@@ -1,4 +1,6 @@
+#include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -12,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
+#include "engine/platform/local_notifications.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/window.h"
 #include "src/game/my_game_prefs.h"
@@ -60,6 +63,25 @@ int runScript(const rr::Options& opt) {
   return rr::ScriptDriver::Run(file, opt.script);
 }
 
+int listReminders(const rr::Options& opt) {
+  LocalNotifications::dataDir =
+      opt.dataDir.empty() ? PlayerPrefs::DefaultDataDir() : std::filesystem::path(opt.dataDir);
+  std::int64_t now = LocalNotifications::NowMs();
+  auto pending = LocalNotifications::Pending(now);
+  std::printf("%zu reminder%s pending in %s\n", pending.size(), pending.size() == 1 ? "" : "s",
+              LocalNotifications::SchedulePath().c_str());
+  for (const auto& s : pending) {
+    std::time_t due = static_cast<std::time_t>(s.dueMs / 1000);
+    std::tm tm{};
+    gmtime_r(&due, &tm);
+    char when[32];
+    std::strftime(when, sizeof(when), "%Y-%m-%d %H:%M:%S", &tm);
+    std::printf("%s UTC (in %.1f h)  %s: \"%s\"\n", when, (s.dueMs - now) / 3600000.0,
+                s.notification.title.c_str(), s.notification.message.c_str());
+  }
+  return 0;
+}
+
 int runNormally(const rr::Options& opt) {
   bool bounded = !rr::GameApp::windowed() || opt.seconds || opt.frames;
   if (!bounded) {
@@ -97,6 +119,7 @@ int main(int argc, char** argv) {
     std::printf("ringrider %s\n", RR_VERSION);
     return 0;
   }
+  if (opt.listReminders) return listReminders(opt);
   if (opt.autopilot && opt.autopilotMode.empty() && !opt.allLevels && !opt.level) {
     std::fprintf(stderr, "ringrider: --autopilot needs --level N, --all-levels or journey\n");
     return 2;

@@ -96,6 +96,8 @@ const std::vector<Option>& optionTable() {
        [](Options& o, const std::string& v) {
          return toInt(v, o.editLevel) && o.editLevel >= 1 && o.editLevel <= 20;
        }},
+      {"--list-reminders", nullptr, "print the pending reminder notifications and exit",
+       [](Options& o, const std::string&) { return o.listReminders = true; }},
       {"--script", "FILE", "play the game from an automation script (- for standard input)",
        [](Options& o, const std::string& v) {
          o.script = v;

@@ -24,6 +24,7 @@ struct Options {
   int levels = 0;      // journey: how many levels
   int editLevel = 0;   // level authoring mode for level N
   std::string script;  // automation script file, "-" for standard input
+  bool listReminders = false;
 };
 
 // Parses the command line; on a bad option returns nullopt and fills error.

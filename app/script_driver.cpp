@@ -1,9 +1,11 @@
 #include "app/script_driver.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <mutex>
@@ -22,6 +24,7 @@
 #include "engine/core/world.h"
 #include "engine/input/key_code.h"
 #include "engine/input/scripted_input.h"
+#include "engine/platform/analytics_app.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/window.h"
 #include "engine/ui/button.h"
@@ -265,6 +268,17 @@ std::string query(const std::vector<std::string>& w, size_t at, size_t& used) {
     return componentAt<AudioSource>(arg(1, "playing PATH"), "AudioSource")->isPlaying() ? "true"
                                                                                         : "false";
   }
+  if (cmd == "events" || cmd == "event") {
+    // The analytics events recorded in this run, oldest first; `event` is the last one.
+    used = cmd == "event" ? 1 : 2;
+    float n = cmd == "event" ? 1 : number(arg(1, "events N"), "count");
+    auto app = AnalyticsApp::DefaultInstance();
+    if (!app) return "(analytics not up)";
+    std::string out;
+    for (const auto& e : app->RecentEvents(static_cast<size_t>(std::max(0.0f, n))))
+      out += (out.empty() ? "" : " ") + e.name;
+    return out.empty() ? "(none)" : out;
+  }
   if (cmd == "state") {
     used = 1;
     if (!GameManager::_instance) throw Failure{1, "no riding session in this scene"};
@@ -273,9 +287,17 @@ std::string query(const std::vector<std::string>& w, size_t at, size_t& used) {
   throw Failure{2, "unknown query \"" + cmd + "\""};
 }
 
+bool recorded(const std::string& event) {
+  auto app = AnalyticsApp::DefaultInstance();
+  if (!app) return false;
+  for (const auto& e : app->RecentEvents(SIZE_MAX))
+    if (e.name == event) return true;
+  return false;
+}
+
 bool isQuery(const std::string& c) {
-  static const char* q[] = {"scene", "active", "text",      "fill",    "list",
-                            "prefs", "volume", "timescale", "playing", "state"};
+  static const char* q[] = {"scene",  "active",    "text",    "fill",  "list",   "prefs",
+                            "volume", "timescale", "playing", "state", "events", "event"};
   for (const char* x : q)
     if (c == x) return true;
   return false;
@@ -456,6 +478,8 @@ std::string execute(const std::vector<std::string>& w, LogWatch& logs) {
     bool ok = actual == expected;
     // `expect scene NAME` may leave out the build index.
     if (!ok && w[1] == "scene") ok = actual.substr(0, actual.rfind(' ')) == expected;
+    // `expect event NAME` holds when NAME is among the events of this run (the last 256).
+    if (!ok && w[1] == "event") ok = recorded(expected);
     if (!ok) throw Failure{1, "expected \"" + expected + "\", got \"" + actual + "\""};
     return "= " + actual;
   }

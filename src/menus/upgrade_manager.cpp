@@ -14,6 +14,7 @@
 #include "src/menus/coin_wallet.h"
 #include "src/menus/loading_manager.h"
 #include "src/services/firebase_controller.h"
+#include "src/services/native_share_handler.h"
 #include "src/ui/page_anim_handler.h"
 
 namespace rr {
@@ -95,7 +96,8 @@ void UpgradeManager::Set_Details() {
     if (mg_BtnPlay) mg_BtnPlay->SetActive(true);
     if (mg_BtnBuy) mg_BtnBuy->SetActive(false);
   }
-  if (mg_BtnFB) mg_BtnFB->SetActive(false);
+  // The share button only where there is something to share with.
+  if (mg_BtnFB) mg_BtnFB->SetActive(static_cast<bool>(NativeShareHandler::Instance));
   // A step through the bikes made just before opening the store must not pull the
   // garage page back over it.
   if (!storeOpen_) callPage(mg_Upgrade, true);
@@ -159,6 +161,8 @@ void UpgradeManager::OnBtnClick(const std::string& _str) {
     leaveForMenu(1);
   } else if (_str == "Btn_MG") {
     if (AdManager::instance) AdManager::instance->ShowMoreGames();
+  } else if (_str == "Btn_FB") {
+    if (NativeShareHandler::Instance) NativeShareHandler::Instance->NativeShareLink();
   } else if (_str == "WatchVideo") {
     watchVideo("WatchVideo_Coins_Upgrade");
   } else if (_str == "WatchVideoStore") {

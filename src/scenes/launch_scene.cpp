@@ -12,6 +12,7 @@
 #include "src/menus/menu_widgets.h"
 #include "src/rewards/date_controller.h"
 #include "src/rewards/reward_offers.h"
+#include "src/scenes/platform_services.h"
 #include "src/scenes/reward_pages.h"
 
 namespace rr {
@@ -68,6 +69,7 @@ void BuildLaunchScene() {
   services->AddComponent<DateController>();
   services->AddComponent<RewardOffers>();
   BuildRewardPages();
+  AddPlatformServices(services);
 }
 
 }  // namespace

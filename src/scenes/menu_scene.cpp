@@ -5,6 +5,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
+#include "engine/platform/social_service.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -29,6 +30,7 @@
 #include "src/menus/ui_handler.h"
 #include "src/rewards/rate_btn_handler.h"
 #include "src/scenes/sound_library.h"
+#include "src/services/facebook_controller.h"
 #include "src/ui/button_effects/button_high_light_script.h"
 #include "src/ui/button_effects/material_offset_change.h"
 #include "src/ui/button_effects/rotateobject.h"
@@ -53,6 +55,15 @@ constexpr Vector2 kTop{0.5f, 1.0f};
 constexpr Vector2 kTopLeft{0.0f, 1.0f};
 constexpr Vector2 kTopRight{1.0f, 1.0f};
 constexpr Vector2 kBottom{0.5f, 0.0f};
+
+// The login toggle says what a press will do; the login itself answers later.
+class LoginLabel : public engine::Component {
+ public:
+  Ref<engine::Text> label;
+  void Update() override {
+    if (label) label->text = engine::SocialService::IsLoggedIn() ? "LOG OUT" : "LOG IN";
+  }
+};
 
 // Low-poly hills, a few trees, a glowing ring and drifting clouds behind the menu.
 void BuildBackdrop() {
@@ -324,6 +335,15 @@ GameObject* BuildSettingsPage(GameObject* canvas, const MenuRefs& refs) {
     MyGamePrefs::_iOnScreenControls = MyGamePrefs::_iOnScreenControls == 1 ? 0 : 1;
     if (pedalsLabel) pedalsLabel->text = pedalsText();
   });
+
+  W::Label("AccountLabel", card, "Account", 30, S::kInk, {0, 1}, {60, -320}, {240, 60}, true);
+  engine::Button* login =
+      W::TextButton("Btn_FBLogin", card, "LOG IN", {1, 1}, {-60, -320}, {200, 66}, S::kBlue, [] {
+        playClick();
+        if (FacebookController::instance) FacebookController::instance->FBLogIn();
+      });
+  login->gameObject()->AddComponent<LoginLabel>()->label =
+      login->transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>();
 
   MenuButton("Btn_Policy", card, "PRIVACY POLICY", {0.5f, 0}, {-120, 36}, {250, 64},
              Color::Hex(0x4b5d73), refs, 22);

@@ -1,20 +1,53 @@
 #include "src/services/firebase_controller.h"
 
+#include <exception>
+
 #include "engine/core/log.h"
+#include "engine/platform/analytics_service.h"
 
 namespace rr {
 
-// The analytics service itself arrives with the platform services; until it is up
-// every event is dropped, as the service's own contract says.
+using engine::AnalyticsService;
+using engine::DependencyStatus;
 
 void FirebaseController::Awake() {
   Instance = this;
 }
 
+void FirebaseController::Start() {
+  std::shared_ptr<ServiceState> s = state;
+  AnalyticsService::CheckAndFixDependenciesAsync([s](DependencyStatus status) {
+    // The service's worker thread.
+    if (status != DependencyStatus::Available) {
+      engine::Log::Warning("analytics: dependencies ", engine::DependencyStatusName(status),
+                           "; no events or crash reports in this run");
+      return;
+    }
+    s->app = engine::AnalyticsApp::DefaultInstance();
+    InitializeFirebase(*s);
+  });
+}
+
+void FirebaseController::InitializeFirebase(ServiceState& s) {
+  s.isFirebaseInit = kInitSuccess;
+  if (!s.app) return;
+  try {
+    s.app->SetAnalyticsCollectionEnabled(true);
+    s.app->SetCrashCollectionEnabled(true);
+    s.IsFirebaseInitialized.store(true, std::memory_order_release);
+  } catch (const std::exception& e) {
+    engine::Log::Error("analytics: initialisation failed: ", e.what());
+  }
+}
+
 void FirebaseController::LogFirebaseEvent(const std::string& _log, const std::string& paramname,
                                           const std::string& value) {
-  if (!IsFirebaseInitialized) return;
-  engine::Log::Debug("analytics event ", _log, " ", paramname, "=", value);
+  if (!IsFirebaseInitialized()) return;
+  try {
+    state->app->LogEvent(_log, {{paramname, value}});
+  } catch (const std::exception& e) {
+    engine::Log::Warning("analytics: event \"", _log, "\" not logged: ", e.what());
+  }
 }
 
 }  // namespace rr

@@ -1,26 +1,47 @@
 #pragma once
 #include <atomic>
+#include <memory>
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/platform/analytics_app.h"
 
 namespace rr {
 
-// The single entry to analytics: named events with one text parameter, dropped until
-// the service is up.
+// The single entry to analytics and crash reporting: brings the service up once, before
+// its first frame, and forwards named events with one text parameter. Events sent
+// before the service is up, or in a run where it failed to come up, are dropped.
 class FirebaseController : public engine::Component {
  public:
+  // What the dependency check's completion writes on the worker thread. The completion
+  // holds this record, not the controller, so a controller destroyed before the check
+  // completes is harmless; `app` and `isFirebaseInit` are written before the release
+  // store of `IsFirebaseInitialized` that publishes them to the main thread.
+  struct ServiceState {
+    std::shared_ptr<engine::AnalyticsApp> app;
+    std::atomic<bool> IsFirebaseInitialized{false};
+    int isFirebaseInit = -1;
+  };
+  static constexpr int kInitSuccess = 0;
+
   static inline engine::Ref<FirebaseController> Instance;
 
-  std::atomic<bool> IsFirebaseInitialized{false};
+  std::shared_ptr<ServiceState> state = std::make_shared<ServiceState>();
   std::string topic = "TestTopic";
 
   FirebaseController() = default;
-  FirebaseController(const FirebaseController& o) : Component(o) {}
+  FirebaseController(const FirebaseController& o) : Component(o), topic(o.topic) {}
 
   void Awake() override;
+  void Start() override;
   void LogFirebaseEvent(const std::string& _log, const std::string& paramname,
                         const std::string& value);
+  bool IsFirebaseInitialized() const {
+    return state->IsFirebaseInitialized.load(std::memory_order_acquire);
+  }
+
+ private:
+  static void InitializeFirebase(ServiceState& s);
 };
 
 }  // namespace rr

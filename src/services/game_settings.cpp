@@ -1,9 +1,14 @@
 #include "src/services/game_settings.h"
 
+#include <algorithm>
+
 #include "engine/core/application.h"
 #include "engine/platform/address_opener.h"
+#include "engine/platform/analytics_service.h"
 #include "engine/platform/desktop_ad_network.h"
 #include "engine/platform/settings.h"
+#include "engine/platform/social_service.h"
+#include "src/services/native_share_handler.h"
 
 namespace rr {
 
@@ -34,11 +39,27 @@ void DefineGameSettings() {
   Settings::define("remote.promotionHost.Harborlane", "");
   Settings::define("remote.promotionHost.Quillstone", "");
   Settings::define("remote.promotionHost.Tidewick", "");
+  Settings::define("store.webHost", "https://play.google.com");
+  Settings::define("analytics.enabled", true);
+  Settings::define("analytics.endpoint", "");
+  Settings::define("analytics.maxLogBytes", 5 * 1024 * 1024);
+  Settings::define("analytics.checkLatencyMs", 0);
+  Settings::define("social.account", "");
+  Settings::define("social.latencyMs", 150);
 }
 
 void ApplyGameSettings() {
   engine::Application::productName = Settings::getString("productName");
   engine::Application::identifier = Settings::getString("applicationIdentifier");
+  NativeShareHandler::storeHost = Settings::getString("store.webHost");
+  auto& analytics = engine::AnalyticsService::config();
+  analytics.enabled = Settings::getBool("analytics.enabled");
+  analytics.endpoint = Settings::getString("analytics.endpoint");
+  analytics.maxLogBytes =
+      static_cast<std::uintmax_t>(std::max(1, Settings::getInt("analytics.maxLogBytes")));
+  analytics.checkLatencyMs = std::max(0, Settings::getInt("analytics.checkLatencyMs"));
+  engine::SocialService::config().account = Settings::getString("social.account");
+  engine::SocialService::config().latencyMs = std::max(0, Settings::getInt("social.latencyMs"));
 }
 
 }  // namespace rr

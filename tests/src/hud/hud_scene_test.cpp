@@ -7,6 +7,8 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
+#include "engine/platform/analytics_app.h"
+#include "engine/platform/analytics_service.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
@@ -51,8 +53,17 @@ class HudSceneTest : public rr::testing::HudTest {
     SceneManager::Register("F_Menu", 1, [] {});
     SceneManager::Register("Loading", 2, [] {});
     RevivePage::videoShowing = nullptr;
+    // Analytics up before the ride, the way the first scene leaves it.
+    AnalyticsService::config().dataDir = dir_;
+    auto* fb = GameObject::Create("Analytics")->AddComponent<FirebaseController>();
+    DontDestroyOnLoad(fb->gameObject());
+    MainLoop::Frame(kFrame);
+    AnalyticsService::WaitForCheck();
+    ASSERT_TRUE(fb->IsFirebaseInitialized());
   }
   void TearDown() override {
+    AnalyticsService::Shutdown();
+    AnalyticsService::config() = {};
     Log::removeSink(sink);
     Log::setDebugEnabled(false);
     RevivePage::videoShowing = nullptr;
@@ -66,8 +77,6 @@ class HudSceneTest : public rr::testing::HudTest {
     ads = GameObject::Create("Ads")->AddComponent<AdManager>();
     ads->M_Ad_Configs.InitValues();
     ads->M_Ad_Configs.M_Ad_BannerAtPage[static_cast<size_t>(PageType::LCPage)].IsActive = true;
-    auto* fb = GameObject::Create("Analytics")->AddComponent<FirebaseController>();
-    fb->IsFirebaseInitialized = true;
     GameObject* session = GameObject::Create("Session");
     gm = session->AddComponent<GameManager>();
     gm->mi_LevelRewards.push_back(0);
@@ -101,6 +110,18 @@ class HudSceneTest : public rr::testing::HudTest {
     EventSystem::Click(at);
     MainLoop::Frame(kFrame);
   }
+  static bool Recorded(const std::string& event) {
+    auto app = AnalyticsApp::DefaultInstance();
+    if (!app) return false;
+    for (const auto& e : app->RecentEvents(256))
+      if (e.name == event) return true;
+    return false;
+  }
+  static std::string LastEvent() {
+    auto app = AnalyticsApp::DefaultInstance();
+    auto last = app ? app->RecentEvents(1) : std::vector<AnalyticsEvent>{};
+    return last.empty() ? std::string() : last[0].name;
+  }
   bool Reported(const std::string& line) const {
     return std::find(reports.begin(), reports.end(), line) != reports.end();
   }
@@ -127,7 +148,7 @@ TEST_F(HudSceneTest, StartSetsUpTheRideAndEveryCountShowsOnTheHud) {
   EXPECT_EQ(ads->CurrentLevel, 4) << "the in-game page reports the level it starts";
   EXPECT_FALSE(ads->IsShowBannerAd);
   EXPECT_FALSE(ads->IsForceHideBannerAd);
-  EXPECT_TRUE(Reported("analytics event InGame_4 ="));
+  EXPECT_TRUE(Recorded("InGame_4"));
   for (auto& t : hud->Text_TotalCash) EXPECT_EQ(t->text, "1234");
   EXPECT_EQ(hud->Im_Sound->sprite, UiIcons::SoundOn());
   for (auto& b : hud->_gControllBtns) EXPECT_TRUE(b->activeSelf());
@@ -242,7 +263,7 @@ TEST_F(HudSceneTest, LevelCompletePaysRewardPlusTenPerCoinAndTheVideoDoublesItOn
   EXPECT_FALSE(SoundManager::_instance->InGame_audioSource->isPlaying());
   EXPECT_EQ(ads->CurrentLevel, 3);
   EXPECT_TRUE(ads->IsShowBannerAd) << "the level-complete page reported";
-  EXPECT_TRUE(Reported("analytics event LC_3 ="));
+  EXPECT_TRUE(Recorded("LC_3"));
 
   Run(1.0f);  // counting up
   EXPECT_EQ(CoinsStored(), 1420);
@@ -260,7 +281,7 @@ TEST_F(HudSceneTest, LevelCompletePaysRewardPlusTenPerCoinAndTheVideoDoublesItOn
   EXPECT_EQ(CoinsStored(), 1840);
   EXPECT_EQ(hud->Text_LevelReward->text, "840");
   EXPECT_FALSE(hud->mg_BtnDbleReward->activeSelf());
-  EXPECT_TRUE(Reported("analytics event WatchVideo_DbleRew_LC ="));
+  EXPECT_TRUE(Recorded("WatchVideo_DbleRew_LC"));
   hud->OnDoubleRewardVideo(true);  // a late second callback
   EXPECT_EQ(CoinsStored(), 1840);
 
@@ -339,7 +360,7 @@ TEST_F(HudSceneTest, ReviveCountdownRunningOutFailsTheLevelAndShowsTheCheckpoint
   EXPECT_EQ(ads->CurrentLevel, 3);
   EXPECT_GT(ads->M_Ad_Configs.LastAdShownTime, 0.0f);
   EXPECT_FALSE(ads->IsShowBannerAd);
-  EXPECT_EQ(reports, std::vector<std::string>{"analytics event LF_3 ="});
+  EXPECT_EQ(LastEvent(), "LF_3");
   // A reward arriving now cannot resume a failed ride.
   hud->OnResumeVideo(true);
   EXPECT_EQ(gm->m_GameState, e_GameState::LF);
@@ -363,7 +384,7 @@ TEST_F(HudSceneTest, GrantedReviveResumesWithThirtySecondsAndWorksAgain) {
     EXPECT_FALSE(RevivePage::IsRevive);
     EXPECT_EQ(RevivePage::temptimer, ui.revive->time);
     EXPECT_FALSE(PageObj(hud->mg_Revive)->activeSelf());
-    EXPECT_TRUE(Reported("analytics event WatchVideo_Resume ="));
+    EXPECT_TRUE(Recorded("WatchVideo_Resume"));
     Run(0.5f);
     EXPECT_TRUE(ui.timer->TimerCanRun);
     EXPECT_NEAR(ui.timer->TimeInSec, 29.5f, 0.05f);
@@ -407,7 +428,7 @@ TEST_F(HudSceneTest, SkipLevelUnlocksOnlyTheHighestOpenLevelAndGoesToLevelSelect
     hud->OnSkipLevelVideo(true);
     EXPECT_EQ(PlayerPrefs::GetInt(MyGamePrefs::UnlockedLevels), c.unlockedAfter) << c.level;
     EXPECT_EQ(MyGamePrefs::mi_UIPageEnableID, 6);
-    EXPECT_TRUE(Reported("analytics event WatchVideo_Skip_LF ="));
+    EXPECT_TRUE(Recorded("WatchVideo_Skip_LF"));
   }
 }
 

@@ -1,5 +1,7 @@
 #include <algorithm>
 
+#include "engine/platform/analytics_app.h"
+#include "engine/platform/analytics_service.h"
 #include "engine/ui/image.h"
 #include "menus_fixture.h"
 #include "src/game/check_point_handler.h"
@@ -200,15 +202,13 @@ TEST_F(MenusTest, OutOfRangeStoredLevelIsLevelOneOnEveryScreen) {
   rr::RegisterLoadingScene();
   rr::RegisterGarageScene();
   rr::RegisterRidingScenes();
-  std::vector<std::string> events;
-  int sink = engine::Log::addSink([&events](engine::LogLevel, const std::string& line) {
-    if (line.rfind("analytics event ", 0) == 0) events.push_back(line);
-  });
-  bool debug = engine::Log::debugEnabled();
-  engine::Log::setDebugEnabled(true);
+  // Analytics up before the ride, as the first scene leaves it.
   engine::GameObject* services = engine::GameObject::Create("Analytics");
-  services->AddComponent<rr::FirebaseController>()->IsFirebaseInitialized = true;
+  auto* fb = services->AddComponent<rr::FirebaseController>();
   engine::DontDestroyOnLoad(services);
+  frames(1);
+  engine::AnalyticsService::WaitForCheck();
+  ASSERT_TRUE(fb->IsFirebaseInitialized());
 
   PlayerPrefs::SetInt(MyGamePrefs::Selected_Level, 57);
   open("Upgrade");
@@ -225,10 +225,11 @@ TEST_F(MenusTest, OutOfRangeStoredLevelIsLevelOneOnEveryScreen) {
   EXPECT_EQ(rings->CheckpointList.size(), level1->rings.size());
 
   EXPECT_EQ(rr::GameManager::_instance->mi_SelectedBike, 0);
-  EXPECT_NE(std::find(events.begin(), events.end(), "analytics event InGame_1 ="), events.end())
-      << ::testing::PrintToString(events);
-  engine::Log::removeSink(sink);
-  engine::Log::setDebugEnabled(debug);
+  std::vector<std::string> events;
+  for (const auto& e : engine::AnalyticsApp::DefaultInstance()->RecentEvents(100))
+    events.push_back(e.name);
+  EXPECT_EQ(events, std::vector<std::string>{"InGame_1"});
+  engine::AnalyticsService::Shutdown();
 }
 
 }  // namespace

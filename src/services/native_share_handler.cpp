@@ -1,0 +1,27 @@
+#include "src/services/native_share_handler.h"
+
+#include "engine/core/application.h"
+#include "engine/platform/share_sheet.h"
+#include "src/ads/ad_manager.h"
+
+namespace rr {
+
+void NativeShareHandler::Awake() {
+  Instance = this;
+}
+
+std::string NativeShareHandler::StoreLink() {
+  std::string host = storeHost;
+  while (!host.empty() && host.back() == '/') host.pop_back();
+  return host + "/store/apps/details?id=" + engine::Application::identifier;
+}
+
+void NativeShareHandler::NativeShareLink() {
+  appUrl = StoreLink();
+  std::string text = std::string(kShareLine) + "\n" + appUrl;
+  // Only a share that reached the clipboard says so; headless it went to the log.
+  if (engine::ShareSheet::Share(engine::Application::productName, text) && AdManager::instance)
+    AdManager::instance->ShowToast(kCopiedToast);
+}
+
+}  // namespace rr
