@@ -47,17 +47,18 @@ class ServicesTest : public MenusTest {
     engine::SceneManager::LoadScene(0);
     frames(1);
   }
-  // The whole game from its first scene.
-  static void launchGame() {
+  // The whole game from its first scene; `toMenu`: on until the menu is up.
+  static void launchGame(bool toMenu = true) {
     engine::SceneManager::clearRegistry();
     registerGameScenes();
     rr::RegisterLaunchScene();
     engine::SceneManager::LoadScene(0);
     frames(1);
+    for (int i = 0; toMenu && i < 600 && activeScene() != "F_Menu"; ++i) frames(1);
   }
   static void relaunch(bool alone = true) {
     endRun();
-    alone ? launchAlone() : launchGame();
+    alone ? launchAlone() : launchGame(false);
   }
 
   // Frames until `done` or a few seconds of wall time: the services answer on threads.

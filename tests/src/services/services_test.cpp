@@ -103,11 +103,13 @@ TEST_F(PlatformServicesTest, RemindersAreReplacedAtEachLaunch) {
   }
 }
 
-// Full screen one second into the first launch, even though the first scene gives way
-// to the menu at once; never again after that.
+// Full screen one second into the first launch, even when the first scene gives way to
+// the menu at once (as it does when the configuration turns the menu ad off); never
+// again after that.
 TEST_F(PlatformServicesTest, FullScreenIsSwitchedOnceInTheInstallationsLife) {
-  launchGame();
+  launchGame(false);
   EXPECT_FALSE(engine::Screen::fullScreen());
+  engine::SceneManager::LoadScene("F_Menu");
   seconds(0.9f);
   EXPECT_EQ(activeScene(), "F_Menu");
   EXPECT_FALSE(engine::Screen::fullScreen());
