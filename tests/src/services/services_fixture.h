@@ -54,7 +54,11 @@ class ServicesTest : public MenusTest {
     rr::RegisterLaunchScene();
     engine::SceneManager::LoadScene(0);
     frames(1);
-    for (int i = 0; toMenu && i < 600 && activeScene() != "F_Menu"; ++i) frames(1);
+    if (!toMenu) return;
+    for (int i = 0; i < 600 && activeScene() != "F_Menu"; ++i) frames(1);
+    frames(60);
+    press("Btn_WelcomeClaim");  // the first launch's gift covers the menu until taken
+    frames(30);
   }
   static void relaunch(bool alone = true) {
     endRun();
