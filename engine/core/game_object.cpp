@@ -17,7 +17,11 @@ GameObject::GameObject(std::string n, Scene* scene, bool isTemplate)
   components_.push_back(std::move(t));
 }
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+  // The whole object is gone before any part of it is destroyed.
+  expire();
+  for (auto& c : components_) c->expire();
+}
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
   World& w = World::get();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <type_traits>
+#include <unordered_map>
 
 namespace engine {
 
@@ -25,10 +26,41 @@ class Object {
   uint64_t GetInstanceID() const { return id_; }
   const std::shared_ptr<Lifeline>& lifeline() const { return life_; }
 
+  // From here on every reference reads the object as absent. The world calls it
+  // before any destructor runs, so nothing a destructor calls sees a half-gone object.
+  void expire() { life_->object = nullptr; }
+
  private:
   std::shared_ptr<Lifeline> life_;
   uint64_t id_;
 };
+
+namespace detail {
+
+// While Instantiate copies a hierarchy, every reference copied along is noted, so
+// that afterwards a reference to an object inside the original can be pointed at that
+// object's copy. References made while no copy runs cost one check.
+class RefCopyLog {
+ public:
+  using Copies = std::unordered_map<const Object*, Object*>;
+  using Repoint = void (*)(void* ref, const Copies& copies);
+
+  static RefCopyLog*& current() {
+    static thread_local RefCopyLog* log = nullptr;
+    return log;
+  }
+  void note(void* ref, Repoint how) { refs_[ref] = how; }
+  void forget(void* ref) { refs_.erase(ref); }
+  // Repoints every noted reference that still exists.
+  void apply(const Copies& copies) const {
+    for (auto& [ref, how] : refs_) how(ref, copies);
+  }
+
+ private:
+  std::unordered_map<void*, Repoint> refs_;
+};
+
+}  // namespace detail
 
 // A safe reference: reads as absent once the object is destroyed.
 template <class T>
@@ -39,6 +71,16 @@ class Ref {
   Ref(T* p) : life_(p ? p->lifeline() : nullptr), ptr_(p) {}
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
+  Ref(const Ref& o) : life_(o.life_), ptr_(o.ptr_) { noteCopy(); }
+  Ref(Ref&& o) noexcept : life_(std::move(o.life_)), ptr_(o.ptr_) {
+    o.ptr_ = nullptr;
+    noteCopy();
+  }
+  Ref& operator=(const Ref&) = default;
+  Ref& operator=(Ref&&) noexcept = default;
+  ~Ref() {
+    if (auto* log = detail::RefCopyLog::current()) log->forget(this);
+  }
 
   T* get() const { return (life_ && life_->object) ? ptr_ : nullptr; }
   explicit operator bool() const { return get() != nullptr; }
@@ -58,6 +100,22 @@ class Ref {
   bool operator==(std::nullptr_t) const { return get() == nullptr; }
 
  private:
+  void noteCopy() {
+    if (auto* log = detail::RefCopyLog::current()) log->note(this, &repoint);
+  }
+  // The copy has the same type as the original, so the referenced part sits at the same
+  // offset from its object in both; T need not be complete here.
+  static void repoint(void* p, const detail::RefCopyLog::Copies& copies) {
+    auto* r = static_cast<Ref*>(p);
+    if (!r->life_ || !r->life_->object) return;
+    auto it = copies.find(r->life_->object);
+    if (it == copies.end()) return;
+    const char* from = reinterpret_cast<const char*>(r->life_->object);
+    char* to = reinterpret_cast<char*>(it->second);
+    r->ptr_ = reinterpret_cast<T*>(to + (reinterpret_cast<const char*>(r->ptr_) - from));
+    r->life_ = it->second->lifeline();
+  }
+
   std::shared_ptr<Lifeline> life_;
   T* ptr_ = nullptr;
 };

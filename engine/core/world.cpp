@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/application.h"
 #include "engine/core/engine_module.h"
@@ -293,9 +294,6 @@ void World::requestDestroy(Component* c, float delay) {
 
 void World::destroyComponentNow(Component* c) {
   GameObject* obj = c->gameObject_;
-  if (c->destroying_ && !c->registered_ && c->slot_ < 0) {
-    // already on its way out
-  }
   disable(c);
   c->destroying_ = true;
   stopSequencesOf(c);
@@ -307,6 +305,7 @@ void World::destroyComponentNow(Component* c) {
   if (it != comps.end()) {
     std::unique_ptr<Component> dying = std::move(*it);
     comps.erase(it);
+    dying->expire();
   }
 }
 
@@ -421,6 +420,13 @@ void World::makePersistent(GameObject* obj) {
 
 GameObject* World::instantiate(const GameObject* original, Transform* parent) {
   Scene* scene = parent ? parent->gameObject_->scene_ : active_.get();
+  // Each original part and its copy, to repoint the references copied along.
+  detail::RefCopyLog::Copies copies;
+  detail::RefCopyLog refs;
+  struct Noting {
+    detail::RefCopyLog* outer;
+    ~Noting() { detail::RefCopyLog::current() = outer; }
+  } noting{std::exchange(detail::RefCopyLog::current(), &refs)};
   std::function<GameObject*(const GameObject*, Transform*)> copy =
       [&](const GameObject* src, Transform* under) -> GameObject* {
     auto obj = std::unique_ptr<GameObject>(new GameObject(src->name, scene, false));
@@ -433,6 +439,8 @@ GameObject* World::instantiate(const GameObject* original, Transform* parent) {
     t->localRotation_ = src->transform_->localRotation_;
     t->localScale_ = src->transform_->localScale_;
     scene->adopt(std::move(obj));
+    copies[src] = o;
+    copies[src->transform_] = t;
     if (under) {
       t->parent_ = under;
       under->children_.push_back(t);
@@ -445,6 +453,7 @@ GameObject* World::instantiate(const GameObject* original, Transform* parent) {
         continue;
       }
       std::unique_ptr<Component> clone = c->cloner_(*c);
+      copies[c] = clone.get();
       clone->gameObject_ = o;
       clone->cloner_ = c->cloner_;
       o->components_.push_back(std::move(clone));
@@ -453,6 +462,8 @@ GameObject* World::instantiate(const GameObject* original, Transform* parent) {
     return o;
   };
   GameObject* root = copy(original, parent);
+  detail::RefCopyLog::current() = noting.outer;
+  refs.apply(copies);
   if (!(building_ && scene == active_.get())) {
     // Awake/OnEnable for the copy's components, which were attached silently.
     Transform* p = root->transform_->parent_;

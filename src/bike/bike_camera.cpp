@@ -91,20 +91,22 @@ void BikeCamera::ShowBikeUI() {
   fx::setText(BikeUI.speedText, shownSpeed_);
 
   const Color green{0, 1, 0, 1}, red{1, 0, 0, 1};
+  // One-letter gears are assigned by character: GCC 12 warns falsely (-Wrestrict) on
+  // assigning these literals once inlined here.
   if (!b.bikeSetting.automaticGear) {
     if (b.NeutralGear) {
-      shownGear_ = "N", shownGearColor_ = Color::white();
+      shownGear_.assign(1, 'N'), shownGearColor_ = Color::white();
     } else if (gearst == 0) {
-      shownGear_ = "R", shownGearColor_ = red;
+      shownGear_.assign(1, 'R'), shownGearColor_ = red;
     } else {
       shownGear_ = std::to_string(gearst), shownGearColor_ = green;
     }
   } else if (gearst >= 1 && b.speed > 1.0f) {
     shownGear_ = std::to_string(gearst), shownGearColor_ = green;
   } else if (b.speed <= 1.0f) {
-    shownGear_ = "N", shownGearColor_ = Color::white();
+    shownGear_.assign(1, 'N'), shownGearColor_ = Color::white();
   } else {
-    shownGear_ = "R", shownGearColor_ = red;
+    shownGear_.assign(1, 'R'), shownGearColor_ = red;
   }
   fx::setText(BikeUI.GearText, shownGear_, shownGearColor_);
 

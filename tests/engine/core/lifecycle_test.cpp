@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "core_fixture.h"
 
 using namespace engine;
@@ -113,6 +115,100 @@ TEST_F(CoreTest, InstantiateCopiesComponentsAndChildren) {
   EXPECT_NE(copy->GetComponent<Recorder>(), rec);
   EXPECT_EQ(copy->GetComponent<Recorder>()->updateCount, 7);
   EXPECT_EQ(FindObjectsOfType<Recorder>().size(), 1u);  // templates are not found
+}
+
+namespace {
+// A pop-up's wiring: references into its own hierarchy and one to the scene outside.
+struct Wiring : engine::Component {
+  Ref<GameObject> child;
+  Ref<Transform> childTransform;
+  Ref<Recorder> sibling;
+  Ref<GameObject> outside;
+  std::vector<Ref<GameObject>> list;
+  std::function<Recorder*()> onClick;
+};
+}  // namespace
+
+TEST_F(CoreTest, InstantiatePointsReferencesInsideTheTemplateAtTheirCopies) {
+  GameObject* scene = GameObject::Create("Canvas");
+  GameObject* tmpl = GameObject::CreateTemplate("PopUp");
+  GameObject* close = GameObject::Create("Close", tmpl->transform());
+  Recorder* rec = tmpl->AddComponent<Recorder>();
+  auto* w = tmpl->AddComponent<Wiring>();
+  w->child = close;
+  w->childTransform = close->transform();
+  w->sibling = rec;
+  w->outside = scene;
+  w->list = {close, scene, tmpl};
+  Ref<Recorder> captured(rec);
+  w->onClick = [captured] { return captured.get(); };
+
+  GameObject* copy = Instantiate(tmpl, scene->transform());
+  auto* cw = copy->GetComponent<Wiring>();
+  ASSERT_NE(cw, nullptr);
+  GameObject* copiedClose = copy->transform()->GetChild(0)->gameObject();
+  EXPECT_EQ(cw->child.get(), copiedClose);
+  EXPECT_EQ(cw->childTransform.get(), copiedClose->transform());
+  EXPECT_EQ(cw->sibling.get(), copy->GetComponent<Recorder>());
+  EXPECT_EQ(cw->outside.get(), scene) << "references outside the template stay";
+  ASSERT_EQ(cw->list.size(), 3u);
+  EXPECT_EQ(cw->list[0].get(), copiedClose);
+  EXPECT_EQ(cw->list[1].get(), scene);
+  EXPECT_EQ(cw->list[2].get(), copy);
+  EXPECT_EQ(cw->onClick(), copy->GetComponent<Recorder>());
+  // The template keeps its own wiring, and a copy of a copy points into itself.
+  EXPECT_EQ(w->child.get(), close);
+  EXPECT_EQ(w->onClick(), rec);
+  GameObject* second = Instantiate(copy);
+  EXPECT_EQ(second->GetComponent<Wiring>()->child.get(),
+            second->transform()->GetChild(0)->gameObject());
+  // Once the copy is gone, so are the references into it.
+  Ref<Wiring> keep(cw);
+  Ref<GameObject> keptChild = cw->child;
+  Destroy(copy);
+  frames(1);
+  EXPECT_FALSE(keep);
+  EXPECT_FALSE(keptChild);
+}
+
+namespace {
+// Reads safe references while it is being destroyed, as an OnDestroy's callees may.
+struct Watcher : engine::Component {
+  static inline Ref<Watcher> instance;
+  static inline std::vector<std::string>* seen = nullptr;
+  Ref<Recorder> sibling;
+  ~Watcher() override {
+    if (!seen) return;
+    seen->push_back(instance ? "self present" : "self absent");
+    seen->push_back(sibling ? "sibling present" : "sibling absent");
+  }
+};
+}  // namespace
+
+TEST_F(CoreTest, ReferencesReadAbsentOnceDestructionStarts) {
+  std::vector<std::string> seen;
+  Watcher::seen = &seen;
+  for (bool wholeObject : {true, false}) {
+    SCOPED_TRACE(wholeObject ? "object destroyed" : "component destroyed");
+    seen.clear();
+    GameObject* go = GameObject::Create("x");
+    auto* rec = go->AddComponent<Recorder>();
+    auto* w = go->AddComponent<Watcher>();
+    w->sibling = rec;
+    Watcher::instance = w;
+    Ref<Recorder> keep(rec);
+    if (wholeObject)
+      Destroy(go);
+    else
+      Destroy(w);
+    frames(1);
+    // Every part of a destroyed object is gone for its destructors; a lone component
+    // leaves its siblings.
+    EXPECT_EQ(seen, (std::vector<std::string>{"self absent",
+                                              wholeObject ? "sibling absent" : "sibling present"}));
+    EXPECT_EQ(static_cast<bool>(keep), !wholeObject);
+  }
+  Watcher::seen = nullptr;
 }
 
 TEST_F(CoreTest, TransformHierarchyKeepsWorldPose) {

@@ -145,7 +145,7 @@ TEST_F(SceneTest, TimeSinceLevelLoadRestartsWithEachScene) {
 TEST_F(SceneTest, SurvivorsMadeByABuilderWakeWithTheScene) {
   SceneManager::Register("Boot", 5, [] {
     GameObject* g = GameObject::Create("services");
-    g->AddComponent<Marker>()->label = "s";
+    g->AddComponent<Marker>()->label.assign(1, 's');
     DontDestroyOnLoad(g);
   });
   SceneManager::LoadScene("Boot");
