@@ -9,12 +9,14 @@
 #include <cstdio>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <vector>
 
 #include "app/autopilot.h"
 #include "app/button_presser.h"
 #include "app/game_app.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
@@ -24,14 +26,17 @@
 #include "engine/core/world.h"
 #include "engine/input/key_code.h"
 #include "engine/input/scripted_input.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/platform/analytics_app.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/render/camera.h"
 #include "engine/render/window.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scrollbar.h"
 #include "engine/ui/text.h"
 #include "src/game/game_manager.h"
 #include "src/rewards/date_controller.h"
@@ -51,14 +56,16 @@ struct Failure {
 // The words of a line. A word in double quotes keeps its blanks ("Main Camera",
 // "left shift"); inside quotes \" is a quote and \\ a backslash. `comment` tells
 // whether the line is a comment (an unquoted first word starting with #).
-std::vector<std::string> split(const std::string& line, bool& comment) {
+std::vector<std::string> split(const std::string& line, bool& comment, std::vector<bool>& quoted) {
   std::vector<std::string> out;
+  quoted.clear();
   comment = false;
   size_t i = 0;
   while (true) {
     while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
     if (i >= line.size()) break;
     std::string word;
+    quoted.push_back(line[i] == '"');
     if (line[i] == '"') {
       size_t start = i++;
       bool closed = false;
@@ -77,6 +84,7 @@ std::vector<std::string> split(const std::string& line, bool& comment) {
     } else {
       if (out.empty() && line[i] == '#') {
         comment = true;
+        quoted.clear();
         return {};
       }
       while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) {
@@ -202,6 +210,10 @@ const char* stateName(e_GameState s) {
   return "?";
 }
 
+std::string clipName(const AudioSource* s) {
+  return s->clip ? s->clip->name() : "(no clip)";
+}
+
 struct LogWatch {
   std::mutex mutex;
   std::deque<std::string> lines;  // since the last `log until`
@@ -284,6 +296,60 @@ std::string query(const std::vector<std::string>& w, size_t at, size_t& used) {
     if (!GameManager::_instance) throw Failure{1, "no riding session in this scene"};
     return stateName(GameManager::_instance->m_GameState);
   }
+  if (cmd == "position" || cmd == "rotation" || cmd == "scale" || cmd == "up") {
+    std::string usage = cmd + " PATH [x|y|z]";
+    Transform* t = findPath(arg(1, usage.c_str()))->transform();
+    Vector3 v = cmd == "position"   ? t->position()
+                : cmd == "rotation" ? t->eulerAngles()
+                : cmd == "scale"    ? t->localScale()
+                                    : t->up();
+    used = 2;
+    if (w.size() > at + 2) {
+      const std::string& axis = w[at + 2];
+      if (axis == "x" || axis == "y" || axis == "z") {
+        used = 3;
+        return fmt(axis == "x" ? v.x : axis == "y" ? v.y : v.z);
+      }
+    }
+    return fmt(v.x) + " " + fmt(v.y) + " " + fmt(v.z);
+  }
+  if (cmd == "speed") {
+    used = 2;
+    return fmt(componentAt<Rigidbody>(arg(1, "speed PATH"), "Rigidbody")->velocity().magnitude());
+  }
+  if (cmd == "colour" || cmd == "color") {
+    used = 2;
+    Color c = componentAt<Graphic>(arg(1, "colour PATH"), "graphic")->color;
+    return fmt(c.r) + " " + fmt(c.g) + " " + fmt(c.b) + " " + fmt(c.a);
+  }
+  if (cmd == "alpha") {
+    used = 2;
+    return fmt(componentAt<Graphic>(arg(1, "alpha PATH"), "graphic")->color.a);
+  }
+  if (cmd == "fov") {
+    used = 2;
+    return fmt(componentAt<Camera>(arg(1, "fov PATH"), "Camera")->fieldOfView);
+  }
+  if (cmd == "scrollbar") {
+    used = 2;
+    return fmt(componentAt<Scrollbar>(arg(1, "scrollbar PATH"), "Scrollbar")->value());
+  }
+  if (cmd == "sounds") {
+    used = 2;
+    GameObject* go = findPath(arg(1, "sounds PATH"));
+    std::string out;
+    for (AudioSource* s : go->GetComponents<AudioSource>())
+      out += (out.empty() ? "" : " ") + clipName(s) + (s->isPlaying() ? ":playing" : ":stopped");
+    return out.empty() ? "(none)" : out;
+  }
+  if (cmd == "sound") {
+    used = 3;
+    GameObject* go = findPath(arg(1, "sound PATH CLIP"));
+    const std::string& clip = arg(2, "sound PATH CLIP");
+    for (AudioSource* s : go->GetComponents<AudioSource>())
+      if (clipName(s) == clip) return s->isPlaying() ? "playing" : "stopped";
+    throw Failure{1, w[at + 1] + " has no audio source with the clip \"" + clip + "\""};
+  }
   throw Failure{2, "unknown query \"" + cmd + "\""};
 }
 
@@ -296,8 +362,10 @@ bool recorded(const std::string& event) {
 }
 
 bool isQuery(const std::string& c) {
-  static const char* q[] = {"scene",  "active",    "text",    "fill",  "list",   "prefs",
-                            "volume", "timescale", "playing", "state", "events", "event"};
+  static const char* q[] = {"scene",  "active",    "text",    "fill",   "list",     "prefs",
+                            "volume", "timescale", "playing", "state",  "position", "rotation",
+                            "scale",  "up",        "speed",   "colour", "color",    "alpha",
+                            "fov",    "scrollbar", "sounds",  "sound",  "events",   "event"};
   for (const char* x : q)
     if (c == x) return true;
   return false;
@@ -309,8 +377,39 @@ KeyCode key(const std::string& name) {
   return *k;
 }
 
-// One command; returns its result text.
-std::string execute(const std::vector<std::string>& w, LogWatch& logs) {
+// Whether a query's value meets an expectation: the same text, or with an operator
+// (> >= < <=) a number on the right side of it.
+bool meets(const std::string& actual, const std::string& op, const std::string& expected) {
+  if (op.empty()) return actual == expected;
+  float want = number(expected, "number");
+  char* end = nullptr;
+  float got = std::strtof(actual.c_str(), &end);
+  if (actual.empty() || *end) throw Failure{1, "\"" + actual + "\" is not a number"};
+  if (op == ">") return got > want;
+  if (op == ">=") return got >= want;
+  if (op == "<") return got < want;
+  return got <= want;
+}
+
+bool isOperator(const std::string& w) {
+  return w == ">" || w == ">=" || w == "<" || w == "<=";
+}
+
+// The value a query shows now, or nothing while its object or session is not there.
+std::optional<std::string> peek(const std::vector<std::string>& w, size_t at) {
+  try {
+    size_t used = 0;
+    return query(w, at, used);
+  } catch (const Failure& f) {
+    if (f.code == 2) throw;
+    return std::nullopt;
+  }
+}
+
+// One command; returns its result text. `quoted` tells which words were in quotes
+// (a quoted "not" or ">" is a value, not a keyword).
+std::string execute(const std::vector<std::string>& w, const std::vector<bool>& quoted,
+                    LogWatch& logs) {
   const std::string& cmd = w[0];
   if (cmd == "wait") {
     need(w, 2, "wait SECONDS");
@@ -328,22 +427,38 @@ std::string execute(const std::vector<std::string>& w, LogWatch& logs) {
     return "ok";
   }
   if (cmd == "until") {
-    need(w, 3, "until scene NAME [TIMEOUT] | until active PATH [TIMEOUT]");
-    float timeout = w.size() > 3 ? number(w[3], "timeout") : 10.0f;
+    const char* usage =
+        "until scene NAME [T] | until active PATH [T] | until text PATH VALUE [T] | "
+        "until state NAME [T]";
+    need(w, 3, usage);
+    size_t args = w[1] == "text" ? 2 : 1;
+    if (w[1] != "scene" && w[1] != "active" && w[1] != "text" && w[1] != "state")
+      throw Failure{2, "until takes scene, active, text or state"};
+    need(w, 2 + args, usage);
+    if (w.size() > 3 + args) throw Failure{2, std::string("usage: ") + usage};
+    float timeout = w.size() > 2 + args ? number(w[2 + args], "timeout") : 10.0f;
+    const std::string& want = w[1 + args];
+    std::vector<std::string> q(w.begin() + 1, w.begin() + (w[1] == "text" ? 3 : 2));
     std::function<bool()> cond;
-    if (w[1] == "scene")
-      cond = [&] { return SceneManager::GetActiveScene().name == w[2]; };
-    else if (w[1] == "active")
+    std::string last = "(nothing)";
+    if (w[1] == "scene") {
+      cond = [&] { return SceneManager::GetActiveScene().name == want; };
+    } else if (w[1] == "active") {
       cond = [&] {
-        try {
-          return findPath(w[2])->activeInHierarchy();
-        } catch (const Failure&) {
-          return false;
-        }
+        auto v = peek({"active", want}, 0);
+        return v && *v == "true";
       };
-    else
-      throw Failure{2, "until takes \"scene\" or \"active\""};
-    if (!framesUntil(cond, timeout)) throw Failure{1, "timed out after " + fmt(timeout) + " s"};
+    } else {
+      cond = [&] {
+        auto v = peek(q, 0);
+        if (v) last = *v;
+        return v && *v == want;
+      };
+    }
+    if (!framesUntil(cond, timeout)) {
+      std::string shown = w[1] == "text" || w[1] == "state" ? " (last \"" + last + "\")" : "";
+      throw Failure{1, "timed out after " + fmt(timeout) + " s" + shown};
+    }
     return "ok";
   }
   if (cmd == "press" || cmd == "hold") {
@@ -470,17 +585,38 @@ std::string execute(const std::vector<std::string>& w, LogWatch& logs) {
     return "ok";
   }
   if (cmd == "expect") {
-    need(w, 2, "expect QUERY... VALUE");
-    if (!isQuery(w[1])) throw Failure{2, "expect goes before a query, not \"" + w[1] + "\""};
+    const char* usage = "expect [not] QUERY... [> >= < <=] VALUE | expect unpressable NAME";
+    need(w, 2, usage);
+    size_t q = 1;
+    bool negate = w[1] == "not" && !quoted[1];
+    if (negate) need(w, ++q + 1, usage);
+    if (w[q] == "unpressable" && !quoted[q]) {
+      if (negate) throw Failure{2, "\"expect not unpressable\": press the button instead"};
+      need(w, q + 2, "expect unpressable NAME");
+      if (w.size() > q + 2) throw Failure{2, "usage: expect unpressable NAME"};
+      Vector2 at;
+      std::string why;
+      if (ButtonPresser::Pressable(w[q + 1], at, why))
+        throw Failure{1, w[q + 1] + " can be pressed"};
+      return "= unpressable: " + why;
+    }
+    if (!isQuery(w[q])) throw Failure{2, "expect goes before a query, not \"" + w[q] + "\""};
     size_t used = 0;
-    std::string actual = query(w, 1, used);
-    std::string expected = joinFrom(w, 1 + used);
-    bool ok = actual == expected;
+    std::string actual = query(w, q, used);
+    size_t v = q + used;
+    std::string op;
+    if (v < w.size() && !quoted[v] && isOperator(w[v])) op = w[v++];
+    if (!op.empty() && v >= w.size()) throw Failure{2, "a number must follow " + op};
+    std::string expected = joinFrom(w, v);
+    bool ok = meets(actual, op, expected);
     // `expect scene NAME` may leave out the build index.
-    if (!ok && w[1] == "scene") ok = actual.substr(0, actual.rfind(' ')) == expected;
+    if (!ok && op.empty() && w[q] == "scene") ok = actual.substr(0, actual.rfind(' ')) == expected;
     // `expect event NAME` holds when NAME is among the events of this run (the last 256).
-    if (!ok && w[1] == "event") ok = recorded(expected);
-    if (!ok) throw Failure{1, "expected \"" + expected + "\", got \"" + actual + "\""};
+    if (!ok && op.empty() && w[q] == "event") ok = recorded(expected);
+    if (ok == negate)
+      throw Failure{1, std::string(negate ? "expected anything but " : "expected ") +
+                           (op.empty() ? "" : op + " ") + "\"" + expected + "\", got \"" + actual +
+                           "\""};
     return "= " + actual;
   }
   if (isQuery(cmd)) {
@@ -511,9 +647,10 @@ int ScriptDriver::Run(std::istream& in, const std::string& sourceName) {
     std::string where = sourceName + ":" + std::to_string(lineNo);
     try {
       bool comment = false;
-      auto words = split(line, comment);
+      std::vector<bool> quoted;
+      auto words = split(line, comment, quoted);
       if (comment || words.empty()) continue;
-      std::string result = execute(words, logs);
+      std::string result = execute(words, quoted, logs);
       std::printf("%s: %s: %s\n", where.c_str(), line.c_str(), result.c_str());
     } catch (const Failure& f) {
       std::printf("%s: %s: %s: %s\n", where.c_str(), line.c_str(),

@@ -113,12 +113,22 @@ TEST_F(SoundManagerTest, FirstManagerStaysTheInstanceAndSurvivesSceneLoads) {
   EXPECT_TRUE(first->InGame_audioSource->isPlaying()) << "music plays on across the load";
 }
 
-TEST_F(SoundManagerTest, ManagerWithoutSourcesIgnoresEveryRequest) {
-  auto* sm = GameObject::Create("Bare")->AddComponent<SoundManager>();
+TEST_F(SoundManagerTest, MissingSourcesAreSkippedAndThePresentOnesStillServe) {
+  SoundManager* sm = Make();
+  AudioSource* lc = sm->LC_audioSource.get();
+  sm->LF_audioSource = nullptr;
+  sm->Timer_audioSource = nullptr;
+  sm->InGame_audioSource = nullptr;
+  sm->PlayLF_sound();
   sm->PlayTimer_sound();
+  sm->PlayInGame_sound();
   sm->PlayLC_sound();
+  MainLoop::Frame(1.0f / 60.0f);
+  EXPECT_TRUE(lc->isPlaying());
+  for (AudioSource* s : Sources(sm))
+    if (s && s != lc) EXPECT_FALSE(s->isPlaying());
   sm->StopAllSounds();
-  SUCCEED();
+  EXPECT_FALSE(lc->isPlaying());
 }
 
 }  // namespace
