@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/application.h"
-#include "engine/core/log.h"
+#include "engine/platform/address_opener.h"
 #include "engine/prefs/player_prefs.h"
 #include "src/rewards/pop_up_motion.h"
 
@@ -60,7 +60,7 @@ void RatePage::ThankYouClick() {
 
 void RatePage::RateClick() {
   PlayerPrefs::SetString(kRatedKey, "true");
-  engine::Log::Info("open address: ", StoreRatingAddress());
+  engine::AddressOpener::Open(StoreRatingAddress());
   RateSuccessCallBack.Raise();
   Close();
 }

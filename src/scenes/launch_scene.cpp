@@ -68,7 +68,7 @@ void BuildLaunchScene() {
   services->AddComponent<CallbacksController>();
   services->AddComponent<DateController>();
   services->AddComponent<RewardOffers>();
-  BuildRewardPages();
+  BuildRewardPages(*ads);
   AddPlatformServices(services);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/shadow.h"
 #include "engine/ui/text.h"
+#include "src/ads/ad_manager.h"
 #include "src/menus/menu_art.h"
 #include "src/menus/menu_widgets.h"
 #include "src/rewards/coins_added_pop_up.h"
@@ -117,10 +118,10 @@ W::Action Calls(Ref<Page> page, void (Page::*op)()) {
   };
 }
 
-void BuildWelcomeGift(GameObject* canvas) {
+void BuildWelcomeGift(GameObject* canvas, int gift) {
   Shell s = MakeShell(canvas, "WelcomeGiftPage", "WELCOME, RIDER!", {660, 470}, S::kPlay);
   Line(s.panel, "A gift to start your first ride:", 80);
-  AmountRow(s.panel, {0, -10}, "500");
+  AmountRow(s.panel, {0, -10}, std::to_string(gift));
   auto* page = s.root->AddComponent<WelcomeGiftPage>();
   Ref<WelcomeGiftPage> ref(page);
   engine::Button* claim =
@@ -272,9 +273,9 @@ void BuildShare(GameObject* canvas) {
 
 }  // namespace
 
-GameObject* BuildRewardPages() {
+GameObject* BuildRewardPages(const AdManager& ads) {
   GameObject* canvas = W::Canvas("RewardCanvas", kSortingOrder);
-  BuildWelcomeGift(canvas);
+  BuildWelcomeGift(canvas, ads.WelcomeGiftReward);
   BuildDailyGift(canvas);
   BuildOfflineEarnings(canvas);
   BuildGiftBox(canvas);

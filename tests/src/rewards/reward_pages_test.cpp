@@ -1,5 +1,6 @@
 #include <chrono>
 
+#include "engine/platform/address_opener.h"
 #include "engine/ui/button.h"
 #include "rewards_fixture.h"
 #include "src/menus/menu_handler.h"
@@ -9,6 +10,7 @@
 #include "src/rewards/gift_box_pop_up.h"
 #include "src/rewards/offline_earnings_page.h"
 #include "src/rewards/rate_page.h"
+#include "src/rewards/reward_grant.h"
 #include "src/rewards/reward_offers.h"
 #include "src/rewards/share_page.h"
 #include "src/rewards/welcome_gift_page.h"
@@ -249,6 +251,141 @@ TEST_F(RewardsTest, ClosingTheSharePageWritesNothing) {
   press("Btn_ShareClose");
   EXPECT_FALSE(showing("SharePage"));
   EXPECT_FALSE(PlayerPrefs::HasKey("IsFBShared"));
+}
+
+}  // namespace
+
+namespace {
+
+// Videos the way a player gets them: the page's button, the ad manager, the adapter and
+// the desktop network, with the test in front of the screen.
+class RewardVideoTest : public RewardsTest {
+ protected:
+  void SetUp() override {
+    RewardsTest::SetUp();
+    launch();
+    press("Btn_WelcomeClaim");
+    AdManager::instance->DailyBonus = 1000;
+    AdManager::instance->RewardToWatchAnotherVideo = 0;
+    ASSERT_TRUE(until(videoReady)) << "no video was preloaded";
+    setCoins(0);
+  }
+  static rr::DailyGiftPage* daily() { return rr::DailyGiftPage::Instance; }
+  static void openDaily() {
+    ASSERT_TRUE(until(videoReady));
+    daily()->Open();
+    seconds(1.5f);
+  }
+};
+
+TEST_F(RewardVideoTest, DailyGiftDoubledOnlyByAWatchedVideo) {
+  openDaily();
+  press("Btn_DailyClaim2x");
+  watch(Viewer::CloseEarly);
+  EXPECT_EQ(coins(), 0) << "a video closed early pays nothing";
+  EXPECT_TRUE(showing("DailyGiftPage"));
+  EXPECT_FALSE(daily()->Claimed());
+
+  ASSERT_TRUE(until(videoReady));
+  press("Btn_DailyClaim2x");
+  watch(Viewer::Finish);
+  EXPECT_EQ(coins(), 2000);
+  EXPECT_EQ(rr::RewardGrant::ToastText(2000), "2000 coins added successfully");
+  seconds(1.6f);
+  EXPECT_FALSE(showing("DailyGiftPage"));
+}
+
+TEST_F(RewardVideoTest, AVideoEndingAfterThePlainClaimPaysNothingMore) {
+  openDaily();
+  press("Btn_DailyClaim2x");
+  ASSERT_TRUE(until(videoOnScreen));
+  daily()->ClaimBtnClick();  // taken plain while the video still plays
+  EXPECT_EQ(coins(), 1000);
+  watch(Viewer::Finish);
+  EXPECT_EQ(coins(), 1000);
+
+  // The callback's own refusal branch pays the plain amount, once.
+  openDaily();
+  press("Btn_DailyClaim2x");
+  ASSERT_TRUE(until(videoOnScreen));
+  AdManager::instance->VideoWatchedSuccessfully(false);
+  EXPECT_EQ(coins(), 2000);
+  watch(Viewer::Finish);
+  EXPECT_EQ(coins(), 2000);
+}
+
+TEST_F(RewardVideoTest, NoVideoReadyGrantsNothingAndThePageStays) {
+  // The loaded video goes to a first claim; every load after it fails.
+  engine::Settings::setStringList("ads.faults", {"failLoad"});
+  net().applySettings();
+  openDaily();
+  press("Btn_DailyClaim2x");
+  watch(Viewer::Finish);
+  ASSERT_EQ(coins(), 2000);
+  seconds(2);
+  daily()->Open();
+  seconds(1.5f);
+  press("Btn_DailyClaim2x");
+  seconds(1);
+  EXPECT_FALSE(videoOnScreen());
+  EXPECT_EQ(coins(), 2000);
+  EXPECT_TRUE(showing("DailyGiftPage"));
+  // The plain claim still answers.
+  press("Btn_DailyClaim");
+  EXPECT_EQ(coins(), 3000);
+}
+
+TEST_F(RewardVideoTest, GiftBoxPaysOneOfItsAmountsThroughTheCoinsAddedPopUp) {
+  auto& list = AdManager::instance->M_Ad_Configs.GiftBoxCoinsList;
+  list = {250, 500, 750};
+  auto* box = rr::GiftBoxPopUp::instance.get();
+  // Closed early: the box stays for another try, nothing else opens.
+  box->Open();
+  seconds(0.5f);
+  press("Btn_GiftOpen");
+  watch(Viewer::CloseEarly);
+  EXPECT_TRUE(showing("GiftBoxPopUp"));
+  EXPECT_FALSE(showing("CoinsAddedPopUp"));
+
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    if (round > 0) box->Open();
+    seconds(0.5f);
+    ASSERT_TRUE(until(videoReady));
+    press("Btn_GiftOpen");
+    watch(Viewer::Finish);
+    EXPECT_FALSE(showing("GiftBoxPopUp"));
+    ASSERT_TRUE(showing("CoinsAddedPopUp"));
+    EXPECT_EQ(textAt("CoinsAddedPopUp/PopUp/Desc"), "Claim your gift.");
+    int offered = rr::CoinsAddedPopUp::instance->gotCoins;
+    EXPECT_TRUE(offered == 250 || offered == 500 || offered == 750) << offered;
+    EXPECT_EQ(textAt("CoinsAddedPopUp/PopUp/AmountRow/Amount"), std::to_string(offered));
+    rr::CoinsAddedPopUp::instance->Close();
+  }
+  EXPECT_EQ(coins(), 0) << "the box itself pays nothing";
+}
+
+TEST_F(RewardVideoTest, CoinsAddedDoublesTheAmountButNotTheBonus) {
+  AdManager::instance->RewardToWatchAnotherVideo = 50;
+  rr::CoinsAddedPopUp::instance->Open(500, rr::RewardDescType::Gift);
+  seconds(1.0f);
+  press("Btn_CoinsClaim2x");
+  watch(Viewer::Finish);
+  EXPECT_EQ(coins(), 1050);
+  EXPECT_TRUE(showing("CoinsAddedPopUp"));
+  EXPECT_EQ(findButton("Btn_CoinsClaim2x"), nullptr) << "one claim per opening";
+  seconds(0.6f);
+  EXPECT_FALSE(showing("CoinsAddedPopUp"));
+}
+
+TEST_F(RewardVideoTest, RatingInTheStoreOpensItsAddress) {
+  rr::RatePage::instance->Open();
+  seconds(0.6f);
+  press("Btn_Star4");
+  press("Btn_RateStore");
+  EXPECT_EQ(engine::AddressOpener::lastOpened(), "market://details?id=com.harborlane.ringrider");
+  EXPECT_EQ(PlayerPrefs::GetString("IsRated"), "true");
+  EXPECT_FALSE(showing("RatePage"));
 }
 
 }  // namespace

@@ -5,18 +5,29 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/platform/desktop_ad_network.h"
+#include "engine/platform/settings.h"
 #include "engine/ui/text.h"
+#include "src/ads/ad_controller.h"
 #include "src/ads/ad_manager.h"
 #include "src/rewards/date_controller.h"
 #include "src/scenes/launch_scene.h"
+#include "src/services/game_settings.h"
 #include "tests/src/menus/menus_fixture.h"
 
 // The real first scene with the framework's services and the reward pop-ups, the menus
-// behind it, and a fresh store and reward clock per case.
+// behind it, the desktop ad network with the test as the viewer, and a fresh store and
+// reward clock per case.
 class RewardsTest : public MenusTest {
  protected:
   void SetUp() override {
-    MenusTest::SetUp();
+    engine::Settings::clear();
+    rr::DefineGameSettings();
+    engine::DesktopAdNetwork::DefineSettings();
+    engine::Settings::setFloat("ads.latency", 0.05f);
+    engine::Settings::setString("ads.viewer.mode", "player");
+    engine::Settings::setBool("ads.lockstep", true);
+    MenusTest::SetUp();  // resets the world, and the network with it
     rr::DateController::ResetClock();
     rr::RegisterLaunchScene();
     registerGameScenes();
@@ -24,6 +35,33 @@ class RewardsTest : public MenusTest {
   void TearDown() override {
     rr::DateController::ResetClock();
     MenusTest::TearDown();
+    engine::Settings::clear();
+    net().applySettings();
+  }
+
+  static engine::DesktopAdNetwork& net() { return engine::DesktopAdNetwork::instance(); }
+  static bool videoOnScreen() {
+    return net().screen().fullScreen == engine::DesktopAdNetwork::FullScreen::Rewarded;
+  }
+  // A rewarded video is loaded and waiting to be shown.
+  static bool videoReady() {
+    auto* ac = rr::AdController::Instance.get();
+    return ac && ac->AdmobRewardedAd && ac->AdmobRewardedAd->isLoaded();
+  }
+  template <class F>
+  static bool until(F f, int limit = 900) {
+    for (int i = 0; i < limit && !f(); ++i) frames(1);
+    return f();
+  }
+  enum class Viewer { Finish, CloseEarly };
+  // The player in front of the video that the last press started.
+  static void watch(Viewer v) {
+    ASSERT_TRUE(until(videoOnScreen)) << "no video came on screen";
+    if (v == Viewer::Finish)
+      net().finish();
+    else
+      net().close();
+    frames(5);
   }
 
   // A start of the game, up to its menu with every entrance played.
