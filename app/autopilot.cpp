@@ -188,7 +188,7 @@ RideResult RideLevel(int level, int bike) {
   return ridden;
 }
 
-RideResult RideCurrentLevel(const std::function<bool()>& frame) {
+RideResult RideCurrentLevel(const std::function<bool()>& frame, const std::function<bool()>& stop) {
   RideResult res;
   res.bike = MyGamePrefs::SelectedBike();
   LevelManager* lm = LevelManager::_instance.get();
@@ -237,6 +237,10 @@ RideResult RideCurrentLevel(const std::function<bool()>& frame) {
       break;
     }
     if (clock > limit) break;
+    if (stop && stop()) {
+      res.handedOver = true;
+      break;
+    }
 
     Transform* t = bc->transform();
     Vector3 pos = Flat(t->position());
@@ -304,9 +308,12 @@ std::string DescribeRide(const RideResult& r) {
   std::snprintf(
       buf, sizeof buf,
       "level %d bike %d: %s in %.1f s of %.0f s (%.0f %% left), rings %d/%d, coins %d/%d%s%s",
-      r.level, r.bike, r.completed ? "completed" : "failed", r.timeUsed, r.timeAllowed,
-      r.timeLeftShare() * 100.0f, r.rings, r.ringsTotal, r.coins, r.coinsTotal,
-      r.reason.empty() ? "" : ": ", r.reason.c_str());
+      r.level, r.bike,
+      r.completed    ? "completed"
+      : r.handedOver ? "handed over"
+                     : "failed",
+      r.timeUsed, r.timeAllowed, r.timeLeftShare() * 100.0f, r.rings, r.ringsTotal, r.coins,
+      r.coinsTotal, r.reason.empty() ? "" : ": ", r.reason.c_str());
   return buf;
 }
 

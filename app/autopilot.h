@@ -11,6 +11,7 @@ struct RideResult {
   int level = 0;
   int bike = 0;
   bool completed = false;
+  bool handedOver = false;  // the stop condition held before an outcome
   float timeUsed = 0.0f;
   float timeAllowed = 0.0f;
   int rings = 0, ringsTotal = 0;
@@ -26,8 +27,10 @@ struct RideResult {
 // and around hazards and obstacles. The riding scenes must be registered.
 RideResult RideLevel(int level, int bike);
 // Rides the level of the riding scene already running, one `frame` call a frame (false:
-// the game ended), until the last ring is passed or the ride fails.
-RideResult RideCurrentLevel(const std::function<bool()>& frame);
+// the game ended), until the last ring is passed, the ride fails, or `stop` (when
+// given) holds; then lets go of every input.
+RideResult RideCurrentLevel(const std::function<bool()>& frame,
+                            const std::function<bool()>& stop = nullptr);
 std::string DescribeRide(const RideResult& r);
 
 // `--autopilot --level N --bike B` or `--autopilot --all-levels`: prints one line per ride

@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -19,11 +21,13 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/input/key_code.h"
 #include "engine/input/scripted_input.h"
 #include "engine/physics/rigidbody.h"
@@ -38,7 +42,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scrollbar.h"
 #include "engine/ui/text.h"
+#include "src/game/collision_handler.h"
 #include "src/game/game_manager.h"
+#include "src/game/in_game_ui_handler.h"
 #include "src/rewards/date_controller.h"
 
 using namespace engine;
@@ -218,6 +224,13 @@ struct LogWatch {
   std::mutex mutex;
   std::deque<std::string> lines;  // since the last `log until`
   int sink = 0;
+};
+
+// What the script holds through the input path between lines.
+struct Held {
+  std::set<std::string> axes{"Horizontal", "Vertical"};
+  // Fingers on buttons, by button name: the finger and where it went down.
+  std::map<std::string, std::pair<int, Vector2>> touches;
 };
 
 // Runs a query; `args` are the words after the command, returns the value shown.
@@ -409,7 +422,7 @@ std::optional<std::string> peek(const std::vector<std::string>& w, size_t at) {
 // One command; returns its result text. `quoted` tells which words were in quotes
 // (a quoted "not" or ">" is a value, not a keyword).
 std::string execute(const std::vector<std::string>& w, const std::vector<bool>& quoted,
-                    LogWatch& logs) {
+                    LogWatch& logs, Held& held) {
   const std::string& cmd = w[0];
   if (cmd == "wait") {
     need(w, 2, "wait SECONDS");
@@ -495,12 +508,84 @@ std::string execute(const std::vector<std::string>& w, const std::vector<bool>& 
   if (cmd == "axis") {
     need(w, 3, "axis NAME VALUE");
     ScriptedInput::setAxis(w[1], number(w[2], "axis value"));
+    held.axes.insert(w[1]);
+    return "ok";
+  }
+  if (cmd == "platform") {
+    need(w, 2, "platform phone|desktop");
+    if (w[1] != "phone" && w[1] != "desktop") throw Failure{2, "platform takes phone or desktop"};
+    Application::platform = w[1] == "phone" ? RuntimePlatform::Android : RuntimePlatform::Desktop;
+    if (Application::platform == RuntimePlatform::Android) Input::OpenAccelerometer();
+    runFrames(1);
+    return "ok";
+  }
+  if (cmd == "touch") {
+    need(w, 3, "touch down|up NAME");
+    const std::string& name = w[2];
+    if (w[1] == "down") {
+      if (held.touches.count(name)) throw Failure{1, "a finger is already on " + name};
+      Vector2 at;
+      std::string why;
+      if (!ButtonPresser::Pressable(name, at, why)) throw Failure{1, why};
+      // The lowest finger not already down.
+      auto taken = [&](int f) {
+        for (auto& [n, t] : held.touches)
+          if (t.first == f) return true;
+        return false;
+      };
+      int finger = 0;
+      while (taken(finger)) ++finger;
+      held.touches[name] = {finger, at};
+      ScriptedInput::pointerDown(at, finger);
+    } else if (w[1] == "up") {
+      auto it = held.touches.find(name);
+      if (it == held.touches.end()) throw Failure{1, "no finger is on " + name};
+      ScriptedInput::pointerUp(it->second.second, it->second.first);
+      held.touches.erase(it);
+    } else {
+      throw Failure{2, "touch takes down or up"};
+    }
+    runFrames(1);
+    return "ok";
+  }
+  if (cmd == "tilt") {
+    need(w, 2, "tilt X | tilt off");
+    if (w[1] == "off")
+      ScriptedInput::clearAcceleration();
+    else
+      ScriptedInput::setAcceleration({number(w[1], "tilt"), 0.0f, -1.0f});
     return "ok";
   }
   if (cmd == "ride") {
-    float timeout = w.size() > 1 ? number(w[1], "timeout") : 300.0f;
+    const char* usage = "ride [T] | ride until rings|coins N [T]";
+    // The autopilot hands over once the ride has passed that many rings or coins.
+    std::function<bool()> stop;
+    size_t t = 1;
+    if (w.size() > 1 && w[1] == "until") {
+      need(w, 4, usage);
+      if (w[2] != "rings" && w[2] != "coins") throw Failure{2, "ride until takes rings or coins"};
+      float n = number(w[3], "count");
+      bool rings = w[2] == "rings";
+      stop = [rings, n] {
+        if (rings)
+          return CollisionHandler::_instance &&
+                 static_cast<float>(CollisionHandler::_instance->CheckPoints_Count) >= n;
+        return InGameUIHandler::_instance &&
+               static_cast<float>(InGameUIHandler::_instance->_iCoinCollectedCount) >= n;
+      };
+      t = 4;
+    }
+    if (w.size() > t + 1) throw Failure{2, std::string("usage: ") + usage};
+    float timeout = w.size() > t ? number(w[t], "timeout") : 300.0f;
     if (!GameManager::_instance) throw Failure{1, "not in a ride"};
-    RideResult r = RideCurrentLevel([] { return GameApp::Frame(); });
+    float end = Time::unscaledTime + timeout;
+    RideResult r = RideCurrentLevel([] { return GameApp::Frame(); },
+                                    [&] { return (stop && stop()) || Time::unscaledTime >= end; });
+    if (stop) {
+      if (!r.handedOver || !stop()) throw Failure{1, "no hand-over: " + DescribeRide(r)};
+      return DescribeRide(r);
+    }
+    if (r.handedOver) throw Failure{1, "no outcome after " + fmt(timeout) + " s"};
     // On to the outcome page, and long enough for it to finish coming in.
     auto decided = [] {
       GameManager* gm = GameManager::_instance.get();
@@ -637,6 +722,11 @@ int ScriptDriver::Run(std::istream& in, const std::string& sourceName) {
     logs.lines.push_back(line);
     if (logs.lines.size() > 10000) logs.lines.pop_front();
   });
+  // Axes the script set belong to the scene they were set in.
+  Held held;
+  int loaded = SceneManager::AddSceneLoaded([&held](const SceneInfo&) {
+    for (const std::string& a : held.axes) ScriptedInput::clearAxis(a);
+  });
   bool wasDebug = Log::debugEnabled();
   Log::setDebugEnabled(true);  // scripts may wait for the framework's debug lines
   bool echo = Log::echo();
@@ -650,7 +740,7 @@ int ScriptDriver::Run(std::istream& in, const std::string& sourceName) {
       std::vector<bool> quoted;
       auto words = split(line, comment, quoted);
       if (comment || words.empty()) continue;
-      std::string result = execute(words, quoted, logs);
+      std::string result = execute(words, quoted, logs, held);
       std::printf("%s: %s: %s\n", where.c_str(), line.c_str(), result.c_str());
     } catch (const Failure& f) {
       std::printf("%s: %s: %s: %s\n", where.c_str(), line.c_str(),
@@ -661,6 +751,7 @@ int ScriptDriver::Run(std::istream& in, const std::string& sourceName) {
     std::fflush(stdout);
   }
   std::fflush(stdout);
+  SceneManager::RemoveSceneLoaded(loaded);
   Log::removeSink(logs.sink);
   Log::setDebugEnabled(wasDebug);
   Log::setEcho(echo);
