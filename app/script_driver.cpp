@@ -46,6 +46,7 @@
 #include "src/game/game_manager.h"
 #include "src/game/in_game_ui_handler.h"
 #include "src/rewards/date_controller.h"
+#include "src/ui/toast_handler.h"
 
 using namespace engine;
 
@@ -363,6 +364,12 @@ std::string query(const std::vector<std::string>& w, size_t at, size_t& used) {
       if (clipName(s) == clip) return s->isPlaying() ? "playing" : "stopped";
     throw Failure{1, w[at + 1] + " has no audio source with the clip \"" + clip + "\""};
   }
+  if (cmd == "toast") {
+    used = 1;
+    ToastHandler* t = ToastHandler::Instance.get();
+    if (!t || !t->showing()) return "(hidden)";
+    return t->ToastTxt ? t->ToastTxt->text : "";
+  }
   throw Failure{2, "unknown query \"" + cmd + "\""};
 }
 
@@ -375,10 +382,11 @@ bool recorded(const std::string& event) {
 }
 
 bool isQuery(const std::string& c) {
-  static const char* q[] = {"scene",  "active",    "text",    "fill",   "list",     "prefs",
-                            "volume", "timescale", "playing", "state",  "position", "rotation",
-                            "scale",  "up",        "speed",   "colour", "color",    "alpha",
-                            "fov",    "scrollbar", "sounds",  "sound",  "events",   "event"};
+  static const char* q[] = {"scene",    "active",   "text",      "fill",    "list",
+                            "prefs",    "volume",   "timescale", "playing", "state",
+                            "position", "rotation", "scale",     "up",      "speed",
+                            "colour",   "color",    "alpha",     "fov",     "scrollbar",
+                            "sounds",   "sound",    "events",    "event",   "toast"};
   for (const char* x : q)
     if (c == x) return true;
   return false;

@@ -14,6 +14,7 @@
 #include "src/rewards/reward_offers.h"
 #include "src/scenes/platform_services.h"
 #include "src/scenes/reward_pages.h"
+#include "src/scenes/framework_pop_ups.h"
 
 namespace rr {
 
@@ -70,6 +71,7 @@ void BuildLaunchScene() {
   services->AddComponent<RewardOffers>();
   BuildRewardPages(*ads);
   AddPlatformServices(services);
+  BuildFrameworkPopUps(ads);
 }
 
 }  // namespace

@@ -1,0 +1,42 @@
+#include "src/ui/toast_handler.h"
+
+#include "engine/core/game_object.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/text.h"
+
+namespace rr {
+
+using engine::Tween;
+
+void ToastHandler::Awake() {
+  Instance = this;
+  gameObject()->SetActive(false);
+}
+
+void ToastHandler::OnEnable() {
+  // A quick grow-in on real time: the toast must read the same in a paused game.
+  Tween::Cancel(gameObject());
+  transform()->setLocalScale(engine::Vector3::one());
+  Tween::ScaleFrom(gameObject(), engine::Vector2(0.6f, 0.6f), 0.25f)
+      .setEase(engine::Ease::OutBack)
+      .setIgnoreTimeScale();
+  StartSequence(hideLater());
+}
+
+void ToastHandler::ShowToast(const std::string& msg) {
+  if (ToastTxt) ToastTxt->text = msg;
+  // Off and on again: the appearance and the hiding time start over for the new text.
+  gameObject()->SetActive(false);
+  gameObject()->SetActive(true);
+}
+
+bool ToastHandler::showing() const {
+  return gameObject()->activeInHierarchy();
+}
+
+engine::Sequence ToastHandler::hideLater() {
+  co_await engine::WaitForSecondsRealtime(kShowSeconds);
+  gameObject()->SetActive(false);
+}
+
+}  // namespace rr

@@ -1,0 +1,84 @@
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/application.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/main_loop.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/render/screen.h"
+#include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "src/game/my_game_prefs.h"
+
+namespace rr::testing {
+
+// A fresh world and preference store per case; assets from the source tree.
+class PagesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::setEcho(false);
+    engine::World::Reset();
+    engine::SceneManager::clearRegistry();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("rr-pages-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    ASSERT_TRUE(engine::PlayerPrefs::Open(dir_));
+    engine::Application::assetsPath = std::filesystem::path(RR_SOURCE_DIR) / "assets";
+    engine::Time::timeScale = 1.0f;
+  }
+  void TearDown() override {
+    engine::World::Reset();
+    engine::SceneManager::clearRegistry();
+    engine::PlayerPrefs::Close();
+    std::filesystem::remove_all(dir_);
+    engine::Time::timeScale = 1.0f;
+    engine::Log::setEcho(true);
+  }
+
+  static void frames(int n) { engine::MainLoop::RunFrames(n); }
+  // Real seconds, at 60 frames a second: the same at any time scale.
+  static void seconds(float s) { frames(static_cast<int>(s * 60.0f + 0.5f)); }
+  static int coins() { return engine::PlayerPrefs::GetInt(MyGamePrefs::TotalCoins, 0); }
+
+  // The button of that name a pointer can reach: on screen, not scaled away, on top.
+  static engine::Button* findButton(const std::string& name) {
+    for (engine::Button* b : engine::FindObjectsOfType<engine::Button>()) {
+      if (b->gameObject()->name != name || !b->IsInteractable()) continue;
+      auto* rt = b->gameObject()->GetComponent<engine::RectTransform>();
+      engine::Rect r = rt->screenRect();
+      if (r.width <= 1 || r.height <= 1) continue;
+      engine::Vector2 c = rt->screenCenter();
+      if (c.x < 0 || c.y < 0 || c.x > engine::Screen::width() || c.y > engine::Screen::height())
+        continue;
+      auto hits = engine::EventSystem::RaycastAll(c);
+      if (hits.empty()) continue;
+      for (auto* t = hits.front().gameObject->transform(); t; t = t->parent())
+        if (t == b->transform()) return b;
+    }
+    return nullptr;
+  }
+  // A real pointer press and release on the button's centre.
+  static void press(const std::string& name) {
+    engine::Button* b = findButton(name);
+    ASSERT_NE(b, nullptr) << "no pressable button \"" << name << "\"";
+    engine::EventSystem::Click(
+        b->gameObject()->GetComponent<engine::RectTransform>()->screenCenter());
+    frames(1);
+  }
+  static bool visible(const std::string& name) { return findButton(name) != nullptr; }
+
+  std::filesystem::path dir_;
+};
+
+}  // namespace rr::testing
