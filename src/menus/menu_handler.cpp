@@ -118,7 +118,8 @@ void MenuHandler::watchVideo() {
     CoinWallet::Add(kVideoReward);
     if (self) {
       self->Update_CashText();
-      if (AdManager::instance) AdManager::instance->ShowToast("Coins Added Successfully!");
+      if (AdManager::instance)
+        AdManager::instance->ShowToast(std::to_string(kVideoReward) + " coins added successfully");
     }
     if (FirebaseController::Instance)
       FirebaseController::Instance->LogFirebaseEvent("WatchVideo_Coins_Menu", "", "");

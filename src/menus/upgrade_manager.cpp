@@ -178,6 +178,8 @@ void UpgradeManager::watchVideo(const char* event) {
     if (!rewarded) return;
     CoinWallet::Add(kVideoReward);
     if (self) self->Update_CashText();
+    if (AdManager::instance)
+      AdManager::instance->ShowToast(std::to_string(kVideoReward) + " coins added successfully");
     if (FirebaseController::Instance) FirebaseController::Instance->LogFirebaseEvent(name, "", "");
   });
 }

@@ -6,6 +6,7 @@
 #include "src/scenes/loading_scene.h"
 #include "src/scenes/menu_scene.h"
 #include "src/scenes/riding_scene.h"
+#include "src/scenes/sample_scenes.h"
 #include "src/scenes/track_scene.h"
 
 namespace rr {
@@ -18,6 +19,7 @@ void RegisterAllScenes() {
   RegisterRidingScenes();
   RegisterTrackScene();
   RegisterDemoScene();
+  RegisterSampleScenes();
 }
 
 }  // namespace rr
