@@ -1,7 +1,7 @@
 #include "src/ads/ad_break_pop_handler.h"
 
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
+#include "src/ads/ad_log.h"
 
 namespace rr {
 
@@ -11,14 +11,14 @@ void AdBreakPopHandler::Awake() {
 }
 
 void AdBreakPopHandler::Open() {
-  engine::Log::Debug("ad break notice: open");
+  AdLog::Write("ad break notice: open");
   IsOpened = true;
   closedByPlayer_ = false;
   gameObject()->SetActive(true);
 }
 
 void AdBreakPopHandler::Close() {
-  engine::Log::Debug("ad break notice: close");
+  AdLog::Write("ad break notice: close");
   IsOpened = false;
   gameObject()->SetActive(false);
 }

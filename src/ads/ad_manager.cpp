@@ -5,6 +5,7 @@
 #include "engine/core/application.h"
 #include "engine/core/time.h"
 #include "engine/math/random.h"
+#include "engine/platform/address_opener.h"
 #include "engine/platform/settings.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/ui/text.h"
@@ -13,6 +14,10 @@
 #include "src/rewards/gift_box_pop_up.h"
 #include "src/rewards/rate_page.h"
 #include "src/rewards/share_page.h"
+#include "src/ads/social_btns_controller.h"
+#include "src/ads/watch_to_unlock_pop_up.h"
+#include "src/game/callbacks_controller.h"
+#include "src/ui/toast_handler.h"
 
 namespace rr {
 
@@ -391,6 +396,7 @@ void AdManager::openMenuAd() {
 
 void AdManager::openWatchToUnlock() {
   AdLog::Write("watch-to-unlock opens");
+  if (WatchToUnlockPopUp::instance) WatchToUnlockPopUp::instance->Open();
 }
 
 void AdManager::openGiftBox() {
@@ -399,7 +405,34 @@ void AdManager::openGiftBox() {
 }
 
 // ---------------------------------------------------------------------------------------
-// Rewarded videos, toast and links. Kept minimal here; the reward flow fills them in.
+// Rewarded videos, toast and links.
+
+namespace {
+
+constexpr const char* kNoVideo = "Reward ad not available now";
+constexpr float kFollowCoinsDelay = 2.0f;
+
+void openAddress(const std::string& address) {
+  if (address.empty()) return;
+  AdLog::Write("opening ", address);
+  engine::AddressOpener::Open(address);
+}
+
+// A link setting; empty when the settings are not part of this run.
+std::string linkSetting(const std::string& key) {
+  return engine::Settings::defined(key) ? engine::Settings::getString(key) : std::string();
+}
+
+// The per-publisher link setting, e.g. "links.developerId.Harborlane"; empty for a
+// publisher outside the enumeration.
+std::string publisherLink(const char* key, e_publisher p) {
+  const char* names[] = {"Harborlane", "Quillstone", "Tidewick"};
+  int i = static_cast<int>(p);
+  if (i < 0 || i > 2) return "";
+  return linkSetting(std::string(key) + "." + names[i]);
+}
+
+}  // namespace
 
 void AdManager::ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback) {
   AdLog::Write("rewarded video asked for");
@@ -408,7 +441,12 @@ void AdManager::ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback)
     RequestRewardVideo();
     return;
   }
-  if (AdController* ac = AdController::Instance) ac->ShowAdmobRewardedAd();
+  AdController* ac = AdController::Instance.get();
+  if (!ac) {
+    ShowToast(kNoVideo);
+    return;
+  }
+  ac->ShowAdmobRewardedAd();
 }
 
 void AdManager::RequestRewardVideo() {
@@ -427,21 +465,71 @@ void AdManager::VideoWatchedSuccessfully(bool isRewarded) {
 }
 
 void AdManager::ShowToast(const std::string& msg) {
-  engine::Log::Info("toast: ", msg);
+  AdLog::Write("toast: ", msg);
+  if (ToastHandler::Instance) ToastHandler::Instance->ShowToast(msg);
 }
 
 engine::Sequence AdManager::AddCoinsWithDelay(float waitTime, int coins,
                                               RewardDescType TypeofDesc) {
-  (void)coins;
-  (void)TypeofDesc;
   co_await engine::WaitForSeconds(waitTime);
+  if (CallbacksController::instance)
+    CallbacksController::instance->AddCoins(coins, TypeofDesc, RewardType::Coins);
 }
 
-void AdManager::FBLike(int) {}
-void AdManager::YoutubeSubscribe(int) {}
-void AdManager::TwitterFollow(int) {}
-void AdManager::InstagramFollow(int) {}
-void AdManager::FacebookShare(int) {}
+namespace {
+
+// A follow page opens every time; its coins come once per network, a little later,
+// whether or not the player follows.
+void followLink(AdManager& ads, const char* addressKey, const std::string& usedKey,
+                int rewardCoins) {
+  openAddress(linkSetting(addressKey));
+  bool paid = PlayerPrefs::GetString(usedKey, "false") == "true";
+  PlayerPrefs::SetString(usedKey, "true");
+  if (rewardCoins > 0 && !paid)
+    ads.StartSequence(
+        ads.AddCoinsWithDelay(kFollowCoinsDelay, rewardCoins, RewardDescType::Sharing));
+}
+
+}  // namespace
+
+void AdManager::FBLike(int rewardCoins) {
+  followLink(*this, "links.facebook", SocialBtnsController::kFacebookUsed, rewardCoins);
+}
+void AdManager::YoutubeSubscribe(int rewardCoins) {
+  followLink(*this, "links.youtube", SocialBtnsController::kYoutubeUsed, rewardCoins);
+}
+void AdManager::TwitterFollow(int rewardCoins) {
+  followLink(*this, "links.twitter", SocialBtnsController::kTwitterUsed, rewardCoins);
+}
+void AdManager::InstagramFollow(int rewardCoins) {
+  followLink(*this, "links.instagram", SocialBtnsController::kInstagramUsed, rewardCoins);
+}
+
+void AdManager::ShowMoreGames() {
+  std::string id = publisherLink("links.developerId", m_publisher);
+  if (id.empty()) return;
+  openAddress(linkSetting("store.webHost") + "/store/apps/dev?id=" + id);
+}
+
+void AdManager::PrivayPolicyClick() {
+  std::string host = publisherLink("links.privacyHost", m_publisher);
+  if (host.empty()) return;
+  const char* page =
+      m_publisher == e_publisher::Tidewick ? "Privacy-Policy.html" : "PrivacyPolicy.html";
+  if (host.back() != '/') host += '/';
+  openAddress(host + page);
+}
+
+void AdManager::ShowSocialBtns() {
+  if (SocialBtnsController::instance) SocialBtnsController::instance->Open();
+}
+void AdManager::HideSocialBtns() {
+  if (SocialBtnsController::instance) SocialBtnsController::instance->Close();
+}
+
+void AdManager::FacebookShare(int /*rewardCoins*/) {
+  AdLog::Write("share asked for");
+}
 void AdManager::ShowRatePopUp() {
   AdLog::Write("rate page opens");
   if (RatePage::instance) RatePage::instance->Open();
@@ -450,13 +538,5 @@ void AdManager::ShowSharePopUp() {
   AdLog::Write("share page opens");
   if (SharePage::instance) SharePage::instance->Open();
 }
-void AdManager::ShowMoreGames() {
-  engine::Log::Debug("more games requested");
-}
-void AdManager::PrivayPolicyClick() {
-  AdLog::Write("privacy policy requested");
-}
-void AdManager::ShowSocialBtns() {}
-void AdManager::HideSocialBtns() {}
 
 }  // namespace rr

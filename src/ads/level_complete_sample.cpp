@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/ui/text.h"
+#include "src/ads/ad_log.h"
 #include "src/ads/ad_manager.h"
 #include "src/ads/in_game_sample.h"
 #include "src/ui/pop_up_slide.h"
@@ -36,7 +36,7 @@ void LevelCompleteSample::WatchVideoDoubleReward() {
     if (!rewarded || !self) return;
     self->LvlCompleteCoins *= 2;
     self->showReward();
-    engine::Log::Debug("sample level complete: reward doubled to ", self->LvlCompleteCoins);
+    AdLog::Write("sample level complete: reward doubled to ", self->LvlCompleteCoins);
   });
 }
 

@@ -1,7 +1,7 @@
 #include "src/ads/level_selection_sample.h"
 
-#include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
+#include "src/ads/ad_log.h"
 #include "src/ads/ad_manager.h"
 #include "src/ads/in_game_sample.h"
 #include "src/ads/sample_coins.h"
@@ -33,7 +33,7 @@ void LevelSelectionSample::WatchVideo() {
 void LevelSelectionSample::AddCoins(int value) {
   SampleCoins::Add(value);
   SampleCoins::Show(CoinsTxt);
-  engine::Log::Debug("sample page: ", value, " coins added");
+  AdLog::Write("sample page: ", value, " coins added");
 }
 
 }  // namespace rr

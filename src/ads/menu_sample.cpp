@@ -1,40 +1,38 @@
 #include "src/ads/menu_sample.h"
 
-#include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
+#include "src/ads/ad_log.h"
 #include "src/ads/ad_manager.h"
 #include "src/ads/sample_coins.h"
 
 namespace rr {
 
-using engine::Log;
-
 void MenuSample::Start() {
-  Log::Debug("sample menu: start");
+  AdLog::Write("sample menu: start");
   SampleCoins::Show(CoinsTxt);
   float delay = AdManager::instance ? AdManager::instance->menuAdDelay : 1.0f;
   Invoke(&MenuSample::CallRunActions, delay);
 }
 
 void MenuSample::CallRunActions() {
-  Log::Debug("sample menu: reporting the menu page");
+  AdLog::Write("sample menu: reporting the menu page");
   if (AdManager::instance) AdManager::instance->RunActions(PageType::Menu, 1, 0);
 }
 
 void MenuSample::PlayClick() {
-  Log::Debug("sample menu: play");
+  AdLog::Write("sample menu: play");
   engine::SceneManager::LoadScene("LevelSelectionSample");
 }
 
 void MenuSample::WatchVideo() {
-  Log::Debug("sample menu: watch video");
+  AdLog::Write("sample menu: watch video");
   if (!AdManager::instance) return;
   engine::Ref<MenuSample> self(this);
   AdManager::instance->ShowRewardVideoWithCallback([self](bool rewarded) {
     if (!rewarded) return;
     SampleCoins::Add(kVideoCoins);
     if (self) SampleCoins::Show(self->CoinsTxt);
-    Log::Debug("sample menu: ", kVideoCoins, " coins for the video");
+    AdLog::Write("sample menu: ", kVideoCoins, " coins for the video");
     if (AdManager::instance)
       AdManager::instance->ShowToast(std::to_string(kVideoCoins) + " coins added successfully");
   });

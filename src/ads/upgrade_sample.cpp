@@ -1,7 +1,7 @@
 #include "src/ads/upgrade_sample.h"
 
-#include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
+#include "src/ads/ad_log.h"
 #include "src/ads/ad_manager.h"
 #include "src/ads/sample_coins.h"
 
@@ -31,7 +31,7 @@ void UpgradeSample::WatchVideo() {
 void UpgradeSample::AddCoins(int value) {
   SampleCoins::Add(value);
   SampleCoins::Show(CoinsTxt);
-  engine::Log::Debug("sample page: ", value, " coins added");
+  AdLog::Write("sample page: ", value, " coins added");
 }
 
 }  // namespace rr

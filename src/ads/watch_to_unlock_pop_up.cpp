@@ -1,9 +1,9 @@
 #include "src/ads/watch_to_unlock_pop_up.h"
 
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/text.h"
+#include "src/ads/ad_log.h"
 #include "src/ads/ad_manager.h"
 #include "src/game/my_game_prefs.h"
 #include "src/game/sound_manager.h"
@@ -35,7 +35,7 @@ bool WatchToUnlockPopUp::IsAllUpgradesUnLocked() const {
 }
 
 void WatchToUnlockPopUp::Open() {
-  engine::Log::Debug("watch to unlock: open");
+  AdLog::Write("watch to unlock: open");
   int index = GetLockedUpgradeIndex();
   if (index < 0 && !IsShowUnlockedPop) return;
   gameObject()->SetActive(true);
@@ -60,7 +60,7 @@ void WatchToUnlockPopUp::Open() {
 }
 
 void WatchToUnlockPopUp::ShowUpgrade() {
-  engine::Log::Debug("watch to unlock: showing bike ", SelectedUpgradeIndex);
+  AdLog::Write("watch to unlock: showing bike ", SelectedUpgradeIndex);
   if (AdManager::instance && AdManager::instance->Upgrades_N_Camera)
     AdManager::instance->Upgrades_N_Camera->SetActive(true);
   if (SelectedUpgradeIndex >= 0 && static_cast<size_t>(SelectedUpgradeIndex) < AllUpgrades.size() &&
@@ -93,7 +93,7 @@ void WatchToUnlockPopUp::Close() {
 }
 
 void WatchToUnlockPopUp::WatchToUnlockBtnClick() {
-  engine::Log::Debug("watch to unlock: video asked");
+  AdLog::Write("watch to unlock: video asked");
   if (!AdManager::instance) return;
   engine::Ref<WatchToUnlockPopUp> self(this);
   AdManager::instance->ShowRewardVideoWithCallback([self](bool rewarded) {

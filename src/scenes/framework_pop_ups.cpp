@@ -152,7 +152,7 @@ WatchToUnlockPopUp* BuildWatchToUnlock(GameObject* canvas, engine::RectTransform
 void BuildSocial(GameObject* canvas) {
   GameObject* root = W::Fill("SocialPopUp", canvas);
   Veil(root, 0.6f);
-  GameObject* panel = W::Panel("Panel", root, kCenter, {0, 0}, {560, 360}, S::kPanel)->gameObject();
+  GameObject* panel = W::Panel("Panel", root, kCenter, {0, 0}, {560, 300}, S::kPanel)->gameObject();
   W::Label("Title", panel, "FOLLOW US", 44, S::kInk, kTop, {0, -28}, {500, 56}, true);
   W::Label("Body", panel, "Follow Ring Rider and get free coins!", 24, S::kInk, kTop, {0, -94},
            {500, 36});
@@ -167,13 +167,13 @@ void BuildSocial(GameObject* canvas) {
     int* reward;
   };
   Net nets[] = {
-      {"Btn_Facebook", "LIKE US", Color::Hex(0x3b5998), &social->FacebookBtn, &social->FBCoinsTxt,
+      {"Btn_Facebook", "FACEBOOK", Color::Hex(0x3b5998), &social->FacebookBtn, &social->FBCoinsTxt,
        &social->FBRewardCoins},
-      {"Btn_Youtube", "SUBSCRIBE", Color::Hex(0xd93025), &social->YoutubeBtn,
+      {"Btn_Youtube", "YOUTUBE", Color::Hex(0xd93025), &social->YoutubeBtn,
        &social->YoutubeCoinsTxt, &social->YoutubeRewardCoins},
-      {"Btn_Twitter", "FOLLOW US", Color::Hex(0x1d9bf0), &social->TwitterBtn,
+      {"Btn_Twitter", "TWITTER", Color::Hex(0x1d9bf0), &social->TwitterBtn,
        &social->TwitterCoinsTxt, &social->TwitterRewardCoins},
-      {"Btn_Instagram", "FOLLOW US", Color::Hex(0xc13584), &social->InstagramBtn,
+      {"Btn_Instagram", "INSTAGRAM", Color::Hex(0xc13584), &social->InstagramBtn,
        &social->InstagramCoinsTxt, &social->InstagramRewardCoins},
   };
   for (const Net& n : nets) {

@@ -8,14 +8,18 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "src/ads/ad_controller.h"
 #include "src/ads/ad_manager.h"
+#include "src/ads/dont_destroy_on_load.h"
 #include "src/ads/in_game_sample.h"
 #include "src/ads/level_complete_sample.h"
 #include "src/ads/level_fail_sample.h"
 #include "src/ads/level_selection_sample.h"
 #include "src/ads/menu_sample.h"
 #include "src/ads/upgrade_sample.h"
+#include "src/game/callbacks_controller.h"
 #include "src/menus/menu_widgets.h"
+#include "src/scenes/framework_pop_ups.h"
 #include "src/ui/ui_icons.h"
 
 namespace rr {
@@ -34,6 +38,20 @@ constexpr Vector2 kTop{0.5f, 1.0f};
 constexpr Vector2 kTopLeft{0.0f, 1.0f};
 constexpr Vector2 kTopRight{1.0f, 1.0f};
 constexpr int kFirstSampleIndex = 20;
+
+// Opened straight from the command line, a sample scene brings the framework's services
+// along; after the first scene it finds them already there. Outside the first scene the
+// manager answers reports and runs no launch flow.
+void EnsureServices() {
+  if (AdManager::instance) return;
+  GameObject* services = GameObject::Create("FrameworkServices");
+  services->AddComponent<DontDestroyOnLoad>();
+  auto* ads = services->AddComponent<AdManager>();
+  ads->M_Ad_Configs.Load(Ad_Configs::DefaultFile());
+  services->AddComponent<AdController>();
+  services->AddComponent<CallbacksController>();
+  BuildFrameworkPopUps(ads);
+}
 
 // Calls into a page that may be gone by the time the button is pressed.
 template <class Page>
@@ -74,6 +92,7 @@ struct Grid {
 };
 
 void BuildMenuSample() {
+  EnsureServices();
   engine::Text* coins = nullptr;
   GameObject* canvas = SamplePage("MenuSample", "FRAMEWORK CHECK", &coins);
   auto* page = canvas->AddComponent<MenuSample>();
@@ -106,6 +125,7 @@ void BuildMenuSample() {
 }
 
 void BuildLevelSelectionSample() {
+  EnsureServices();
   engine::Text* coins = nullptr;
   GameObject* canvas = SamplePage("LevelSelectionSample", "PICK A LEVEL", &coins);
   auto* page = canvas->AddComponent<LevelSelectionSample>();
@@ -123,6 +143,7 @@ void BuildLevelSelectionSample() {
 }
 
 void BuildUpgradeSample() {
+  EnsureServices();
   engine::Text* coins = nullptr;
   GameObject* canvas = SamplePage("UpgradeSample", "PICK A BIKE", &coins);
   auto* page = canvas->AddComponent<UpgradeSample>();
@@ -151,6 +172,7 @@ GameObject* SamplePopUp(GameObject* canvas, const std::string& name, const std::
 }
 
 void BuildInGameSample() {
+  EnsureServices();
   GameObject* canvas = SamplePage("InGameSample", "SAMPLE RIDE");
   auto* page = canvas->AddComponent<InGameSample>();
   page->LvlNo = W::Label("LvlNo", canvas, "", 40, S::kInk, kCenter, {0, 120}, {600, 56}, true);
@@ -186,6 +208,7 @@ void BuildInGameSample() {
 }
 
 void BuildAdsCheckPage() {
+  EnsureServices();
   GameObject* canvas = SamplePage("AdsCheckPage", "ADS CHECK");
   W::Label("Body", canvas,
            "Interstitials, rewarded videos and the banner\ncome from the ad network set in the "

@@ -46,6 +46,19 @@ void DefineGameSettings() {
   Settings::define("analytics.checkLatencyMs", 0);
   Settings::define("social.account", "");
   Settings::define("social.latencyMs", 150);
+  // Pages the framework opens: the publisher's developer page on the store and privacy
+  // policy, and the
+  // follow pages that pay coins once each.
+  Settings::define("links.developerId.Harborlane", "Harborlane+Games");
+  Settings::define("links.developerId.Quillstone", "Quillstone+Studio");
+  Settings::define("links.developerId.Tidewick", "Tidewick+Apps");
+  Settings::define("links.privacyHost.Harborlane", "https://harborlanegames.com/");
+  Settings::define("links.privacyHost.Quillstone", "https://quillstone.games/");
+  Settings::define("links.privacyHost.Tidewick", "https://tidewickapps.com/");
+  Settings::define("links.facebook", "https://www.facebook.com/harborlanegames");
+  Settings::define("links.youtube", "https://www.youtube.com/@harborlanegames");
+  Settings::define("links.twitter", "https://twitter.com/harborlanegames");
+  Settings::define("links.instagram", "https://www.instagram.com/harborlanegames");
 }
 
 void ApplyGameSettings() {

@@ -7,6 +7,7 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
+#include "engine/platform/address_opener.h"
 #include "engine/platform/analytics_app.h"
 #include "engine/platform/analytics_service.h"
 #include "engine/ui/button.h"
@@ -27,6 +28,7 @@
 #include "src/menus/loading_manager.h"
 #include "src/scenes/hud_builder.h"
 #include "src/services/firebase_controller.h"
+#include "src/services/game_settings.h"
 #include "src/ui/page_anim_handler.h"
 #include "src/ui/ui_icons.h"
 #include "tests/src/hud/hud_fixture.h"
@@ -44,10 +46,10 @@ class HudSceneTest : public rr::testing::HudTest {
  protected:
   void SetUp() override {
     HudTest::SetUp();
+    DefineGameSettings();
     Log::setDebugEnabled(true);
     sink = Log::addSink([this](LogLevel, const std::string& line) {
-      if (line.rfind("analytics", 0) == 0 || line.rfind("more games", 0) == 0)
-        reports.push_back(line);
+      if (line.rfind("analytics", 0) == 0) reports.push_back(line);
     });
     SceneManager::Register("Forest", 10, [this] { BuildRide(); });
     SceneManager::Register("F_Menu", 1, [] {});
@@ -459,8 +461,11 @@ TEST_F(HudSceneTest, EveryWayOutRestoresTheClockAndNamesItsTarget) {
     EXPECT_EQ(Time::timeScale, 1.0f) << "no freeze left pending: " << c.button;
   }
   Ride(3);
+  AddressOpener::clearOpened();
   hud->OnBtnClick("Btn_MG");
-  EXPECT_TRUE(Reported("more games requested"));
+  ASSERT_EQ(AddressOpener::opened().size(), 1u);
+  EXPECT_EQ(AddressOpener::opened()[0].rfind("https://play.google.com/store/apps/dev?id=", 0), 0u)
+      << AddressOpener::opened()[0];
 }
 
 TEST_F(HudSceneTest, SoundPairShowsOneButtonAtATime) {
