@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "engine/core/application.h"
@@ -12,13 +13,21 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/platform/address_opener.h"
+#include "engine/platform/settings.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "src/ads/ad_controller.h"
+#include "src/ads/ad_manager.h"
+#include "src/ads/dont_destroy_on_load.h"
+#include "src/game/callbacks_controller.h"
 #include "src/game/my_game_prefs.h"
+#include "src/scenes/framework_pop_ups.h"
+#include "src/services/game_settings.h"
 
 namespace rr::testing {
 
@@ -36,6 +45,8 @@ class PagesTest : public ::testing::Test {
     ASSERT_TRUE(engine::PlayerPrefs::Open(dir_));
     engine::Application::assetsPath = std::filesystem::path(RR_SOURCE_DIR) / "assets";
     engine::Time::timeScale = 1.0f;
+    DefineGameSettings();
+    engine::AddressOpener::clearOpened();
   }
   void TearDown() override {
     engine::World::Reset();
@@ -44,6 +55,24 @@ class PagesTest : public ::testing::Test {
     std::filesystem::remove_all(dir_);
     engine::Time::timeScale = 1.0f;
     engine::Log::setEcho(true);
+  }
+
+  // A scene with the framework's services and pop-ups as the first scene has them (but
+  // not the first scene: no launch flow), plus whatever `more` adds.
+  void openFramework(std::function<void()> more = {}) {
+    engine::SceneManager::Register("Pages", 7, [more] {
+      engine::GameObject* services = engine::GameObject::Create("FrameworkServices");
+      services->AddComponent<DontDestroyOnLoad>();
+      auto* ads = services->AddComponent<AdManager>();
+      ads->M_Ad_Configs.Load(Ad_Configs::DefaultFile());
+      services->AddComponent<AdController>();
+      services->AddComponent<CallbacksController>();
+      BuildFrameworkPopUps(ads);
+      if (more) more();
+    });
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Pages"));
+    frames(2);
+    ASSERT_TRUE(AdManager::instance);
   }
 
   static void frames(int n) { engine::MainLoop::RunFrames(n); }

@@ -15,13 +15,7 @@ class ToastTest : public rr::testing::PagesTest {
  protected:
   void SetUp() override {
     PagesTest::SetUp();
-    SceneManager::Register("Pages", 0, [] {
-      auto* ads = GameObject::Create("Ads")->AddComponent<AdManager>();
-      BuildFrameworkPopUps(ads);
-    });
-    ASSERT_TRUE(SceneManager::LoadScene("Pages"));
-    frames(2);
-    ASSERT_TRUE(AdManager::instance);
+    openFramework();
   }
   static void show(const std::string& msg) {
     AdManager::instance->ShowToast(msg);
