@@ -461,11 +461,11 @@ TEST_F(HudSceneTest, EveryWayOutRestoresTheClockAndNamesItsTarget) {
     EXPECT_EQ(Time::timeScale, 1.0f) << "no freeze left pending: " << c.button;
   }
   Ride(3);
-  AddressOpener::clearOpened();
+  AddressOpener::reset();
   hud->OnBtnClick("Btn_MG");
-  ASSERT_EQ(AddressOpener::opened().size(), 1u);
-  EXPECT_EQ(AddressOpener::opened()[0].rfind("https://play.google.com/store/apps/dev?id=", 0), 0u)
-      << AddressOpener::opened()[0];
+  EXPECT_EQ(AddressOpener::openedCount(), 1);
+  EXPECT_EQ(AddressOpener::lastOpened().rfind("https://play.google.com/store/apps/dev?id=", 0), 0u)
+      << AddressOpener::lastOpened();
 }
 
 TEST_F(HudSceneTest, SoundPairShowsOneButtonAtATime) {

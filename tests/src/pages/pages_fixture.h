@@ -46,7 +46,7 @@ class PagesTest : public ::testing::Test {
     engine::Application::assetsPath = std::filesystem::path(RR_SOURCE_DIR) / "assets";
     engine::Time::timeScale = 1.0f;
     DefineGameSettings();
-    engine::AddressOpener::clearOpened();
+    engine::AddressOpener::reset();
   }
   void TearDown() override {
     engine::World::Reset();

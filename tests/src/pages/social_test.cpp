@@ -77,8 +77,8 @@ TEST_F(SocialTest, AFollowOpensItsPageAndPaysTwoSecondsLaterOnlyOnce) {
   openPopUp();
   ASSERT_EQ(offered(), "Btn_Facebook");
   press("Btn_Facebook");
-  ASSERT_EQ(AddressOpener::opened().size(), 1u);
-  EXPECT_EQ(AddressOpener::opened()[0], Settings::getString("links.facebook"));
+  EXPECT_EQ(AddressOpener::openedCount(), 1);
+  EXPECT_EQ(AddressOpener::lastOpened(), Settings::getString("links.facebook"));
   EXPECT_EQ(PlayerPrefs::GetString("FacebookUsed", ""), "true");
   // The pop-up moves on to the next network at once.
   EXPECT_EQ(offered(), "Btn_Youtube");
@@ -90,7 +90,7 @@ TEST_F(SocialTest, AFollowOpensItsPageAndPaysTwoSecondsLaterOnlyOnce) {
   // The same network again (another page's follow button): the page opens, no coins.
   AdManager::instance->FBLike(500);
   seconds(2.5f);
-  EXPECT_EQ(AddressOpener::opened().size(), 2u);
+  EXPECT_EQ(AddressOpener::openedCount(), 2);
   EXPECT_EQ(coins(), 1500);
 
   // A follow worth nothing opens its page and sets its flag.
