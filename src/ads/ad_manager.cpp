@@ -11,12 +11,13 @@
 #include "engine/ui/text.h"
 #include "src/ads/ad_controller.h"
 #include "src/ads/ad_log.h"
-#include "src/rewards/gift_box_pop_up.h"
-#include "src/rewards/rate_page.h"
-#include "src/rewards/share_page.h"
 #include "src/ads/social_btns_controller.h"
 #include "src/ads/watch_to_unlock_pop_up.h"
 #include "src/game/callbacks_controller.h"
+#include "src/rewards/gift_box_pop_up.h"
+#include "src/rewards/rate_page.h"
+#include "src/rewards/share_page.h"
+#include "src/services/native_share_handler.h"
 #include "src/ui/toast_handler.h"
 
 namespace rr {
@@ -529,6 +530,7 @@ void AdManager::HideSocialBtns() {
 
 void AdManager::FacebookShare(int /*rewardCoins*/) {
   AdLog::Write("share asked for");
+  if (NativeShareHandler::Instance) NativeShareHandler::Instance->NativeShareLink();
 }
 void AdManager::ShowRatePopUp() {
   AdLog::Write("rate page opens");

@@ -46,9 +46,8 @@ void DefineGameSettings() {
   Settings::define("analytics.checkLatencyMs", 0);
   Settings::define("social.account", "");
   Settings::define("social.latencyMs", 150);
-  // Pages the framework opens: the publisher's developer page on the store and privacy
-  // policy, and the
-  // follow pages that pay coins once each.
+  // Pages the framework opens: the publisher's developer page on the store, its privacy
+  // policy, and the follow pages that pay coins once each.
   Settings::define("links.developerId.Harborlane", "Harborlane+Games");
   Settings::define("links.developerId.Quillstone", "Quillstone+Studio");
   Settings::define("links.developerId.Tidewick", "Tidewick+Apps");
