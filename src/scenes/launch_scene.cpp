@@ -12,9 +12,9 @@
 #include "src/menus/menu_widgets.h"
 #include "src/rewards/date_controller.h"
 #include "src/rewards/reward_offers.h"
+#include "src/scenes/framework_pop_ups.h"
 #include "src/scenes/platform_services.h"
 #include "src/scenes/reward_pages.h"
-#include "src/scenes/framework_pop_ups.h"
 
 namespace rr {
 
