@@ -15,6 +15,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/ad_script_commands.h"
 #include "app/autopilot.h"
 #include "app/button_presser.h"
 #include "app/game_app.h"
@@ -31,6 +32,7 @@
 #include "engine/input/key_code.h"
 #include "engine/input/scripted_input.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/platform/address_opener.h"
 #include "engine/platform/analytics_app.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/camera.h"
@@ -370,6 +372,17 @@ std::string query(const std::vector<std::string>& w, size_t at, size_t& used) {
     if (!t || !t->showing()) return "(hidden)";
     return t->ToastTxt ? t->ToastTxt->text : "";
   }
+  if (cmd == "ad") {
+    std::vector<std::string> rest(w.begin() + static_cast<long>(at) + 1, w.end());
+    AdScriptCommands::Result r = AdScriptCommands::Query(rest, used);
+    ++used;
+    if (r.code) throw Failure{r.code, r.text};
+    return r.text;
+  }
+  if (cmd == "address") {
+    used = 1;
+    return AddressOpener::lastOpened();
+  }
   throw Failure{2, "unknown query \"" + cmd + "\""};
 }
 
@@ -382,11 +395,11 @@ bool recorded(const std::string& event) {
 }
 
 bool isQuery(const std::string& c) {
-  static const char* q[] = {"scene",    "active",   "text",      "fill",    "list",
-                            "prefs",    "volume",   "timescale", "playing", "state",
-                            "position", "rotation", "scale",     "up",      "speed",
-                            "colour",   "color",    "alpha",     "fov",     "scrollbar",
-                            "sounds",   "sound",    "events",    "event",   "toast"};
+  static const char* q[] = {"scene",  "active",    "text",    "fill",   "list",     "prefs",
+                            "volume", "timescale", "playing", "state",  "position", "rotation",
+                            "scale",  "up",        "speed",   "colour", "color",    "alpha",
+                            "fov",    "scrollbar", "sounds",  "sound",  "events",   "event",
+                            "toast",  "ad",        "address"};
   for (const char* x : q)
     if (c == x) return true;
   return false;
@@ -711,6 +724,11 @@ std::string execute(const std::vector<std::string>& w, const std::vector<bool>& 
                            (op.empty() ? "" : op + " ") + "\"" + expected + "\", got \"" + actual +
                            "\""};
     return "= " + actual;
+  }
+  if (cmd == "ad" && !AdScriptCommands::IsQuery({w.begin() + 1, w.end()})) {
+    AdScriptCommands::Result r = AdScriptCommands::Run({w.begin() + 1, w.end()});
+    if (r.code) throw Failure{r.code, r.text};
+    return r.text;
   }
   if (isQuery(cmd)) {
     size_t used = 0;

@@ -266,7 +266,7 @@ void DesktopAdNetwork::DefineSettings() {
   def("ads.latency", 0.5f);
   def("ads.fillRate", 1.0f);
   def("ads.durationScale", 1.0f);
-  def("ads.lockstep", false);
+  def("ads.lockstep", std::string("auto"));
   def("ads.viewer.mode", std::string("auto"));
   def("ads.viewer.rewarded", std::string("watch"));
   def("ads.viewer.interstitialCloseAfter", 2.0f);
@@ -297,7 +297,10 @@ void DesktopAdNetwork::applySettings() {
   c.latency = std::max(0.0, readFloat("ads.latency", c.latency));
   c.fillRate = std::clamp(readFloat("ads.fillRate", c.fillRate), 0.0, 1.0);
   c.durationScale = std::max(0.0, readFloat("ads.durationScale", c.durationScale));
-  c.lockstep = readBool("ads.lockstep", c.lockstep);
+  std::string lockstep = readString("ads.lockstep", "auto");
+  if (lockstep != "auto" && lockstep != "on" && lockstep != "off")
+    Log::Error("ads.lockstep: \"", lockstep, "\" is not auto, on or off; using auto");
+  c.lockstep = lockstep == "on" || (lockstep != "off" && Application::isHeadless);
   std::string viewer = readString("ads.viewer.mode", "auto");
   if (viewer != "auto" && viewer != "scripted" && viewer != "player")
     Log::Error("ads.viewer.mode: \"", viewer, "\" is not auto, scripted or player; using auto");
@@ -387,10 +390,13 @@ double DesktopAdNetwork::now() const {
 void DesktopAdNetwork::waitIdle() {
   std::unique_lock<std::mutex> lock(mutex_);
   if (std::this_thread::get_id() == thread_.get_id()) return;
+  ++gateOpen_;
+  wake_.notify_all();
   idle_.wait(lock, [&] {
     bool due = !timers_.empty() && timers_.begin()->first.first <= clock_;
     return !busy_ && !due && outbox_.empty();
   });
+  --gateOpen_;
 }
 
 DesktopAdNetwork::Stats DesktopAdNetwork::stats() const {
@@ -746,8 +752,9 @@ void DesktopAdNetwork::run() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     wake_.wait(lock, [&] {
-      return stop_ || !outbox_.empty() ||
-             (!timers_.empty() && timers_.begin()->first.first <= clock_);
+      if (stop_) return true;
+      if (config_.lockstep && gateOpen_ == 0) return false;
+      return !outbox_.empty() || (!timers_.empty() && timers_.begin()->first.first <= clock_);
     });
     if (stop_) return;
     busy_ = true;

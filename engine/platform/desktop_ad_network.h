@@ -35,17 +35,21 @@ bool ParseAdFault(const std::string& name, AdFault& out);
 // loop advances it each frame, so a headless run sees adverts last as many frame seconds
 // as a windowed one. Notifications come from its own thread.
 //
+// Lockstep (headless by default): the network thread works only while the main loop
+// waits for it at the start of each frame (and in waitIdle), so a run faster than real
+// time sees every notification in the frame it is due, the same on every run. Without
+// lockstep it runs free, as real SDKs do; stress tests use that.
+//
 // Headless (or with ads.viewer.mode "scripted") a scripted viewer watches: it closes
 // interstitials after ads.viewer.interstitialCloseAfter seconds and watches rewarded
 // videos to the end (ads.viewer.rewarded "watch") or closes them after 1 s ("closeEarly").
 // Settings, all read again by applySettings():
 //   ads.latency (s, 0.5), ads.fillRate (0..1, 1), ads.durationScale (every latency and
-//   countdown is multiplied by it; 0 makes adverts instant, 1), ads.lockstep (each frame
-//   waits until the due notifications are delivered, false), ads.viewer.mode ("auto" =
-//   scripted when headless, "scripted", "player"), ads.viewer.rewarded,
-//   ads.viewer.interstitialCloseAfter (2), ads.faults (fault names applied at random),
-//   ads.faultRate (chance per load or show that one of them applies, 1), ads.seed (0:
-//   seeded from the clock).
+//   countdown is multiplied by it; 0 makes adverts instant, 1), ads.lockstep ("auto" =
+//   on when headless, "on", "off"), ads.viewer.mode ("auto" = scripted when headless,
+//   "scripted", "player"), ads.viewer.rewarded, ads.viewer.interstitialCloseAfter (2),
+//   ads.faults (fault names applied at random), ads.faultRate (chance per load or show
+//   that one of them applies, 1), ads.seed (0: seeded from the clock).
 class DesktopAdNetwork : public AdNetwork, public EngineModule {
  public:
   static DesktopAdNetwork& instance();
@@ -106,7 +110,8 @@ class DesktopAdNetwork : public AdNetwork, public EngineModule {
   // The network clock, advanced by the main loop; tests may advance it too.
   void advance(double seconds);
   double now() const;
-  // Until every notification due by now has been delivered.
+  // Until every notification due by now has been delivered (in lockstep, lets the
+  // network work meanwhile).
   void waitIdle();
 
   // Counts since the last reset, for tests and the stress run.
@@ -139,7 +144,7 @@ class DesktopAdNetwork : public AdNetwork, public EngineModule {
     double latency = 0.5;
     double fillRate = 1.0;
     double durationScale = 1.0;
-    bool lockstep = false;
+    bool lockstep = true;
     bool scriptedViewer = true;
     bool viewerClosesEarly = false;
     double interstitialCloseAfter = 2.0;
@@ -184,6 +189,7 @@ class DesktopAdNetwork : public AdNetwork, public EngineModule {
   std::thread thread_;
   bool stop_ = false;
   bool busy_ = false;
+  int gateOpen_ = 0;  // lockstep: main-thread callers waiting for the network to work
   Slot* delivering_ = nullptr;
   double clock_ = 0;
   uint64_t timerSeq_ = 0;

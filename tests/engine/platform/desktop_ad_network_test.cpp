@@ -290,23 +290,29 @@ TEST_F(DesktopAdNetworkTest, EachFaultDoesWhatItSaysOnce) {
 }
 
 TEST_F(DesktopAdNetworkTest, NotificationsArriveOnTheNetworksOwnThread) {
-  std::atomic<bool> initialised{false};
-  std::thread::id initThread;
-  net().initialize([&](const AdInitStatus& s) {
-    initThread = std::this_thread::get_id();
-    initialised = s.ready;
-  });
-  auto ad = rewarded();
-  loadAndShow(*ad);
-  seconds(5.1);
-  EXPECT_TRUE(initialised);
-  EXPECT_EQ(journal.take().size(), 3u);
-  ASSERT_EQ(journal.threads.size(), 1u);
-  EXPECT_NE(*journal.threads.begin(), std::this_thread::get_id());
-  EXPECT_EQ(initThread, *journal.threads.begin());
+  // In lockstep the main loop waits while the network works; free, it never waits.
+  for (const char* lockstep : {"on", "off"}) {
+    SCOPED_TRACE(lockstep);
+    set("ads.lockstep", lockstep);
+    std::atomic<bool> initialised{false};
+    std::thread::id initThread;
+    net().initialize([&](const AdInitStatus& s) {
+      initThread = std::this_thread::get_id();
+      initialised = s.ready;
+    });
+    auto ad = rewarded();
+    loadAndShow(*ad);
+    seconds(5.1);
+    EXPECT_TRUE(initialised);
+    EXPECT_EQ(journal.take(), (Events{"opened", "reward", "closed"}));
+    ASSERT_EQ(journal.threads.size(), 1u);
+    EXPECT_NE(*journal.threads.begin(), std::this_thread::get_id());
+    EXPECT_EQ(initThread, *journal.threads.begin());
+  }
 }
 
 TEST_F(DesktopAdNetworkTest, DestroyWaitsForARunningHandlerAndSilencesTheRest) {
+  set("ads.lockstep", "off");
   set("ads.latency", "0");
   std::atomic<bool> inside{false}, finished{false};
   auto ad = net().createRewarded(AdNetwork::sampleUnitIds().rewarded);
