@@ -5,6 +5,7 @@
 #include "engine/core/application.h"
 #include "engine/core/time.h"
 #include "engine/math/random.h"
+#include "engine/net/network.h"
 #include "engine/platform/address_opener.h"
 #include "engine/platform/settings.h"
 #include "engine/prefs/player_prefs.h"
@@ -157,7 +158,9 @@ void AdManager::CallForLaunchAd() {
 }
 
 bool AdManager::isWifi_OR_Data_Availble() const {
-  return true;
+  auto r = engine::Network::internetReachability();
+  return r == engine::NetworkReachability::ReachableViaCarrierDataNetwork ||
+         r == engine::NetworkReachability::ReachableViaLocalAreaNetwork;
 }
 
 std::string AdManager::PromotionUrl(e_publisher publisher, GameCategory category) {

@@ -23,6 +23,7 @@
 #include "src/ads/dont_destroy_on_load.h"
 #include "src/game/callbacks_controller.h"
 #include "src/game/my_game_prefs.h"
+#include "src/services/game_settings.h"
 
 namespace rr::testing {
 
@@ -35,7 +36,7 @@ class AdsTest : public ::testing::Test {
     engine::Application::isHeadless = true;
     engine::Application::assetsPath = std::filesystem::path(RR_SOURCE_DIR) / "assets";
     engine::Settings::clear();
-    engine::DesktopAdNetwork::DefineSettings();
+    DefineGameSettings();
     engine::Settings::setFloat("ads.latency", 0.05f);
     engine::Settings::setString("ads.viewer", "player");
     engine::Settings::setBool("ads.lockstep", true);
