@@ -27,11 +27,21 @@ TEST_F(AdsTest, RewardedVideosUnderRandomFaultsPayExactlyTheFinishedOnes) {
   std::mt19937 rng(20261224);
   std::vector<int> calls(static_cast<size_t>(videos), 0);
   int falseResults = 0, expectedPaid = 0, paid = 0, unavailable = 0, requestsMade = 0;
+  // Frames race the network's thread; now and then one waits for it, so that a busy
+  // machine only slows the run down.
+  auto eventually = [](auto cond) {
+    for (int i = 0; i < 4096; ++i) {
+      if (cond()) return true;
+      if (i % 64 == 63) net().waitIdle();
+      frames(1);
+    }
+    return cond();
+  };
   // The adapter at rest: a video loaded, or its load over and nothing on the way.
   auto settled = [&] { return rewardedReady() || !ac->IsRewardAdRequested; };
 
   for (int i = 0; i < videos; ++i) {
-    ASSERT_TRUE(until(settled, 100000)) << "video " << i << " never loaded nor failed";
+    ASSERT_TRUE(eventually(settled)) << "video " << i << " never loaded nor failed";
     bool ready = rewardedReady();
     auto fate = static_cast<Fate>(std::uniform_int_distribution<int>(0, 5)(rng));
     if (ready) {
@@ -64,8 +74,8 @@ TEST_F(AdsTest, RewardedVideosUnderRandomFaultsPayExactlyTheFinishedOnes) {
       else
         net().finish();
     }
-    ASSERT_TRUE(until([&] { return ac->shownVideoClosed(); }, 100000)) << "video " << i;
-    if (pays) ASSERT_TRUE(until([&] { return calls[static_cast<size_t>(i)] > 0; }, 100000));
+    ASSERT_TRUE(eventually([&] { return ac->shownVideoClosed(); })) << "video " << i;
+    if (pays) ASSERT_TRUE(eventually([&] { return calls[static_cast<size_t>(i)] > 0; }));
     // Room for a late reward or a repeated close to do harm.
     frames(2);
     net().waitIdle();
