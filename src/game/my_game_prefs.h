@@ -44,6 +44,8 @@ struct MyGamePrefs {
   static inline StoredInt _iControlls{"Controlls", 1};
   // Desktop only: 1 keeps the touch pedals on screen.
   static inline StoredInt _iOnScreenControls{"OnScreenControls", 0};
+  // 1 replays the best ride of a level as a ghost bike.
+  static inline StoredInt _iGhostRide{"GhostRide", 1};
 
   static constexpr const char* kDefaultUnlockedBikes = "1000000000";
   static constexpr const char* kDefaultLevelStars = "00000000000000000000";

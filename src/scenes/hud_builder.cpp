@@ -19,6 +19,7 @@
 #include "src/game/in_game_ui_handler.h"
 #include "src/game/revive_page.h"
 #include "src/game/sound_manager.h"
+#include "src/game/time_trial.h"
 #include "src/game/timer_handler.h"
 #include "src/game/touch_pedals.h"
 #include "src/scenes/sound_library.h"
@@ -175,16 +176,18 @@ struct Builder {
   }
 
   // A coin count: coin icon and a bold number side by side.
-  // A coin count; the caption at its right end tells counts with the same icon apart.
+  // A coin count; the caption under its right end tells counts with the same icon apart.
   Text* coinChip(Transform* parent, const std::string& name, Vector2 anchor, Vector2 pos,
                  float width = 220, const std::string& caption = "") {
     GameObject* chip = node(parent, name);
     place(chip, anchor, pos, {width, 60});
     panel(chip, kPanel);
     icon(chip->transform(), "Coin", UiIcons::Coin(), {0, 0.5f}, {34, 0}, 44);
-    if (!caption.empty())
-      textAt(chip->transform(), "Caption", caption, 16, true, Color(0.8f, 0.86f, 0.95f, 0.8f),
-             {1, 0.5f}, {-59, 0}, {90, 30}, TextAnchor::MiddleRight);
+    if (!caption.empty()) {
+      Text* cap = textAt(chip->transform(), "Caption", caption, 16, true, kWhite, {1, 0},
+                         {-62, -12}, {110, 22}, TextAnchor::MiddleRight);
+      cap->gameObject()->AddComponent<engine::Shadow>()->effectDistance = {1, -1};
+    }
     return textAt(chip->transform(), "Amount", "0", 32, true, kGold, {0, 0.5f},
                   {68 + (width - 84) * 0.5f, 0}, {width - 84, 50}, TextAnchor::MiddleLeft);
   }
@@ -385,14 +388,24 @@ struct Builder {
 
   void buildComplete(Transform* canvas) {
     GameObject* card = nullptr;
-    GameObject* root = page(canvas, "LevelCompletePage", card, {640, 560}, e_SlideFrom::Up);
+    GameObject* root = page(canvas, "LevelCompletePage", card, {640, 650}, e_SlideFrom::Up);
     Transform* c = card->transform();
     Text* title = textAt(c, "Title", "LEVEL COMPLETE", 50, true, kGold, kTop, {0, -62}, {600, 70});
     anim(title->gameObject(), e_EffectType::Scale, 0.4f, 0.25f);
-    hud->Text_CheckPoint_Count = row(c, "CheckpointsRow", "CHECKPOINTS", -136, false);
-    hud->Text_LevelReward = row(c, "RewardRow", "REWARD", -204, true);
-    hud->Text_TotalReward = row(c, "TotalRow", "TOTAL", -272, true);
-    Button* dbl = button(c, "Btn_DoubleReward", "x2 REWARD  \u25B6", kOrange, kTop, {0, -376},
+    // The ride against the clock: its time, the best one, and a badge when it beat it.
+    auto* trial = hud->gameObject()->AddComponent<TimeTrial>();
+    trial->Text_RideTime = row(c, "TimeRow", "TIME", -128, false);
+    trial->Text_BestTime = row(c, "BestRow", "BEST", -194, false);
+    GameObject* badge = node(c->Find("TimeRow"), "NewBest");
+    place(badge, {0, 0.5f}, {230, 0}, {150, 40}, {0.5f, 0.5f});
+    panel(badge, kGold);
+    label(badge->transform(), "Text", "New best!", 22, true, kPanel);
+    badge->SetActive(false);
+    trial->mg_NewBest = badge;
+    hud->Text_CheckPoint_Count = row(c, "CheckpointsRow", "CHECKPOINTS", -260, false);
+    hud->Text_LevelReward = row(c, "RewardRow", "REWARD", -326, true);
+    hud->Text_TotalReward = row(c, "TotalRow", "TOTAL", -392, true);
+    Button* dbl = button(c, "Btn_DoubleReward", "x2 REWARD  \u25B6", kOrange, kTop, {0, -494},
                          {420, 74}, 30, [h = engine::Ref<InGameUIHandler>(hud)] {
                            if (h) h->Call_SuccessDoubleRewrad();
                          });
@@ -400,9 +413,9 @@ struct Builder {
     pulse->LoopAfterTween = true;
     pulse->LoopEffectType = Ease::InOutSine;
     hud->mg_BtnDbleReward = dbl->gameObject();
-    popIn(button(c, "Btn_NextLevel", "NEXT", kGreen, kTop, {165, -476}, {200, 76}, 32), 0.55f);
-    popIn(button(c, "Btn_Home", "HOME", kBlue, kTop, {-180, -476}, {150, 70}, 24), 0.6f);
-    popIn(button(c, "Btn_Retry", "LEVELS", kBlue, kTop, {-20, -476}, {150, 70}, 24), 0.65f);
+    popIn(button(c, "Btn_NextLevel", "NEXT", kGreen, kTop, {165, -584}, {200, 76}, 32), 0.55f);
+    popIn(button(c, "Btn_Home", "HOME", kBlue, kTop, {-180, -584}, {150, 70}, 24), 0.6f);
+    popIn(button(c, "Btn_Retry", "LEVELS", kBlue, kTop, {-20, -584}, {150, 70}, 24), 0.65f);
     topBar(root->transform());
     hud->mg_LC = root->GetComponent<PageAnimHandler>();
   }

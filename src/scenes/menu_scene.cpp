@@ -20,6 +20,7 @@
 #include "engine/ui/scrollbar.h"
 #include "engine/ui/shadow.h"
 #include "engine/ui/text.h"
+#include "src/game/best_times.h"
 #include "src/game/my_game_prefs.h"
 #include "src/game/sound_manager.h"
 #include "src/menus/level_list_scroller.h"
@@ -278,23 +279,40 @@ GameObject* BuildMainPage(GameObject* canvas, const MenuRefs& refs) {
   return page;
 }
 
+// A setting that is on or off: its label on the left, a button on the right that
+// shows the state and flips it.
+void SwitchRow(GameObject* card, const std::string& name, const std::string& label, float y,
+               StoredInt& setting) {
+  W::Label(name + "Label", card, label, 30, S::kInk, {0, 1}, {60, y}, {320, 66}, true)->alignment =
+      engine::TextAnchor::MiddleLeft;
+  auto state = [&setting] { return setting == 1 ? std::string("ON") : std::string("OFF"); };
+  engine::Button* b = W::TextButton("Btn_" + name, card, state(), {1, 1}, {-60, y}, {200, 66},
+                                    S::kBlue, nullptr, 26);
+  Ref<engine::Text> text = b->transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>();
+  b->onClick.AddListener([text, state, &setting] {
+    playClick();
+    setting = setting == 1 ? 0 : 1;
+    if (text) text->text = state();
+  });
+}
+
 GameObject* BuildSettingsPage(GameObject* canvas, const MenuRefs& refs) {
   GameObject* page = W::Page("Page_Settings", canvas);
-  GameObject* card = Card(page, "SETTINGS", {640, 560});
+  GameObject* card = Card(page, "SETTINGS", {640, 600});
   Ref<MenuHandler> menu = refs.menu;
 
   // Row labels share their button's box and sit on its centre line.
-  W::Label("SoundLabel", card, "Sound", 30, S::kInk, {0, 1}, {60, -120}, {240, 66}, true)
+  W::Label("SoundLabel", card, "Sound", 30, S::kInk, {0, 1}, {60, -100}, {240, 66}, true)
       ->alignment = engine::TextAnchor::MiddleLeft;
   engine::Button* on =
-      W::TextButton("Btn_SoundOn", card, "ON", {1, 1}, {-60, -120}, {200, 66}, S::kPlay, [menu] {
+      W::TextButton("Btn_SoundOn", card, "ON", {1, 1}, {-60, -100}, {200, 66}, S::kPlay, [menu] {
         playClick();
         if (!menu) return;
         menu->SoundCheck();
         menu->SoundOn();
       });
   engine::Button* off =
-      W::TextButton("Btn_SoundOff", card, "OFF", {1, 1}, {-60, -120}, {200, 66}, S::kRed, [menu] {
+      W::TextButton("Btn_SoundOff", card, "OFF", {1, 1}, {-60, -100}, {200, 66}, S::kRed, [menu] {
         playClick();
         if (!menu) return;
         menu->SoundCheck();
@@ -303,13 +321,13 @@ GameObject* BuildSettingsPage(GameObject* canvas, const MenuRefs& refs) {
   refs.menu->Btn_SoundOn = on;
   refs.menu->Btn_SoundOff = off;
 
-  W::Label("ControlsLabel", card, "Steering", 30, S::kInk, {0, 1}, {60, -210}, {240, 66}, true)
+  W::Label("ControlsLabel", card, "Steering", 30, S::kInk, {0, 1}, {60, -185}, {240, 66}, true)
       ->alignment = engine::TextAnchor::MiddleLeft;
   auto controlsText = [] {
     return MyGamePrefs::_iControlls == 1 ? std::string("BUTTONS") : std::string("TILT");
   };
   engine::Button* controls = W::TextButton("Btn_Controls", card, controlsText(), {1, 1},
-                                           {-60, -210}, {200, 66}, S::kBlue, nullptr, 26);
+                                           {-60, -185}, {200, 66}, S::kBlue, nullptr, 26);
   Ref<engine::Text> controlsLabel =
       controls->transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>();
   controls->onClick.AddListener([controlsLabel, controlsText] {
@@ -318,23 +336,11 @@ GameObject* BuildSettingsPage(GameObject* canvas, const MenuRefs& refs) {
     if (controlsLabel) controlsLabel->text = controlsText();
   });
   W::Label("ControlsHint", card, "Buttons on screen, or tilt", 20, Color(0.11f, 0.17f, 0.23f, 0.7f),
-           {0, 1}, {60, -280}, {300, 30});
+           {0, 1}, {60, -252}, {300, 30});
 
   // Touch pedals on a desktop screen: off by default, a touch of the screen shows them.
-  W::Label("PedalsLabel", card, "Touch pedals", 30, S::kInk, {0, 1}, {60, -330}, {300, 66}, true)
-      ->alignment = engine::TextAnchor::MiddleLeft;
-  auto pedalsText = [] {
-    return MyGamePrefs::_iOnScreenControls == 1 ? std::string("ON") : std::string("OFF");
-  };
-  engine::Button* pedals = W::TextButton("Btn_OnScreenControls", card, pedalsText(), {1, 1},
-                                         {-60, -330}, {200, 66}, S::kBlue, nullptr, 26);
-  Ref<engine::Text> pedalsLabel =
-      pedals->transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>();
-  pedals->onClick.AddListener([pedalsLabel, pedalsText] {
-    playClick();
-    MyGamePrefs::_iOnScreenControls = MyGamePrefs::_iOnScreenControls == 1 ? 0 : 1;
-    if (pedalsLabel) pedalsLabel->text = pedalsText();
-  });
+  SwitchRow(card, "Pedals", "Touch pedals", -320, MyGamePrefs::_iOnScreenControls);
+  SwitchRow(card, "Ghost", "Best ride ghost", -400, MyGamePrefs::_iGhostRide);
 
   W::Label("AccountLabel", card, "Account", 30, S::kInk, {0, 1}, {60, -320}, {240, 60}, true);
   engine::Button* login =
@@ -406,9 +412,17 @@ GameObject* BuildLevelPage(GameObject* canvas, const MenuRefs& refs) {
                                            if (handler) handler->SelectLevel(n);
                                          });
     GameObject* c = card->gameObject();
-    W::Label("Number", c, std::to_string(n), 88, S::kWhite, kCenter, {0, 30}, {cardW, 110}, true);
-    W::Label("World", c, forest ? "FOREST" : "SNOW", 22, Color(1, 1, 1, 0.85f), kBottom, {0, 60},
+    W::Label("Number", c, std::to_string(n), 88, S::kWhite, kCenter, {0, 40}, {cardW, 110}, true);
+    W::Label("World", c, forest ? "FOREST" : "SNOW", 22, Color(1, 1, 1, 0.85f), kBottom, {0, 100},
              {cardW, 30}, true);
+    // The best ride: its stars, lit as earned, and its time.
+    int stars = BestTimes::Stars(n);
+    for (int k = 0; k < 3; ++k)
+      W::Picture("Star" + std::to_string(k + 1), c, MenuArt::Star(), kBottom, {(k - 1) * 36.0f, 58},
+                 {32, 32}, k < stars ? S::kGold : Color(1, 1, 1, 0.22f));
+    float best = BestTimes::Best(n);
+    W::Label("Best", c, best > 0.0f ? BestTimes::Format(best) : "", 20, Color(1, 1, 1, 0.9f),
+             kBottom, {0, 22}, {cardW, 28}, true);
     W::Label("Caption", c, "LEVEL", 20, Color(1, 1, 1, 0.75f), kTop, {0, -18}, {cardW, 30}, true);
     // Opaque, so nothing of the open card shows through; its own caption says which
     // level waits behind the padlock.

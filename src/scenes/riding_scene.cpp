@@ -15,6 +15,9 @@
 #include "engine/physics/sphere_collider.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "src/bike/bike_camera.h"
 #include "src/bike/bike_control.h"
@@ -22,6 +25,7 @@
 #include "src/game/check_point_handler.h"
 #include "src/game/collision_handler.h"
 #include "src/game/game_manager.h"
+#include "src/game/ghost_rider.h"
 #include "src/game/level_manager.h"
 #include "src/game/my_game_prefs.h"
 #include "src/game/sound_manager.h"
@@ -243,6 +247,26 @@ void BuildEditor(const LevelData* d) {
   p->levelFile = LevelFilePath(RidingSceneOptions::get().editLevel).string();
 }
 
+// The best ride's ghost: a see-through bike and rider of plain shapes, with no collider.
+GameObject* BuildGhost() {
+  GameObject* ghost = GameObject::Create("GhostBike");
+  auto mat = engine::Material::Create(Color(0.35f, 0.8f, 1.0f, 0.5f), engine::ShaderKind::Unlit);
+  mat->blendMode = engine::BlendMode::Transparent;
+  auto part = [&](const char* name, std::shared_ptr<Mesh> mesh, Vector3 at, Quaternion rot) {
+    GameObject* g = GameObject::Create(name, ghost->transform());
+    g->transform()->setLocalPosition(at);
+    g->transform()->setLocalRotation(rot);
+    g->AddComponent<engine::MeshRenderer>(std::move(mesh), mat);
+  };
+  const Quaternion wheel = Quaternion::Euler(0, 0, 90);
+  part("FrontWheel", Mesh::Cylinder(0.3f, 0.12f, 12), {0, 0.3f, 1.2f}, wheel);
+  part("RearWheel", Mesh::Cylinder(0.3f, 0.14f, 12), {0, 0.3f, -0.3f}, wheel);
+  part("Body", Mesh::Box({0.4f, 0.45f, 1.5f}), {0, 0.8f, 0.45f}, Quaternion::identity());
+  part("Rider", Mesh::Capsule(0.22f, 1.0f, 8), {0, 1.45f, 0.25f}, Quaternion::Euler(-15, 0, 0));
+  ghost->SetActive(false);
+  return ghost;
+}
+
 void BuildRiding(bool snow) {
   const Palette& p = snow ? Palette::Snow() : Palette::Forest();
   const RidingSceneOptions& opt = RidingSceneOptions::get();
@@ -289,6 +313,7 @@ void BuildRiding(bool snow) {
   if (!SoundManager::_instance) BuildSoundManager();
   HudRefs ui = BuildHud();
   if (auto* chase = cam->GetComponent<BikeCamera>()) chase->BikeUI = ui.bikeUI;
+  lm->gameObject()->AddComponent<GhostRider>()->mg_Ghost = BuildGhost();
   if (opt.editMode) {
     cam->tag = "Untagged";
     BuildEditor(edited);

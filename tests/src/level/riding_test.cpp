@@ -1,7 +1,9 @@
 #include <cmath>
+#include <fstream>
 
 #include "engine/input/scripted_input.h"
 #include "engine/math/mathf.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
@@ -10,8 +12,11 @@
 #include "src/bike/bike_camera.h"
 #include "src/bike/bike_control.h"
 #include "src/editor/points_creator.h"
+#include "src/game/best_times.h"
 #include "src/game/dummy.h"
+#include "src/game/ghost_rider.h"
 #include "src/game/in_game_ui_handler.h"
+#include "src/game/time_trial.h"
 #include "src/game/timer_handler.h"
 #include "src/menus/loading_manager.h"
 #include "src/scenes/level_data.h"
@@ -252,6 +257,63 @@ TEST_F(RidingTest, OutcomePagesKeepTheirRowsAndButtonsApart) {
     anim->Call_TweenOut();
     MainLoop::RunFrames(60, 1.0f / 60.0f);
   }
+}
+
+// The first completed ride is the best: its time and stars are kept, the complete page
+// shows it, and the next ride's ghost follows its poses exactly, step for step.
+TEST_F(RidingTest, BestRideIsKeptAndItsGhostReplaysItStepForStep) {
+  ride(1);
+  ScriptedInput::setAxis("Vertical", 1.0f);
+  MainLoop::RunSeconds(3.0f);
+  takeAllRings();
+  MainLoop::RunSeconds(3.0f);
+  ASSERT_EQ(GameManager::_instance->m_GameState, e_GameState::LC);
+  TimeTrial* trial = TimeTrial::_instance;
+  ASSERT_TRUE(trial);
+  EXPECT_TRUE(trial->finished);
+  EXPECT_TRUE(trial->newBest);
+  EXPECT_NEAR(trial->rideTime, 3.0f, 0.1f);
+  EXPECT_FLOAT_EQ(BestTimes::Best(1), trial->rideTime);
+  EXPECT_EQ(BestTimes::Stars(1), 3);
+  Transform* card = GameObject::Find("HUD")->transform()->Find("LevelCompletePage/Card");
+  EXPECT_EQ(card->Find("TimeRow/Value")->gameObject()->GetComponent<engine::Text>()->text,
+            BestTimes::Format(trial->rideTime));
+  EXPECT_TRUE(card->Find("TimeRow/NewBest")->gameObject()->activeSelf());
+
+  GhostRecording best;
+  ASSERT_TRUE(best.Load(GhostRecording::FileFor(1, 0)));
+  ASSERT_EQ(static_cast<int>(best.poses.size()), trial->steps);
+
+  ScriptedInput::releaseAll();
+  ride(1);
+  GhostRider* ghost = FindObjectOfType<GhostRider>();
+  ASSERT_TRUE(ghost && ghost->mg_Ghost);
+  EXPECT_TRUE(ghost->mg_Ghost->GetComponentsInChildren<engine::Collider>(true).empty());
+  int checked = 0;
+  for (int f = 0; f < 120; ++f) {
+    MainLoop::Frame(1.0f / 60.0f);
+    if (ghost->step == 0) continue;
+    const GhostRecording::Pose& want = best.poses[static_cast<size_t>(ghost->step - 1)];
+    Vector3 at = ghost->mg_Ghost->transform()->position();
+    ASSERT_TRUE(at.x == want.position.x && at.y == want.position.y && at.z == want.position.z)
+        << "step " << ghost->step;
+    ++checked;
+  }
+  EXPECT_GT(checked, 100);
+  EXPECT_TRUE(ghost->mg_Ghost->activeSelf());
+}
+
+// A damaged ghost file is passed over: the ride goes on without a ghost.
+TEST_F(RidingTest, ADamagedGhostFileIsIgnored) {
+  std::filesystem::path file = GhostRecording::FileFor(1, 0);
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << "RRGHOST garbage";
+  ride(1);
+  GhostRider* ghost = FindObjectOfType<GhostRider>();
+  ASSERT_TRUE(ghost);
+  EXPECT_TRUE(ghost->recording.poses.empty());
+  MainLoop::RunSeconds(1.0f);
+  EXPECT_FALSE(ghost->mg_Ghost->activeSelf());
 }
 
 }  // namespace rr::testing
