@@ -13,9 +13,11 @@
 #include "engine/physics/wheel_collider.h"
 #include "src/ads/ad_manager.h"
 #include "src/bike/bike_fx.h"
-#include "src/bike/bike_hooks.h"
 #include "src/bike/bike_input.h"
+#include "src/game/check_point_handler.h"
+#include "src/game/in_game_ui_handler.h"
 #include "src/game/my_game_prefs.h"
+#include "src/game/timer_handler.h"
 
 using namespace engine;
 
@@ -574,9 +576,9 @@ void BikeControl::updateOutline() {
 }
 
 void BikeControl::turnArrow() {
-  if (!mg_NavigateArrow || !BikeHooks::nextCheckpoint) return;
+  CheckPointHandler* rings = CheckPointHandler::_instance.get();
   Vector3 cp;
-  if (!BikeHooks::nextCheckpoint(cp)) return;
+  if (!mg_NavigateArrow || !rings || !rings->NextCheckpointPosition(cp)) return;
   Transform* a = mg_NavigateArrow->transform();
   Vector3 from = a->position();
   Vector3 to{cp.x, from.y, cp.z};
@@ -612,8 +614,9 @@ void BikeControl::Show_LCCam() {
   speed = 0.0f;
   currentGear = 0;
   activeControl = false;
-  if (BikeHooks::stopLevelTimer) BikeHooks::stopLevelTimer();
-  if (BikeHooks::scheduleLevelComplete) BikeHooks::scheduleLevelComplete(2.5f);
+  // The ride is over: the clock stops and the complete page follows.
+  if (TimerHandler::_instance) TimerHandler::_instance->TimerCanRun = false;
+  if (InGameUIHandler::_instance) InGameUIHandler::_instance->Schedule_LC(2.5f);
   Invoke(&BikeControl::Call_LCAd, 2.0f);
 }
 

@@ -4,7 +4,6 @@
 
 #include "engine/core/transform.h"
 #include "src/bike/bike_control.h"
-#include "src/bike/bike_hooks.h"
 #include "src/game/game_manager.h"
 #include "src/game/in_game_ui_handler.h"
 
@@ -13,15 +12,15 @@ using namespace engine;
 namespace rr {
 
 void CheckPointHandler::Awake() {
+  // Only the played level's handler wakes.
   _instance = this;
-  // The bike's arrow asks through this slot; only the played level's handler wakes.
-  BikeHooks::nextCheckpoint = [](Vector3& out) {
-    CheckPointHandler* h = CheckPointHandler::_instance.get();
-    // Past the last ring the arrow has nothing left to point at.
-    if (!h || h->CheckpointList.empty() || !h->mg_NextCheckpoint) return false;
-    out = h->mg_NextCheckpoint->transform()->position();
-    return true;
-  };
+}
+
+bool CheckPointHandler::NextCheckpointPosition(Vector3& out) const {
+  // Past the last ring the arrow has nothing left to point at.
+  if (CheckpointList.empty() || !mg_NextCheckpoint) return false;
+  out = mg_NextCheckpoint->transform()->position();
+  return true;
 }
 
 void CheckPointHandler::Start() {
@@ -37,10 +36,7 @@ void CheckPointHandler::Start() {
 }
 
 void CheckPointHandler::OnDestroy() {
-  if (_instance.get() == this) {
-    _instance = nullptr;
-    BikeHooks::nextCheckpoint = nullptr;
-  }
+  if (_instance.get() == this) _instance = nullptr;
 }
 
 void CheckPointHandler::Assign_NextCheckpoint() {

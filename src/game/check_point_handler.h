@@ -4,6 +4,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
+#include "engine/math/vector3.h"
 
 namespace rr {
 
@@ -21,6 +22,8 @@ class CheckPointHandler : public engine::Component {
   void OnDestroy() override;
 
   void Assign_NextCheckpoint();
+  // Where the ring due next is, for the bike's arrow; false once none is left.
+  bool NextCheckpointPosition(engine::Vector3& out) const;
   // Takes `ring` off the list when it is the one due; false (and nothing changes) otherwise.
   bool RemoveCheckpoint(engine::GameObject* ring);
 };

@@ -15,7 +15,6 @@
 #include "src/ads/ad_manager.h"
 #include "src/bike/bike_camera.h"
 #include "src/bike/bike_control.h"
-#include "src/bike/bike_hooks.h"
 #include "src/game/callbacks_controller.h"
 #include "src/game/collision_handler.h"
 #include "src/game/game_manager.h"
@@ -70,13 +69,6 @@ int InGameUIHandler::storedLevel() {
 
 void InGameUIHandler::Awake() {
   _instance = this;
-  BikeHooks::scheduleLevelComplete = [](float seconds) {
-    if (_instance) _instance->Schedule_LC(seconds);
-  };
-}
-
-void InGameUIHandler::OnDestroy() {
-  if (_instance.get() == this) BikeHooks::scheduleLevelComplete = nullptr;
 }
 
 void InGameUIHandler::Start() {

@@ -57,7 +57,6 @@ class InGameUIHandler : public engine::Component {
 
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
   void OnBtnClick(const std::string& Btn_Name);
 

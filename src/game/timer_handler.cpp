@@ -8,7 +8,6 @@
 #include "engine/core/time.h"
 #include "engine/math/color.h"
 #include "engine/ui/text.h"
-#include "src/bike/bike_hooks.h"
 #include "src/game/in_game_ui_handler.h"
 #include "src/game/sound_manager.h"
 #include "src/ui/text_pulse.h"
@@ -17,18 +16,11 @@ namespace rr {
 
 void TimerHandler::Awake() {
   _instance = this;
-  BikeHooks::stopLevelTimer = [] {
-    if (_instance) _instance->TimerCanRun = false;
-  };
 }
 
 void TimerHandler::Run(float seconds) {
   TimeInSec = seconds;
   TimerCanRun = true;
-}
-
-void TimerHandler::OnDestroy() {
-  if (_instance.get() == this) BikeHooks::stopLevelTimer = nullptr;
 }
 
 void TimerHandler::Update() {

@@ -29,7 +29,6 @@ class TimerHandler : public engine::Component {
 
   void Awake() override;
   void Update() override;
-  void OnDestroy() override;
 
   // Runs the clock from the given seconds.
   void Run(float seconds);

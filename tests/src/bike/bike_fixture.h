@@ -20,7 +20,6 @@
 #include "engine/prefs/player_prefs.h"
 #include "src/bike/bike_camera.h"
 #include "src/bike/bike_control.h"
-#include "src/bike/bike_hooks.h"
 #include "src/game/my_game_prefs.h"
 #include "src/scenes/track_scene.h"
 
@@ -33,7 +32,6 @@ class BikeTest : public ::testing::Test {
   void SetUp() override {
     engine::Log::setEcho(false);
     engine::World::Reset();
-    BikeHooks::clear();
     TrackSceneOptions::get() = TrackSceneOptions{};
     dir = std::filesystem::temp_directory_path() /
           ("rr-bike-" + std::to_string(::getpid()) + "-" +
@@ -45,7 +43,6 @@ class BikeTest : public ::testing::Test {
   }
   void TearDown() override {
     engine::World::Reset();
-    BikeHooks::clear();
     engine::Application::platform = engine::RuntimePlatform::Desktop;
     engine::Time::timeScale = 1.0f;
     engine::PlayerPrefs::Close();

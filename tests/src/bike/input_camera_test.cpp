@@ -9,6 +9,9 @@
 #include "engine/ui/text.h"
 #include "src/ads/ad_manager.h"
 #include "src/bike/police_lights.h"
+#include "src/game/check_point_handler.h"
+#include "src/game/in_game_ui_handler.h"
+#include "src/game/timer_handler.h"
 #include "tests/src/bike/bike_fixture.h"
 
 using namespace engine;
@@ -245,19 +248,20 @@ TEST_F(BikeTest, ChaseViewSitsBehindAndAboveTheBike) {
 
 TEST_F(BikeTest, LevelCompleteStopsInputAndReportsLater) {
   PlayerPrefs::SetInt(MyGamePrefs::Selected_Level, 7);
-  float pageDelay = -1.0f;
-  bool timerStopped = false;
-  BikeHooks::scheduleLevelComplete = [&](float d) { pageDelay = d; };
-  BikeHooks::stopLevelTimer = [&] { timerStopped = true; };
   load();
   GameObject::Create("AdManager")->AddComponent<AdManager>();
+  // The level clock and the HUD the bike reports to.
+  TimerHandler* timer = GameObject::Create("Timer")->AddComponent<TimerHandler>();
+  timer->Run(60.0f);
+  InGameUIHandler* hud = GameObject::Create("HUD")->AddComponent<InGameUIHandler>();
   cam->BikeAccelForward(1.0f);
   steps(30);
   bike->Show_LCCam();
   EXPECT_FALSE(bike->activeControl);
   EXPECT_EQ(bike->currentGear, 0);
-  EXPECT_TRUE(timerStopped);
-  EXPECT_FLOAT_EQ(pageDelay, 2.5f);
+  EXPECT_FALSE(timer->TimerCanRun);
+  EXPECT_TRUE(hud->rideFinished());
+  EXPECT_TRUE(hud->IsInvoking(&InGameUIHandler::Call_LC));
   steps(1);
   EXPECT_EQ(bike->accel, 0.0f);
   steps(95);
@@ -289,21 +293,21 @@ TEST_F(BikeTest, ArrowTurnsTowardsTheNextCheckpointOnlyWhileThereIsOne) {
   steps(2);
   EXPECT_TRUE(arrow->localRotation() == rest);  // no checkpoint handler: left alone
 
-  Vector3 target;
-  bool has = false;
-  BikeHooks::nextCheckpoint = [&](Vector3& out) {
-    out = target;
-    return has;
-  };
+  GameObject* level = GameObject::Create("Level");
+  GameObject* rings = GameObject::Create("Rings", level->transform());
+  CheckPointHandler* cp = level->AddComponent<CheckPointHandler>();
+  cp->mg_CheckpointObj = rings;
   steps(2);
   EXPECT_TRUE(arrow->localRotation() == rest);  // an empty list
-  has = true;
-  target = arrow->position() + Vector3(10, 25, 0);  // to the right and high up
+  GameObject* ring = GameObject::Create("Ring", rings->transform());
+  cp->CheckpointList = {ring};
+  cp->mg_NextCheckpoint = ring;
+  ring->transform()->setPosition(arrow->position() + Vector3(10, 25, 0));  // right, high up
   steps(1);
   Vector3 f = arrow->forward();
   EXPECT_NEAR(f.x, 1.0f, 1e-3f);
-  EXPECT_NEAR(f.y, 0.0f, 1e-3f);                  // turns about the vertical only
-  target = arrow->position() + Vector3(0, 5, 0);  // straight above: no heading to take
+  EXPECT_NEAR(f.y, 0.0f, 1e-3f);  // turns about the vertical only
+  ring->transform()->setPosition(arrow->position() + Vector3(0, 5, 0));  // straight above
   steps(1);
   EXPECT_TRUE(arrow->forward().isFinite());
   EXPECT_NEAR(arrow->forward().x, 1.0f, 0.05f);

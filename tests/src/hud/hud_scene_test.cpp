@@ -16,7 +16,6 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "src/ads/ad_manager.h"
-#include "src/bike/bike_hooks.h"
 #include "src/game/collision_handler.h"
 #include "src/game/game_manager.h"
 #include "src/game/in_game_ui_handler.h"
@@ -248,8 +247,7 @@ TEST_F(HudSceneTest, LevelCompletePaysRewardPlusTenPerCoinAndTheVideoDoublesItOn
   hud->_iCoinCollectedCount = 12;
   triggers->CheckPoints_Count = 7;
   // The bike passes the last ring: complete page 2.5 s later, and no fail in between.
-  ASSERT_TRUE(BikeHooks::scheduleLevelComplete);
-  BikeHooks::scheduleLevelComplete(2.5f);
+  hud->Schedule_LC(2.5f);
   Run(1.0f);
   hud->Call_Revive();
   EXPECT_EQ(gm->m_GameState, e_GameState::GamePlay) << "a finished ride is past failing";

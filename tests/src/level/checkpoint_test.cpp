@@ -33,7 +33,7 @@ TEST_F(LevelTest, RingsOutOfOrderAreIgnoredAndTheSkippedRingStaysDue) {
   EXPECT_EQ(cp->mg_NextCheckpoint.get(), second);
   EXPECT_EQ(handler()->CheckPoints_Count, 1);
   Vector3 arrow;
-  ASSERT_TRUE(BikeHooks::nextCheckpoint && BikeHooks::nextCheckpoint(arrow));
+  ASSERT_TRUE(cp->NextCheckpointPosition(arrow));
   EXPECT_EQ(arrow, second->transform()->position());
 
   handler()->TriggerEntered(second);
@@ -65,7 +65,7 @@ TEST_F(LevelTest, RingsCountOnlyWhileRidingAndOnlyOnce) {
   EXPECT_EQ(cp->mg_NextCheckpoint.get(), last);
   // The last ring lingers for its 0.2 s, but the arrow no longer points at it.
   Vector3 arrow;
-  EXPECT_FALSE(BikeHooks::nextCheckpoint && BikeHooks::nextCheckpoint(arrow));
+  EXPECT_FALSE(cp->NextCheckpointPosition(arrow));
 }
 
 TEST_F(LevelTest, TwoFailTriggersCountOnceUntilARevive) {

@@ -16,7 +16,6 @@
 #include "engine/physics/box_collider.h"
 #include "engine/prefs/player_prefs.h"
 #include "src/bike/bike_control.h"
-#include "src/bike/bike_hooks.h"
 #include "src/game/check_point_handler.h"
 #include "src/game/collision_handler.h"
 #include "src/game/game_manager.h"
@@ -81,7 +80,6 @@ class LevelTest : public ::testing::Test {
     engine::Log::setEcho(false);
     engine::World::Reset();
     engine::SceneManager::clearRegistry();
-    BikeHooks::clear();
     MiniLevelScene::testMode = false;
     MiniLevelScene::testLevel = 0;
     dir = std::filesystem::temp_directory_path() /
@@ -94,7 +92,6 @@ class LevelTest : public ::testing::Test {
   }
   void TearDown() override {
     engine::World::Reset();
-    BikeHooks::clear();
     engine::Time::timeScale = 1.0f;
     engine::PlayerPrefs::Close();
     std::filesystem::remove_all(dir);
