@@ -48,8 +48,7 @@ GameObject* BuildShowBike(const BikeInfo& info, int index, GameObject* parent) {
   GameObject* torso = GameObject::Create("Torso", rider->transform());
   torso->transform()->setLocalPosition({0, 0.25f, 0});
   visuals::BikeBody(mainBody, handlebar, rider, torso);
-  // The showroom shows the machine, not the rider.
-  rider->SetActive(false);
+  // The rider sits on every bike in the showroom, as on the road.
   GameObject* wheels = GameObject::Create("Suspension", bike->transform());
   for (float z : {0.75f, -0.75f}) {
     GameObject* axle = GameObject::Create(z > 0 ? "AxleFront" : "AxleBack", wheels->transform());
@@ -76,8 +75,9 @@ void BuildShowroom(UpgradeManager* um) {
 
   GameObject* cam = GameObject::Create("Main Camera");
   cam->tag = "MainCamera";
-  cam->transform()->setPosition({-2.6f, 2.6f, -6.2f});
-  cam->transform()->LookAt(Vector3(0.3f, 0.6f, 0));
+  // Far enough back that the rider's head stays clear of the title.
+  cam->transform()->setPosition({-3.1f, 3.0f, -7.4f});
+  cam->transform()->LookAt(Vector3(0.3f, 1.05f, 0));
   auto* camera = cam->AddComponent<engine::Camera>();
   camera->fieldOfView = 50.0f;
 
