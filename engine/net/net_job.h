@@ -19,6 +19,10 @@ struct NetJob {
   WebRequest::Kind kind = WebRequest::Kind::Text;
   WebLimits limits;
   std::atomic<bool> cancelled{false};
+  // A POST of `postBody` as `contentType` instead of a GET.
+  bool post = false;
+  std::string postBody;
+  std::string contentType;
 
   // Outputs.
   WebRequest::Result result = WebRequest::Result::InProgress;

@@ -25,6 +25,8 @@ struct Transfer {
   size_t cap = 0;
   bool tooLarge = false;
   char errbuf[CURL_ERROR_SIZE] = {};
+  curl_slist* headers = nullptr;
+  ~Transfer() { curl_slist_free_all(headers); }
 };
 
 size_t onData(char* data, size_t size, size_t count, void* user) {
@@ -119,6 +121,16 @@ CURL* makeEasy(Transfer& t) {
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errbuf);
   curl_easy_setopt(e, CURLOPT_USERAGENT, "RingRider/0.1");
   curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+  if (t.job->post) {
+    std::string type = "Content-Type: " + t.job->contentType;
+    t.headers = curl_slist_append(t.headers, type.c_str());
+    // No waiting for a "100 Continue" that many servers never send.
+    t.headers = curl_slist_append(t.headers, "Expect:");
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
+    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
+                     static_cast<curl_off_t>(t.job->postBody.size()));
+    curl_easy_setopt(e, CURLOPT_POSTFIELDS, t.job->postBody.data());
+  }
   return e;
 }
 

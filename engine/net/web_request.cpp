@@ -13,9 +13,19 @@ std::shared_ptr<WebRequest> WebRequest::GetTexture(const std::string& url) {
   return start(url, Kind::Picture);
 }
 
-std::shared_ptr<WebRequest> WebRequest::start(const std::string& url, Kind kind) {
-  std::shared_ptr<WebRequest> req(new WebRequest(url, kind));
+std::shared_ptr<WebRequest> WebRequest::Post(const std::string& url, std::string body,
+                                             const std::string& contentType) {
   auto job = std::make_shared<NetJob>();
+  job->post = true;
+  job->postBody = std::move(body);
+  job->contentType = contentType;
+  return start(url, Kind::Text, std::move(job));
+}
+
+std::shared_ptr<WebRequest> WebRequest::start(const std::string& url, Kind kind,
+                                              std::shared_ptr<NetJob> job) {
+  std::shared_ptr<WebRequest> req(new WebRequest(url, kind));
+  if (!job) job = std::make_shared<NetJob>();
   job->url = url;
   job->kind = kind;
   job->limits = Network::limits;
@@ -23,7 +33,11 @@ std::shared_ptr<WebRequest> WebRequest::start(const std::string& url, Kind kind)
   req->job_ = job;
   WebClient& client = WebClient::get();
   const std::string scheme = Network::schemeOf(url);
-  if (scheme != "http" && scheme != "https" && scheme != "file") {
+  if (job->post && scheme != "http" && scheme != "https") {
+    job->result = Result::ConnectionError;
+    job->error = url + ": only http and https addresses take a POST";
+    client.finishNow(std::move(job));
+  } else if (scheme != "http" && scheme != "https" && scheme != "file") {
     job->result = Result::ConnectionError;
     job->error = url + ": only http, https and file addresses are fetched";
     client.finishNow(std::move(job));

@@ -26,6 +26,9 @@ class WebRequest {
 
   static std::shared_ptr<WebRequest> Get(const std::string& url);
   static std::shared_ptr<WebRequest> GetTexture(const std::string& url);
+  // Sends `body` to an http or https address; the answer is the request's text.
+  static std::shared_ptr<WebRequest> Post(const std::string& url, std::string body,
+                                          const std::string& contentType);
   ~WebRequest();
   WebRequest(const WebRequest&) = delete;
   WebRequest& operator=(const WebRequest&) = delete;
@@ -51,7 +54,8 @@ class WebRequest {
 
  private:
   WebRequest(std::string url, Kind kind) : url_(std::move(url)), kind_(kind) {}
-  static std::shared_ptr<WebRequest> start(const std::string& url, Kind kind);
+  static std::shared_ptr<WebRequest> start(const std::string& url, Kind kind,
+                                           std::shared_ptr<NetJob> job = nullptr);
   void complete(NetJob& job);
 
   std::string url_;

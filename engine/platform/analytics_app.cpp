@@ -8,6 +8,8 @@
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/core/main_thread_queue.h"
+#include "engine/net/web_request.h"
 #include "engine/platform/crash_reporter.h"
 
 namespace engine {
@@ -18,8 +20,27 @@ constexpr std::size_t kRecentKept = 256;
 struct Published {
   std::mutex mutex;
   std::shared_ptr<AnalyticsApp> app;
-  AnalyticsApp::BatchPoster poster;
 };
+
+// Main thread: the batches on their way, kept alive until they finish.
+std::vector<std::shared_ptr<WebRequest>>& inFlight() {
+  static std::vector<std::shared_ptr<WebRequest>> v;
+  return v;
+}
+
+void reportFinishedPosts() {
+  auto& v = inFlight();
+  std::erase_if(v, [](const std::shared_ptr<WebRequest>& r) {
+    if (!r->isDone()) return false;
+    if (!r->ok()) Log::Warning("analytics: a batch of events was not posted: ", r->error());
+    return true;
+  });
+}
+
+void postBatch(const std::string& url, std::string body) {
+  reportFinishedPosts();
+  inFlight().push_back(WebRequest::Post(url, std::move(body), "application/json"));
+}
 Published& published() {
   static Published p;
   return p;
@@ -66,11 +87,6 @@ std::shared_ptr<AnalyticsApp> AnalyticsApp::DefaultInstance() {
 void AnalyticsApp::publish(std::shared_ptr<AnalyticsApp> app) {
   std::lock_guard<std::mutex> lock(published().mutex);
   published().app = std::move(app);
-}
-
-void AnalyticsApp::SetBatchPoster(BatchPoster poster) {
-  std::lock_guard<std::mutex> lock(published().mutex);
-  published().poster = std::move(poster);
 }
 
 bool AnalyticsApp::logWritable() {
@@ -134,31 +150,24 @@ void AnalyticsApp::record(const std::string& name,
   recent_.push_back(std::move(e));
   if (recent_.size() > kRecentKept) recent_.pop_front();
   if (config_.endpoint.empty()) return;
+  auto now = std::chrono::steady_clock::now();
+  if (batch_.empty()) batchStarted_ = now;
   batch_.push_back(std::move(text));
-  if (static_cast<int>(batch_.size()) >= config_.batchSize) flushBatch();
+  if (static_cast<int>(batch_.size()) >= config_.batchSize ||
+      now - batchStarted_ >= std::chrono::seconds(30))
+    flushBatch();
 }
 
 void AnalyticsApp::flushBatch() {
   if (batch_.empty()) return;
-  BatchPoster poster;
-  {
-    std::lock_guard<std::mutex> lock(published().mutex);
-    poster = published().poster;
-  }
-  if (!poster) {
-    if (!endpointWarned_)
-      Log::Warning(
-          "analytics.endpoint is set, but this build makes no web requests: events stay "
-          "in the event log only");
-    endpointWarned_ = true;
-    batch_.clear();
-    return;
-  }
   std::string body = "[";
-  for (std::size_t i = 0; i < batch_.size(); ++i) body += (i ? "," : "") + batch_[i];
+  for (std::size_t k = 0; k < batch_.size(); ++k) body += (k ? "," : "") + batch_[k];
   body += "]";
   batch_.clear();
-  poster(config_.endpoint, std::move(body));
+  // Web requests belong to the main thread, and a frame never waits for one.
+  MainThreadQueue::Post([url = config_.endpoint, body = std::move(body)]() mutable {
+    postBatch(url, std::move(body));
+  });
 }
 
 std::vector<AnalyticsEvent> AnalyticsApp::RecentEvents(std::size_t count) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstddef>
 #include <deque>
 #include <filesystem>
@@ -27,7 +28,10 @@ struct AnalyticsEvent {
 // The analytics service's application object: collection switches and event logging.
 // Events go to the event log "events.jsonl" in the data folder, one JSON object a line
 // ({"time":..., "name":..., "parameters":[{"name":..., "value":...}]}), and in batches
-// to the configured endpoint. Every operation may be called from any thread.
+// to the configured endpoint: a JSON array of those objects posted over HTTP(S) once
+// `batchSize` events are waiting or the oldest has waited 30 seconds. A batch that fails
+// to post is reported and dropped; the event log still has it. Every operation may be
+// called from any thread; posts are made from the main thread.
 class AnalyticsApp {
  public:
   AnalyticsApp(const AnalyticsService::Config& config, const std::filesystem::path& dataDir);
@@ -48,11 +52,6 @@ class AnalyticsApp {
   std::vector<AnalyticsEvent> RecentEvents(std::size_t count) const;
   std::filesystem::path eventLogPath() const;
 
-  // Takes a batch of JSON lines (a JSON array) to post to `url`; set by the module that
-  // makes web requests. Without one, a configured endpoint is reported once and ignored.
-  using BatchPoster = std::function<void(const std::string& url, std::string body)>;
-  static void SetBatchPoster(BatchPoster poster);
-
  private:
   friend class AnalyticsService;
   static void publish(std::shared_ptr<AnalyticsApp> app);
@@ -67,10 +66,10 @@ class AnalyticsApp {
   EventLog log_;
   std::deque<AnalyticsEvent> recent_;
   std::vector<std::string> batch_;
+  std::chrono::steady_clock::time_point batchStarted_;
   bool analyticsOn_ = false;
   bool crashOn_ = false;
   bool closed_ = false;
-  bool endpointWarned_ = false;
 };
 
 }  // namespace engine

@@ -84,6 +84,12 @@ int HttpTestServer::hits(const std::string& path) const {
   return it == hits_.end() ? 0 : it->second;
 }
 
+std::vector<std::string> HttpTestServer::bodies(const std::string& path) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = bodies_.find(path);
+  return it == bodies_.end() ? std::vector<std::string>{} : it->second;
+}
+
 int HttpTestServer::totalHits() const {
   std::lock_guard<std::mutex> lock(mutex_);
   int n = 0;
@@ -148,12 +154,28 @@ void HttpTestServer::serve(int fd) {
   if (sp1 == std::string::npos || sp2 == std::string::npos) return;
   std::string path = request.substr(sp1 + 1, sp2 - sp1 - 1);
   if (size_t q = path.find('?'); q != std::string::npos) path.resize(q);
+  // A body announced by its length (a POST) is read in full before the answer.
+  std::string body;
+  size_t headEnd = request.find("\r\n\r\n");
+  if (size_t at = request.find("\r\nContent-Length: "); at != std::string::npos && at < headEnd) {
+    size_t length = std::stoul(request.substr(at + 18));
+    body = request.substr(headEnd + 4);
+    while (body.size() < length && !stop_.load()) {
+      pollfd p{fd, POLLIN, 0};
+      if (::poll(&p, 1, 50) <= 0) continue;
+      char buf[4096];
+      ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+      if (n <= 0) break;
+      body.append(buf, static_cast<size_t>(n));
+    }
+  }
 
   Route r;
   bool found = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     ++hits_[path];
+    if (!body.empty()) bodies_[path].push_back(body);
     if (auto it = routes_.find(path); it != routes_.end()) {
       r = it->second;
       found = true;

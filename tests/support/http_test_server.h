@@ -47,6 +47,8 @@ class HttpTestServer {
   // Requests received for path (without its query).
   int hits(const std::string& path) const;
   int totalHits() const;
+  // The bodies of the requests received for path (a POST's data), in arrival order.
+  std::vector<std::string> bodies(const std::string& path) const;
 
  private:
   void acceptLoop();
@@ -62,5 +64,6 @@ class HttpTestServer {
   std::vector<std::thread> connections_;
   std::map<std::string, Route> routes_;
   std::map<std::string, int> hits_;
+  std::map<std::string, std::vector<std::string>> bodies_;
   std::filesystem::path folder_;
 };

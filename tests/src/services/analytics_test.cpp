@@ -10,6 +10,7 @@
 
 #include "engine/platform/crash_reporter.h"
 #include "tests/src/services/services_fixture.h"
+#include "tests/support/http_test_server.h"
 
 namespace {
 
@@ -52,6 +53,28 @@ TEST_F(AnalyticsTest, ControllerDestroyedBeforeTheCheckCompletesIsHarmless) {
   engine::World::Reset();
   AnalyticsService::WaitForCheck();
   EXPECT_FALSE(FirebaseController::Instance);
+}
+
+// With an endpoint set, the events also go out in batches, in order, as JSON arrays of
+// the event log's objects.
+TEST_F(AnalyticsTest, EventsArePostedInBatchesToTheEndpoint) {
+  HttpTestServer server;
+  server.route("/collect", 204, "");
+  AnalyticsService::config().endpoint = server.url("/collect");
+  AnalyticsService::config().batchSize = 3;
+  launchAlone();
+  ASSERT_TRUE(framesUntil(analyticsUp));
+  for (const char* e : {"InGame_1", "LC_1", "InGame_2", "LF_2"})
+    FirebaseController::Instance->LogFirebaseEvent(e, "", "");
+  ASSERT_TRUE(framesUntil([&] { return !server.bodies("/collect").empty(); }));
+  frames(10);
+  auto bodies = server.bodies("/collect");
+  ASSERT_EQ(bodies.size(), 1u) << "the fourth event waits for its batch";
+  auto batch = nlohmann::json::parse(bodies[0]);
+  ASSERT_EQ(batch.size(), 3u);
+  EXPECT_EQ(batch[0]["name"], "InGame_1");
+  EXPECT_EQ(batch[2]["name"], "InGame_2");
+  EXPECT_EQ(batch[1]["parameters"], nlohmann::json::parse(R"([{"name":"","value":""}])"));
 }
 
 struct Unavailable {
