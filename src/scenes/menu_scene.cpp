@@ -298,7 +298,7 @@ void SwitchRow(GameObject* card, const std::string& name, const std::string& lab
 
 GameObject* BuildSettingsPage(GameObject* canvas, const MenuRefs& refs) {
   GameObject* page = W::Page("Page_Settings", canvas);
-  GameObject* card = Card(page, "SETTINGS", {640, 600});
+  GameObject* card = Card(page, "SETTINGS", {640, 660});
   Ref<MenuHandler> menu = refs.menu;
 
   // Row labels share their button's box and sit on its centre line.
@@ -342,12 +342,15 @@ GameObject* BuildSettingsPage(GameObject* canvas, const MenuRefs& refs) {
   SwitchRow(card, "Pedals", "Touch pedals", -320, MyGamePrefs::_iOnScreenControls);
   SwitchRow(card, "Ghost", "Best ride ghost", -400, MyGamePrefs::_iGhostRide);
 
-  W::Label("AccountLabel", card, "Account", 30, S::kInk, {0, 1}, {60, -320}, {240, 60}, true);
-  engine::Button* login =
-      W::TextButton("Btn_FBLogin", card, "LOG IN", {1, 1}, {-60, -320}, {200, 66}, S::kBlue, [] {
+  W::Label("AccountLabel", card, "Account", 30, S::kInk, {0, 1}, {60, -480}, {240, 66}, true)
+      ->alignment = engine::TextAnchor::MiddleLeft;
+  engine::Button* login = W::TextButton(
+      "Btn_FBLogin", card, "LOG IN", {1, 1}, {-60, -480}, {200, 66}, S::kBlue,
+      [] {
         playClick();
         if (FacebookController::instance) FacebookController::instance->FBLogIn();
-      });
+      },
+      26);
   login->gameObject()->AddComponent<LoginLabel>()->label =
       login->transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>();
 
