@@ -1,5 +1,6 @@
 #include "src/ads/ad_controller.h"
 
+#include "src/ads/ad_break_pop_handler.h"
 #include "src/ads/ad_log.h"
 #include "src/ads/ad_manager.h"
 #include "src/services/firebase_controller.h"
@@ -143,9 +144,15 @@ bool AdController::adBreakMode() const {
   return am && am->M_Ad_Configs.IsRwdAdBreakEnabled == 1;
 }
 
-void AdController::openAdBreakNotice() {}
+void AdController::openAdBreakNotice() {
+  AdBreakPopHandler* notice = AdBreakPopHandler::Instance;
+  if (notice && !notice->IsOpened) notice->Open();
+}
 
-void AdController::closeAdBreakNotice() {}
+void AdController::closeAdBreakNotice() {
+  AdBreakPopHandler* notice = AdBreakPopHandler::Instance;
+  if (notice && notice->IsOpened) notice->Close();
+}
 
 // ---------------------------------------------------------------------------------------
 // Interstitial
@@ -284,7 +291,9 @@ void AdController::ShowAdmobRewardedAd() {
 void AdController::HandleRewardedAdLoaded() {
   AdLog::Write("rewarded video loaded");
   analytics("Admob_RWD_Loaded");
-  if (adBreakMode()) ShowAdmobRewardedAd();
+  // Played at once, unless the player has closed the notice while it loaded.
+  AdBreakPopHandler* notice = AdBreakPopHandler::Instance;
+  if (adBreakMode() && (!notice || notice->autoplayWanted())) ShowAdmobRewardedAd();
 }
 
 void AdController::HandleRewardedAdFailedToLoad(const std::string& error) {

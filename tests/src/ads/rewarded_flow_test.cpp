@@ -1,7 +1,9 @@
 #include <optional>
 
 #include "ads_fixture.h"
+#include "src/ads/ad_break_pop_handler.h"
 #include "src/menus/menu_handler.h"
+#include "src/scenes/framework_pop_ups.h"
 #include "src/scenes/garage_scene.h"
 #include "src/scenes/loading_scene.h"
 #include "src/scenes/menu_scene.h"
@@ -124,7 +126,10 @@ TEST_F(RewardedFlowTest, AFailedPreloadIsAskedAgainOnTheNextPressWithoutPlayingI
   EXPECT_EQ(coins() - before, 1000);
 }
 
-TEST_F(RewardedFlowTest, AdBreakModeLoadsOnRequestAndPlaysAsSoonAsLoaded) {
+TEST_F(RewardedFlowTest, AdBreakModeLoadsOnRequestUnderTheNoticeAndPlaysAsSoonAsLoaded) {
+  BuildFrameworkPopUps(ads);
+  frames(1);
+  auto noticeOpen = [] { return AdBreakPopHandler::Instance->IsOpened; };
   openMenu();
   ASSERT_TRUE(until([&] { return rewardedReady(); }));
   ads->M_Ad_Configs.IsRwdAdBreakEnabled = 1;
@@ -135,13 +140,35 @@ TEST_F(RewardedFlowTest, AdBreakModeLoadsOnRequestAndPlaysAsSoonAsLoaded) {
   EXPECT_EQ(coins() - before, 1000);
   EXPECT_FALSE(ac->IsRewardAdRequested) << "ad-break mode preloads nothing";
   EXPECT_FALSE(ac->AdmobRewardedAd);
+  EXPECT_FALSE(noticeOpen());
 
-  // Nothing loaded: the press requests one, and it plays when it arrives.
+  // Nothing loaded: the press opens the notice and requests one, which plays when it
+  // arrives; its close closes the notice.
   before = coins();
   press("Btn_Home");
   frames(30);
   pressWatchVideo();
   EXPECT_TRUE(ac->IsRewardAdRequested);
+  EXPECT_TRUE(noticeOpen());
+  view(Viewer::Finish);
+  EXPECT_FALSE(noticeOpen());
+  EXPECT_EQ(coins() - before, 1000);
+
+  // A failed load leaves the notice up for the player to close; the player closing it
+  // while a video loads means that video waits for the next press.
+  net().injectFault(AdFault::FailLoad);
+  press("WatchVideo");
+  ASSERT_TRUE(until([&] { return !ac->IsRewardAdRequested; }));
+  EXPECT_TRUE(noticeOpen());
+  AdBreakPopHandler::Instance->CloseByPlayer();
+  press("WatchVideo");
+  ASSERT_TRUE(noticeOpen());
+  AdBreakPopHandler::Instance->CloseByPlayer();
+  ASSERT_TRUE(until([&] { return rewardedReady(); }));
+  frames(5);
+  EXPECT_EQ(onScreen(), DesktopAdNetwork::FullScreen::None);
+  before = coins();
+  press("WatchVideo");
   view(Viewer::Finish);
   EXPECT_EQ(coins() - before, 1000);
 }
