@@ -1,0 +1,84 @@
+#include "src/remote/exit_pop_up.h"
+
+#include "engine/core/application.h"
+#include "engine/core/scene_manager.h"
+#include "engine/input/input.h"
+#include "engine/ui/raw_image.h"
+#include "src/ads/ad_manager.h"
+#include "src/game/sound_manager.h"
+#include "src/remote/xml_reader.h"
+
+namespace rr {
+
+void ExitPopUp::Awake() {
+  instance = this;
+  hideAll();
+}
+
+void ExitPopUp::OnDestroy() {
+  if (instance.get() == this) instance = nullptr;
+}
+
+bool ExitPopUp::BackQuitsHere() {
+  engine::SceneInfo s = engine::SceneManager::GetActiveScene();
+  return s.buildIndex == 0 || s.name == "F_Menu";
+}
+
+void ExitPopUp::hideAll() {
+  for (auto* d : {PopUp_Ad_Landscape.get(), PopUp_Ad_Portrait.get(), PopUp_NoAd.get()})
+    if (d) d->SetActive(false);
+}
+
+void ExitPopUp::Update() {
+  if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
+  if (isNativeExtiOpened) {
+    hideAll();
+    isNativeExtiOpened = false;
+    return;
+  }
+  if (!BackQuitsHere()) return;
+  hideAll();
+  AdManager* ads = AdManager::instance.get();
+  if (ads && ads->ExitAdTexture) {
+    SetExitAdTexture();
+    engine::GameObject* d = ads->b_IslandScape ? PopUp_Ad_Landscape.get() : PopUp_Ad_Portrait.get();
+    if (d) d->SetActive(true);
+  } else if (PopUp_NoAd) {
+    PopUp_NoAd->SetActive(true);
+    PopUp_NoAd->transform()->setLocalPosition(engine::Vector3::zero());
+  }
+  isNativeExtiOpened = true;
+}
+
+void ExitPopUp::NoClick() {
+  hideAll();
+  isNativeExtiOpened = false;
+}
+
+void ExitPopUp::YesClick() {
+  engine::Application::Quit();
+}
+
+void ExitPopUp::ExitAdClick() {
+  if (AdManager::instance) XMLReader::OpenLink(AdManager::instance->M_Ad_Configs.ExitAdLinkTo);
+}
+
+void ExitPopUp::SetExitAdTexture() {
+  AdManager* ads = AdManager::instance.get();
+  if (!ads || ads->M_Ad_Configs.IsAdsOn != 1) return;
+  engine::RawImage* img = ads->b_IslandScape ? ExitAdImg_L.get() : ExitAdImg_P.get();
+  if (img) img->texture = ads->ExitAdTexture;
+}
+
+void ExitPopUp::OnBtnClick(const std::string& name) {
+  if (SoundManager::_instance && SoundManager::_instance->Btn_audioSource)
+    SoundManager::_instance->Btn_audioSource->Play();
+  if (name == "Btn_ExitNo")
+    NoClick();
+  else if (name == "Btn_ExitYes")
+    YesClick();
+  else if (name == "Btn_ExitAd")
+    ExitAdClick();
+}
+
+}  // namespace rr

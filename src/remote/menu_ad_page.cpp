@@ -1,0 +1,75 @@
+#include "src/remote/menu_ad_page.h"
+
+#include "engine/tween/tween.h"
+#include "engine/ui/raw_image.h"
+#include "src/ads/ad_manager.h"
+#include "src/game/sound_manager.h"
+#include "src/remote/xml_reader.h"
+
+namespace rr {
+
+using engine::Vector3;
+
+void MenuAdPage::Awake() {
+  instance = this;
+  TakePicture();
+  gameObject()->SetActive(false);
+}
+
+void MenuAdPage::OnDestroy() {
+  if (instance.get() == this) instance = nullptr;
+}
+
+void MenuAdPage::TakePicture() {
+  if (MenuAdImg && AdManager::instance && AdManager::instance->MenuAdTexture)
+    MenuAdImg->texture = AdManager::instance->MenuAdTexture;
+}
+
+void MenuAdPage::Open() {
+  TakePicture();
+  float delay = AdManager::instance ? AdManager::instance->menuAdDelay : 1.0f;
+  Invoke(&MenuAdPage::showMenuAd, delay);
+}
+
+void MenuAdPage::showMenuAd() {
+  gameObject()->SetActive(true);
+  if (MenuAdImg) {
+    engine::Ref<engine::RawImage> img = MenuAdImg;
+    img->color.a = 0.0f;
+    engine::Tween::Value(img->gameObject(), 0.0f, 1.0f, 1.0f)
+        .setIgnoreTimeScale()
+        .setOnUpdate([img](float a) {
+          if (img) img->color.a = a;
+        });
+  }
+  if (CloseBtn) {
+    CloseBtn->transform()->setLocalScale(Vector3::one());
+    engine::Tween::Cancel(CloseBtn.get());
+    CloseBtn->transform()->setLocalScale({0.0f, 0.0f, 1.0f});
+    engine::Tween::Scale(CloseBtn.get(), engine::Vector2{1.0f, 1.0f}, 0.4f)
+        .setDelay(2.5f)
+        .setEase(engine::Ease::Spring);
+  }
+}
+
+void MenuAdPage::MenuAdClick() {
+  if (AdManager::instance) XMLReader::OpenLink(AdManager::instance->M_Ad_Configs.MenuAdLinkTo);
+  Close();
+}
+
+void MenuAdPage::Close() {
+  CancelInvoke(&MenuAdPage::showMenuAd);
+  gameObject()->SetActive(false);
+  if (AdManager::instance) AdManager::instance->RunActions(PageType::Menu, 1, 0);
+}
+
+void MenuAdPage::OnBtnClick(const std::string& name) {
+  if (SoundManager::_instance && SoundManager::_instance->Btn_audioSource)
+    SoundManager::_instance->Btn_audioSource->Play();
+  if (name == "Btn_MenuAd")
+    MenuAdClick();
+  else if (name == "Btn_MenuAdClose")
+    Close();
+}
+
+}  // namespace rr
