@@ -2,10 +2,13 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
 
+#include "engine/core/application.h"
+#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/net/net_job.h"
 
@@ -186,6 +189,24 @@ void WebClient::deliver() {
   }
   for (auto& job : done)
     if (auto req = job->owner.lock()) req->complete(*job);
+}
+
+void WebClient::OnFrameBegin() {
+  // Headless frames outrun the clock on the wall; a download does not. While one is in
+  // flight, frames keep to real time, so a document that takes 40 ms to arrive arrives
+  // after 40 ms of game time, as it would on a device.
+  auto now = std::chrono::steady_clock::now();
+  if (Application::isHeadless && pending_.load() > 0 && lastFrame_.time_since_epoch().count()) {
+    auto due =
+        lastFrame_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                         std::chrono::duration<float>(std::min(Time::unscaledDeltaTime, 0.1f)));
+    if (due > now) {
+      std::this_thread::sleep_until(due);
+      now = due;
+    }
+  }
+  lastFrame_ = now;
+  deliver();
 }
 
 void WebClient::OnReset() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -30,7 +31,7 @@ class WebClient : public EngineModule {
   // Completes finished requests; also called by the frame loop.
   void deliver();
 
-  void OnFrameBegin() override { deliver(); }
+  void OnFrameBegin() override;
   void OnReset() override;
 
  private:
@@ -44,6 +45,7 @@ class WebClient : public EngineModule {
   std::atomic<int> pending_{0};
   std::atomic<bool> stop_{false};
   std::thread worker_;
+  std::chrono::steady_clock::time_point lastFrame_{};
   // CURLM*: made on the main thread before the worker starts, then used by the worker
   // alone except for the thread-safe wake-up.
   void* multi_ = nullptr;

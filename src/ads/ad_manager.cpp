@@ -15,6 +15,7 @@
 #include "src/ads/social_btns_controller.h"
 #include "src/ads/watch_to_unlock_pop_up.h"
 #include "src/game/callbacks_controller.h"
+#include "src/remote/menu_ad_page.h"
 #include "src/rewards/gift_box_pop_up.h"
 #include "src/rewards/rate_page.h"
 #include "src/rewards/share_page.h"
@@ -158,9 +159,8 @@ void AdManager::CallForLaunchAd() {
 }
 
 bool AdManager::isWifi_OR_Data_Availble() const {
-  auto r = engine::Network::internetReachability();
-  return r == engine::NetworkReachability::ReachableViaCarrierDataNetwork ||
-         r == engine::NetworkReachability::ReachableViaLocalAreaNetwork;
+  // Sample documents on a file host need no network; --offline still means none.
+  return engine::Network::IsReachable(AllCommonUrl);
 }
 
 std::string AdManager::PromotionUrl(e_publisher publisher, GameCategory category) {
@@ -236,6 +236,8 @@ void AdManager::RunActions(PageType CurrentPage, int LvlNo, int score) {
   CurrentLevel = LvlNo;
   IsShowBannerAd = M_Ad_Configs.BannerActive(CurrentPage);
   AdLog::Write("page ", NameOf(CurrentPage), " level ", LvlNo);
+  // The player has moved on before a delayed menu ad came up: it would cover this page.
+  if (CurrentPage != PageType::Menu && MenuAdPage::instance) MenuAdPage::instance->CancelPending();
   switch (CurrentPage) {
     case PageType::Menu:
       if (M_Ad_Configs.ActionActive(Actiontype::Menu_Play)) RequestAd();
@@ -396,6 +398,7 @@ void AdManager::CheckAndDisplayRateNSharePopUp(int LvlNo) {
 
 void AdManager::openMenuAd() {
   AdLog::Write("menu ad opens");
+  if (MenuAdPage::instance) MenuAdPage::instance->Open();
 }
 
 void AdManager::openWatchToUnlock() {

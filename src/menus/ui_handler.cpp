@@ -3,6 +3,7 @@
 #include "engine/core/transform.h"
 #include "src/ads/ad_manager.h"
 #include "src/game/my_game_prefs.h"
+#include "src/remote/other_game_controller.h"
 #include "src/ui/page_anim_handler.h"
 
 namespace rr {
@@ -50,6 +51,8 @@ void UI_Handler::Enable_UIObj(int ID) {
     engine::GameObject* page = mg_UIObjs[ID];
     page->transform()->setLocalScale(Vector3::one());
     if (auto* anim = page->GetComponent<PageAnimHandler>()) anim->Call_TweenIn();
+    // Cards that show a different promoted game at every showing of their page.
+    for (auto* card : page->GetComponentsInChildren<OtherGameController>(true)) card->ShowAnew();
   }
   if (auto kind = ReportedPage(ID); kind && AdManager::instance)
     AdManager::instance->RunActions(*kind, 1, 0);

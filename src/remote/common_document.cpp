@@ -72,8 +72,8 @@ class Pass {
     bool whole = CommonDocument::ParseIntList(a.value(), list);
     for (size_t i = 0; i < list.size(); ++i) {
       if (i >= records.size()) {
-        stop(std::string("\"") + name + "\" has " + std::to_string(list.size()) +
-             " entries for " + std::to_string(records.size()) + " records");
+        stop(std::string("\"") + name + "\" has " + std::to_string(list.size()) + " entries for " +
+             std::to_string(records.size()) + " records");
         return false;
       }
       records[i].IsActive = list[i] == 1;
@@ -126,9 +126,24 @@ bool CommonDocument::CanOpen(std::string_view url) {
   return engine::Network::isWebUrl(url) || engine::Network::schemeOf(url) == "market";
 }
 
+std::string CommonDocument::Resolve(const std::string& documentUrl, const std::string& link) {
+  if (link.empty() || !engine::Network::schemeOf(link).empty()) return link;
+  if (link.front() == '/') {
+    // From the host's root: keep "scheme://host" of the document.
+    size_t slashes = documentUrl.find("://");
+    if (slashes == std::string::npos) return link;
+    size_t path = documentUrl.find('/', slashes + 3);
+    return documentUrl.substr(0, path) + link;
+  }
+  size_t cut = documentUrl.find_last_of('/');
+  if (cut == std::string::npos) return link;
+  return documentUrl.substr(0, cut + 1) + link;
+}
+
 bool CommonDocument::Apply(const pugi::xml_node& root, Ad_Configs& cfg, const Hooks& hooks,
-                           bool fromFileHost) {
+                           const std::string& documentUrl) {
   Pass p(hooks);
+  const bool fromFileHost = engine::Network::isFileUrl(documentUrl);
   if (!root) {
     p.stop("no root element \"GameData\"");
     return false;
@@ -246,10 +261,11 @@ bool CommonDocument::Apply(const pugi::xml_node& root, Ad_Configs& cfg, const Ho
         std::string name = "mgImgLink" + std::to_string(n);
         pugi::xml_attribute a = mg.attribute(name.c_str());
         if (!a) continue;
-        if (CanFetch(a.value(), fromFileHost))
-          cfg.MgImgLinkList.push_back(a.value());
+        std::string link = Resolve(documentUrl, a.value());
+        if (CanFetch(link, fromFileHost))
+          cfg.MgImgLinkList.push_back(link);
         else
-          refused(name, a.value());
+          refused(name, link);
       }
       for (size_t k = 1; k <= cfg.MgImgLinkList.size(); ++k) {
         std::string name = "mgLinkto" + std::to_string(k);

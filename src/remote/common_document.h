@@ -28,8 +28,9 @@ class CommonDocument {
   };
 
   // True when every step was applied.
+  // `documentUrl` is where the document came from: links are read against it.
   static bool Apply(const pugi::xml_node& root, Ad_Configs& cfg, const Hooks& hooks,
-                    bool fromFileHost);
+                    const std::string& documentUrl);
 
   // A 32-bit decimal integer: an optional sign, digits, blanks (space, tab, CR, LF)
   // around it. Anything else, or a value that does not fit, is no int.
@@ -43,6 +44,9 @@ class CommonDocument {
   // are opened only when http, https or the store's scheme.
   static bool CanFetch(std::string_view url, bool fromFileHost);
   static bool CanOpen(std::string_view url);
+  // A link without a scheme is read against the document's address, as on a web page:
+  // "../pictures/a.png" next to "http://h/ads2018/x.xml" is "http://h/ads2018/../pictures/a.png".
+  static std::string Resolve(const std::string& documentUrl, const std::string& link);
 };
 
 }  // namespace rr

@@ -1,5 +1,6 @@
 #include "src/remote/menu_ad_page.h"
 
+#include "engine/core/scene_manager.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/raw_image.h"
 #include "src/ads/ad_manager.h"
@@ -12,12 +13,22 @@ using engine::Vector3;
 
 void MenuAdPage::Awake() {
   instance = this;
+  // The page outlives scene loads; a menu ad still waiting to show belongs to the old scene.
+  engine::Ref<MenuAdPage> self = this;
+  sceneLoadedSub_ = engine::SceneManager::AddSceneLoaded([self](const engine::SceneInfo&) {
+    if (self) self->CancelPending();
+  });
   TakePicture();
   gameObject()->SetActive(false);
 }
 
 void MenuAdPage::OnDestroy() {
+  if (sceneLoadedSub_ >= 0) engine::SceneManager::RemoveSceneLoaded(sceneLoadedSub_);
   if (instance.get() == this) instance = nullptr;
+}
+
+void MenuAdPage::CancelPending() {
+  CancelInvoke(&MenuAdPage::showMenuAd);
 }
 
 void MenuAdPage::TakePicture() {

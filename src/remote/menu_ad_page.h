@@ -30,6 +30,11 @@ class MenuAdPage : public engine::Component {
   void OnBtnClick(const std::string& name);
   // Puts the ad manager's menu-ad picture into MenuAdImg, when there is one.
   void TakePicture();
+  // Drops a menu ad that is scheduled and not shown yet.
+  void CancelPending();
+
+ private:
+  int sceneLoadedSub_ = -1;
 };
 
 }  // namespace rr

@@ -1,5 +1,8 @@
 #include "src/remote/promotion_document.h"
 
+#include <optional>
+
+#include "engine/net/network.h"
 #include "src/ads/ad_configs.h"
 #include "src/remote/common_document.h"
 
@@ -7,22 +10,27 @@ namespace rr {
 
 PromotionDocument::Downloads PromotionDocument::Read(
     const pugi::xml_node& root, const std::string& applicationId, bool landscape,
-    bool fromFileHost, Ad_Configs& cfg, const std::function<void(const std::string&)>& log) {
+    const std::string& documentUrl, Ad_Configs& cfg,
+    const std::function<void(const std::string&)>& log) {
+  const bool fromFileHost = engine::Network::isFileUrl(documentUrl);
   auto stop = [&](const std::string& why) {
     if (log) log("promotion document: " + why + "; no promotion pictures");
   };
-  // An attribute that is an address we may use, or none.
-  auto address = [&](const pugi::xml_node& e, const char* name, bool fetch) -> const char* {
+  // An attribute holding an address we may use (empty counts: nothing to show or open),
+  // or none when it is missing or refused.
+  auto address = [&](const pugi::xml_node& e, const char* name,
+                     bool fetch) -> std::optional<std::string> {
     pugi::xml_attribute a = e.attribute(name);
-    if (!a) return nullptr;
-    if (!*a.value()) return a.value();  // empty: no picture, nothing to open
-    bool usable = fetch ? CommonDocument::CanFetch(a.value(), fromFileHost)
-                        : CommonDocument::CanOpen(a.value());
-    if (usable) return a.value();
+    if (!a) return std::nullopt;
+    std::string url = fetch ? CommonDocument::Resolve(documentUrl, a.value()) : a.value();
+    if (url.empty()) return url;
+    bool usable =
+        fetch ? CommonDocument::CanFetch(url, fromFileHost) : CommonDocument::CanOpen(url);
+    if (usable) return url;
     if (log)
-      log(std::string("promotion document: \"") + name + "\" \"" + a.value() +
+      log(std::string("promotion document: \"") + name + "\" \"" + url +
           "\" refused: not an address we fetch or open");
-    return nullptr;
+    return std::nullopt;
   };
 
   Downloads d;
@@ -31,38 +39,39 @@ PromotionDocument::Downloads PromotionDocument::Read(
     return d;
   }
   // An identifier that is no XML name (empty, say) matches no element.
-  pugi::xml_node game = applicationId.empty() ? pugi::xml_node() : root.child(applicationId.c_str());
+  pugi::xml_node game =
+      applicationId.empty() ? pugi::xml_node() : root.child(applicationId.c_str());
   if (!game) game = root.child(landscape ? "Landscape" : "Portrait");
   if (!game) {
     stop("no element for \"" + applicationId + "\" nor \"" +
          (landscape ? "Landscape" : "Portrait") + "\"");
     return d;
   }
-  const char* mimg = address(game, "mimg", true);
+  std::optional<std::string> mimg = address(game, "mimg", true);
   if (!mimg) {
     stop("no usable \"mimg\"");
     return d;
   }
-  cfg.MenuAdImgLink = mimg;
-  const char* linkto = address(game, "linkto", false);
+  cfg.MenuAdImgLink = *mimg;
+  std::optional<std::string> linkto = address(game, "linkto", false);
   if (!linkto) {
     stop("no usable \"linkto\"");
     return d;
   }
-  cfg.MenuAdLinkTo = linkto;
+  cfg.MenuAdLinkTo = *linkto;
   if (game.attribute("Eimg")) {
-    const char* eimg = address(game, "Eimg", true);
+    std::optional<std::string> eimg = address(game, "Eimg", true);
     if (!eimg) {
       stop("no usable \"Eimg\"");
       return d;
     }
-    cfg.ExitAdImgLink = eimg;
-    const char* elinkto = address(game, "Elinkto", false);
+    cfg.ExitAdImgLink = *eimg;
+    std::optional<std::string> elinkto = address(game, "Elinkto", false);
     if (!elinkto) {
       stop("\"Eimg\" without a usable \"Elinkto\"");
       return d;
     }
-    cfg.ExitAdLinkTo = elinkto;
+    cfg.ExitAdLinkTo = *elinkto;
   }
   d.menuAd = !cfg.MenuAdImgLink.empty();
   d.exitAd = !cfg.ExitAdImgLink.empty();

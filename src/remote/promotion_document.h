@@ -18,7 +18,7 @@ class PromotionDocument {
     bool exitAd = false;
   };
   static Downloads Read(const pugi::xml_node& root, const std::string& applicationId,
-                        bool landscape, bool fromFileHost, Ad_Configs& cfg,
+                        bool landscape, const std::string& documentUrl, Ad_Configs& cfg,
                         const std::function<void(const std::string&)>& log);
 };
 

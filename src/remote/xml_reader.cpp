@@ -60,7 +60,7 @@ engine::Sequence XMLReader::LoadAllCommonXML() {
     co_return;
   }
   const std::string url = ads->AllCommonUrl;
-  commonFromFile_ = engine::Network::isFileUrl(url);
+  commonUrl_ = url;
   auto req = WebRequest::Get(url);
   co_await req;
   if (!req->ok()) {
@@ -103,8 +103,9 @@ void XMLReader::ReadAllCommonXmlData() {
   };
   hooks.log = [this](const std::string& line) { logLine(line); };
   if (pugi::xml_node mg = MainNode.child("moregames")) MoreGamesNode = mg;
-  IsXmlDataLoaded = CommonDocument::Apply(MainNode, ads->M_Ad_Configs, hooks, commonFromFile_);
-  if (IsXmlDataLoaded) logLine("ad configuration applied, version " + ads->M_Ad_Configs.CurrentVersion);
+  IsXmlDataLoaded = CommonDocument::Apply(MainNode, ads->M_Ad_Configs, hooks, commonUrl_);
+  if (IsXmlDataLoaded)
+    logLine("ad configuration applied, version " + ads->M_Ad_Configs.CurrentVersion);
 }
 
 engine::Sequence XMLReader::LoadMenuAdXML() {
@@ -119,7 +120,7 @@ engine::Sequence XMLReader::LoadMenuAdXML() {
     logLine("no promotion document for this publisher and category");
     co_return;
   }
-  promotionFromFile_ = engine::Network::isFileUrl(url);
+  promotionUrl_ = url;
   auto req = WebRequest::Get(url);
   co_await req;
   if (!req->ok()) {
@@ -135,7 +136,7 @@ void XMLReader::ReadMenuAdXmlData() {
   AdManager* ads = AdManager::instance.get();
   if (!ads) return;
   PromotionDocument::Downloads d = PromotionDocument::Read(
-      MainMenuAdNode, engine::Application::identifier, ads->b_IslandScape, promotionFromFile_,
+      MainMenuAdNode, engine::Application::identifier, ads->b_IslandScape, promotionUrl_,
       ads->M_Ad_Configs, [this](const std::string& line) { logLine(line); });
   if (d.menuAd) StartSequence(LoadMenuAd());
   if (d.exitAd) StartSequence(LoadExitAd());
@@ -213,7 +214,8 @@ int XMLReader::IsFoundMGLink(int Index) const {
 void XMLReader::OpenLink(const std::string& url) {
   if (url.empty()) return;
   if (!CommonDocument::CanOpen(url)) {
-    engine::Log::Warning("Promotion address \"", url, "\" refused: only http, https and store addresses open");
+    engine::Log::Warning("Promotion address \"", url,
+                         "\" refused: only http, https and store addresses open");
     return;
   }
   engine::Log::Info("opening ", url);

@@ -47,8 +47,8 @@ class XMLReader : public engine::Component {
 
   pugi::xml_document common_;
   pugi::xml_document promotion_;
-  bool commonFromFile_ = false;
-  bool promotionFromFile_ = false;
+  std::string commonUrl_;     // where each document came from: its links are read
+  std::string promotionUrl_;  // against it
   bool settled_ = false;
 };
 

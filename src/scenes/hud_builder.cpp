@@ -22,6 +22,7 @@
 #include "src/game/time_trial.h"
 #include "src/game/timer_handler.h"
 #include "src/game/touch_pedals.h"
+#include "src/scenes/promotion_pages.h"
 #include "src/scenes/sound_library.h"
 #include "src/ui/page_anim_handler.h"
 #include "src/ui/text_pulse.h"
@@ -417,6 +418,7 @@ struct Builder {
     popIn(button(c, "Btn_Home", "HOME", kBlue, kTop, {-180, -584}, {150, 70}, 24), 0.6f);
     popIn(button(c, "Btn_Retry", "LEVELS", kBlue, kTop, {-20, -584}, {150, 70}, 24), 0.65f);
     topBar(root->transform());
+    BuildMoreGamesCard(root, {1, 0.5f}, {-40, -20}, true);
     hud->mg_LC = root->GetComponent<PageAnimHandler>();
   }
 
@@ -433,6 +435,7 @@ struct Builder {
     popIn(button(c, "Btn_Home", "HOME", kBlue, kTop, {-110, -432}, {190, 66}, 24), 0.55f);
     popIn(button(c, "Btn_Retry", "LEVELS", kBlue, kTop, {110, -432}, {190, 66}, 24), 0.6f);
     topBar(root->transform());
+    BuildMoreGamesCard(root, {1, 0.5f}, {-40, -20}, true);
     hud->mg_LF = root->GetComponent<PageAnimHandler>();
   }
 

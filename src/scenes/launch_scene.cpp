@@ -10,10 +10,12 @@
 #include "src/ads/dont_destroy_on_load.h"
 #include "src/game/callbacks_controller.h"
 #include "src/menus/menu_widgets.h"
+#include "src/remote/xml_reader.h"
 #include "src/rewards/date_controller.h"
 #include "src/rewards/reward_offers.h"
 #include "src/scenes/framework_pop_ups.h"
 #include "src/scenes/platform_services.h"
+#include "src/scenes/promotion_pages.h"
 #include "src/scenes/reward_pages.h"
 
 namespace rr {
@@ -72,6 +74,8 @@ void BuildLaunchScene() {
   BuildRewardPages(*ads);
   AddPlatformServices(services);
   BuildFrameworkPopUps(ads);
+  services->AddComponent<XMLReader>();
+  BuildPromotionPages();
 }
 
 }  // namespace

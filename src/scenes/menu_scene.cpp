@@ -30,6 +30,7 @@
 #include "src/menus/menu_widgets.h"
 #include "src/menus/ui_handler.h"
 #include "src/rewards/rate_btn_handler.h"
+#include "src/scenes/promotion_pages.h"
 #include "src/scenes/sound_library.h"
 #include "src/services/facebook_controller.h"
 #include "src/ui/button_effects/button_high_light_script.h"
@@ -255,6 +256,7 @@ GameObject* BuildMainPage(GameObject* canvas, const MenuRefs& refs) {
   auto* more = MenuButton("Btn_MG", page, "MORE GAMES", {1, 0}, {-24, 24}, {220, 64},
                           Color::Hex(0x4b5d73), refs, 24);
   W::Animate(more, e_EffectType::Slide, 0.3f, e_SlideFrom::Down);
+  BuildMoreGamesCard(page, {1, 0.5f}, {-28, 40}, false);
 
   // The welcome gift waits on the main menu until it is collected.
   if (engine::PlayerPrefs::GetInt(MyGamePrefs::WelcomeBonus, 0) != 1) {
