@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/net/network.h"
 #include "engine/net/web_request.h"
+#include "engine/platform/settings.h"
 #include "engine/render/sprite.h"
 #include "src/ads/ad_log.h"
 #include "src/ads/ad_manager.h"
@@ -29,6 +30,11 @@ void XMLReader::OnDestroy() {
 void XMLReader::Start() {
   IsXmlDataLoaded = false;
   settled_ = false;
+  if (engine::Settings::defined(kEnabledSetting) && !engine::Settings::getBool(kEnabledSetting)) {
+    logLine("remote documents switched off: the built-in ad configuration stays");
+    settle(false);
+    return;
+  }
   if (AdManager::instance)
     AdManager::instance->remoteConfigState = AdManager::RemoteConfigState::Pending;
   StartSequence(LoadAllCommonXML());

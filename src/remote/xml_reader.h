@@ -41,6 +41,9 @@ class XMLReader : public engine::Component {
   // Opens an address named by a document, when it is one we open (http, https, store).
   static void OpenLink(const std::string& url);
 
+  // Setting: false keeps the built-in configuration and fetches nothing at all.
+  static constexpr const char* kEnabledSetting = "remote.enabled";
+
  private:
   void settle(bool loaded);
   void logLine(const std::string& line) const;

@@ -34,7 +34,9 @@ void DefineGameSettings() {
   Settings::define("ads.unit.appOpen", "harborlane-7310/2004");
   Settings::define("ads.testMode", false);
   Settings::define("ads.testDevices", std::vector<std::string>{});
-  // Hosts of the remote documents; empty: the samples in assets/remote.
+  // The remote documents: whether to fetch them at all, and their hosts (empty: the
+  // samples in assets/remote).
+  Settings::define("remote.enabled", true);
   Settings::define("remote.configHost", "");
   Settings::define("remote.promotionHost.Harborlane", "");
   Settings::define("remote.promotionHost.Quillstone", "");

@@ -12,6 +12,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/platform/settings.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/screen.h"
 #include "engine/ui/button.h"
@@ -21,6 +22,7 @@
 #include "src/game/my_game_prefs.h"
 #include "src/game/sound_manager.h"
 #include "src/menus/loading_manager.h"
+#include "src/remote/xml_reader.h"
 #include "src/scenes/garage_scene.h"
 #include "src/scenes/launch_scene.h"
 #include "src/scenes/loading_scene.h"
@@ -42,6 +44,8 @@ class MenusTest : public ::testing::Test {
     engine::Application::assetsPath = std::filesystem::path(RR_SOURCE_DIR) / "assets";
     rr::MyGamePrefs::mi_UIPageEnableID = 1;
     rr::LoadingManager::SceneName.clear();
+    // The menus play on the built-in ad configuration: no remote documents, no menu ad.
+    engine::Settings::define(rr::XMLReader::kEnabledSetting, false);
   }
   void TearDown() override {
     engine::World::Reset();
