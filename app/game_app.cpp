@@ -14,6 +14,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
+#include "engine/net/network.h"
 #include "engine/platform/analytics_service.h"
 #include "engine/platform/settings.h"
 #include "engine/platform/social_service.h"
@@ -49,6 +50,7 @@ int GameApp::Setup(const Options& opt) {
   DefineGameSettings();
   Settings::loadDefault(opt.settingsFile);  // errors are logged; defaults stay in force
   ApplyGameSettings();
+  if (opt.offline) engine::Network::offline = true;
   Log::setDebugEnabled(Settings::getBool("debugLog"));
 
   std::filesystem::path dataDir =

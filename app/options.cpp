@@ -37,6 +37,8 @@ const std::vector<Option>& optionTable() {
        [](Options& o, const std::string&) { return o.version = true; }},
       {"--headless", nullptr, "run without a window or sound device",
        [](Options& o, const std::string&) { return o.headless = true; }},
+      {"--offline", nullptr, "behave as a device without network (no downloads, no remote config)",
+       [](Options& o, const std::string&) { return o.offline = true; }},
       {"--seconds", "T", "headless: stop after T seconds of game time (default 5)",
        [](Options& o, const std::string& v) {
          float f;

@@ -8,6 +8,7 @@ struct Options {
   bool help = false;
   bool version = false;
   bool headless = false;
+  bool offline = false;  // behave as a device without network
   std::optional<float> seconds;
   std::optional<int> frames;
   std::string dataDir;

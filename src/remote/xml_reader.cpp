@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/net/network.h"
 #include "engine/net/web_request.h"
+#include "engine/platform/address_opener.h"
 #include "engine/platform/settings.h"
 #include "engine/render/sprite.h"
 #include "src/ads/ad_log.h"
@@ -218,13 +219,8 @@ int XMLReader::IsFoundMGLink(int Index) const {
 }
 
 void XMLReader::OpenLink(const std::string& url) {
-  if (url.empty()) return;
-  if (!CommonDocument::CanOpen(url)) {
-    engine::Log::Warning("Promotion address \"", url,
-                         "\" refused: only http, https and store addresses open");
-    return;
-  }
-  engine::Log::Info("opening ", url);
+  // The opener refuses anything but http, https and store addresses, with a log line.
+  if (!url.empty()) engine::AddressOpener::Open(url);
 }
 
 }  // namespace rr

@@ -38,7 +38,7 @@ class XMLReader : public engine::Component {
   // then.
   bool IsSettled() const { return settled_; }
 
-  // Opens an address named by a document, when it is one we open (http, https, store).
+  // Opens an address named by a document: only http, https and store addresses open.
   static void OpenLink(const std::string& url);
 
   // Setting: false keeps the built-in configuration and fetches nothing at all.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/application.h"
+#include "engine/net/network.h"
 #include "engine/platform/address_opener.h"
 #include "engine/platform/analytics_service.h"
 #include "engine/platform/desktop_ad_network.h"
@@ -37,6 +38,7 @@ void DefineGameSettings() {
   // The remote documents: whether to fetch them at all, and their hosts (empty: the
   // samples in assets/remote).
   Settings::define("remote.enabled", true);
+  Settings::define("network.offline", false);
   Settings::define("remote.configHost", "");
   Settings::define("remote.promotionHost.Harborlane", "");
   Settings::define("remote.promotionHost.Quillstone", "");
@@ -65,6 +67,7 @@ void DefineGameSettings() {
 void ApplyGameSettings() {
   engine::Application::productName = Settings::getString("productName");
   engine::Application::identifier = Settings::getString("applicationIdentifier");
+  engine::Network::offline = Settings::getBool("network.offline");
   NativeShareHandler::storeHost = Settings::getString("store.webHost");
   auto& analytics = engine::AnalyticsService::config();
   analytics.enabled = Settings::getBool("analytics.enabled");
