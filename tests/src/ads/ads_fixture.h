@@ -40,6 +40,8 @@ class AdsTest : public ::testing::Test {
     engine::Settings::setFloat("ads.latency", 0.05f);
     engine::Settings::setString("ads.viewer", "player");
     engine::Settings::setBool("ads.lockstep", true);
+    // The built-in ad configuration: the remote documents would override what a case sets.
+    engine::Settings::setBool("remote.enabled", false);
     engine::SceneManager::clearRegistry();
     engine::World::Reset();  // the network too, with the settings above
     dir_ = std::filesystem::temp_directory_path() /
