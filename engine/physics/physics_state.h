@@ -161,7 +161,11 @@ struct BodyState {
   bool registered = false;
   bool inWorld = false;
   bool massDirty = true;
-  bool moved = false;  // MovePosition / MoveRotation since the last step
+  // MovePosition / MoveRotation since the last step: the last of each is applied at the
+  // start of the next step.
+  bool movePosition = false, moveRotation = false;
+  btVector3 targetPosition{0, 0, 0};
+  btQuaternion targetRotation = btQuaternion::getIdentity();
 
   // Body object frame (the object's pose) from the centre-of-mass frame Bullet keeps.
   btTransform objectFrame() const {

@@ -401,6 +401,7 @@ struct PhysicsWorld::Impl {
     bs.written = obj;
     bs.builtScale = t->lossyScale();
     bs.stamp = chainStamp(t, nullptr);
+    bs.movePosition = bs.moveRotation = false;
     applyMass(bs);
     if (!r->isKinematic_) {
       bs.rb->setLinearVelocity(toBt(r->velocity_) * linearFactor(*r));
@@ -726,6 +727,22 @@ struct PhysicsWorld::Impl {
     placeTriggers(bs);
   }
 
+  void applyMove(BodyState& bs) {
+    if (!bs.movePosition && !bs.moveRotation) return;
+    btTransform obj = bs.objectFrame();
+    if (bs.movePosition) obj.setOrigin(bs.targetPosition);
+    if (bs.moveRotation) obj.setRotation(bs.targetRotation);
+    bs.movePosition = bs.moveRotation = false;
+    btTransform com = bs.comFrame(obj);
+    bs.rb->setWorldTransform(com);
+    // A kinematic body keeps where it was as the start of its sweep, so Bullet gives it
+    // the velocity that carries it there and it pushes what is in the way.
+    if (!bs.owner->isKinematic_) bs.rb->setInterpolationWorldTransform(com);
+    bs.rb->activate(true);
+    world->updateSingleAabb(bs.rb.get());
+    placeTriggers(bs);
+  }
+
   // Parts on child objects that moved relative to their body.
   void refreshParts(BodyState& bs) {
     Transform* bt = bs.owner->transform();
@@ -785,10 +802,7 @@ struct PhysicsWorld::Impl {
       BodyState& bs = st(r);
       if (!bs.inWorld) continue;
       if (chainStamp(r->transform(), nullptr) != bs.stamp) teleport(bs);
-      if (bs.moved) {
-        bs.moved = false;
-        placeTriggers(bs);
-      }
+      applyMove(bs);
       refreshParts(bs);
       Vector3 com = desiredCom(*r, bs);
       if (com != bs.appliedCom) {
@@ -1231,12 +1245,6 @@ void PhysicsWorld::bodySettingsChanged(Rigidbody* rb, bool structural) {
   bs.rb->activate(true);
 }
 
-void PhysicsWorld::bodyMoved(Rigidbody* rb) {
-  // Bullet refreshes an active body's bounds in its step; queries before that catch up
-  // in prepareQueries.
-  if (rb->state_->inWorld) rb->state_->moved = true;
-}
-
 void PhysicsWorld::prepareQueries() {
   if (!impl_->world) return;
   impl_->flush();
@@ -1245,11 +1253,6 @@ void PhysicsWorld::prepareQueries() {
     BodyState& bs = *r->state_;
     if (!bs.inWorld) continue;
     if (chainStamp(r->transform(), nullptr) != bs.stamp) impl_->teleport(bs);
-    if (bs.moved) {
-      bs.moved = false;
-      impl_->world->updateSingleAabb(bs.rb.get());
-      impl_->placeTriggers(bs);
-    }
   }
   for (size_t i = 0; i < impl_->statics.size(); ++i)
     if (chainStamp(impl_->statics[i].transform, nullptr) != impl_->statics[i].stamp)

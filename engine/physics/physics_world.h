@@ -14,9 +14,10 @@ class WheelCollider;
 struct RaycastHit;
 
 // The physics module: one Bullet world for the loaded scene, created when the first
-// physics component is enabled. Each fixed step it moves bodies that game code placed,
-// runs the wheels, steps Bullet once by exactly the step length, writes the bodies'
-// poses back to their Transforms and then sends trigger and contact messages.
+// physics component is enabled. Each fixed step it moves bodies that game code placed
+// or moved (MovePosition / MoveRotation), runs the wheels, steps Bullet once by exactly
+// the step length, writes the bodies' poses back to their Transforms and then sends
+// trigger and contact messages.
 class PhysicsWorld : public EngineModule {
  public:
   // Registers the module with the World the first time a component needs it.
@@ -53,7 +54,6 @@ class PhysicsWorld : public EngineModule {
   void rebuild(Collider* c);  // its shape or trigger flag changed
   void bodySettingsChanged(Rigidbody* rb, bool structural);
   void prepareQueries();
-  void bodyMoved(Rigidbody* rb);  // MovePosition / MoveRotation
   bool raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
                bool hitTriggers, RaycastHit* closest, std::vector<RaycastHit>* all);
 

@@ -212,14 +212,8 @@ void Rigidbody::MovePosition(Vector3 p) {
     transform()->setPosition(p);
     return;
   }
-  BodyState& bs = *state_;
-  btTransform obj = bs.objectFrame();
-  obj.setOrigin(toBt(p));
-  btTransform com = bs.comFrame(obj);
-  bs.rb->setWorldTransform(com);
-  if (!isKinematic_) bs.rb->setInterpolationWorldTransform(com);
-  bs.rb->activate(true);
-  PhysicsWorld::get().bodyMoved(this);
+  state_->movePosition = true;
+  state_->targetPosition = toBt(p);
 }
 
 void Rigidbody::MoveRotation(Quaternion q) {
@@ -232,14 +226,8 @@ void Rigidbody::MoveRotation(Quaternion q) {
     transform()->setRotation(q);
     return;
   }
-  BodyState& bs = *state_;
-  btTransform obj = bs.objectFrame();
-  obj.setRotation(toBt(q));
-  btTransform com = bs.comFrame(obj);
-  bs.rb->setWorldTransform(com);
-  if (!isKinematic_) bs.rb->setInterpolationWorldTransform(com);
-  bs.rb->activate(true);
-  PhysicsWorld::get().bodyMoved(this);
+  state_->moveRotation = true;
+  state_->targetRotation = toBt(q);
 }
 
 void Rigidbody::AddForce(Vector3 f, ForceMode mode) {

@@ -86,8 +86,10 @@ class Rigidbody : public Component {
 
   Vector3 position() const;
   Quaternion rotation() const;
-  // Kinematic bodies travel there during the next step (pushing what they meet);
-  // dynamic bodies are placed there at once and keep their velocity.
+  // Take effect at the next physics step, however many frames come before it: the last
+  // call wins, and position() and rotation() show the pose of the last step until then.
+  // Kinematic bodies travel there during that step (pushing what they meet); dynamic
+  // bodies are placed there and keep their velocity.
   void MovePosition(Vector3 position);
   void MoveRotation(Quaternion rotation);
 

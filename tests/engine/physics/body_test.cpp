@@ -191,6 +191,34 @@ TEST_F(PhysicsTest, SettingTheTransformTeleportsTheBody) {
   EXPECT_NEAR(rb->transform()->eulerAngles().y, 45.0f, 1e-3f);
 }
 
+// Game code that turns a body relative to its pose every frame must turn it once per
+// step, whatever the frame rate: moves wait for the step, the last one wins, and reads
+// in between see the pose of the last step.
+TEST_F(PhysicsTest, MovesBetweenStepsWaitForTheStepAndTheLastOneWins) {
+  Physics::gravity = Vector3::zero();
+  Rigidbody* rb = ball("turner", {0, 0, 0});
+  steps(1);
+  const int before = stepCount();
+  for (int frame = 0; frame < 4; ++frame) {
+    EXPECT_NEAR(rb->rotation().eulerAngles().y, 0.0f, 1e-3f) << "frame " << frame;
+    EXPECT_EQ(rb->position(), Vector3::zero()) << "frame " << frame;
+    rb->MoveRotation(rb->rotation() * Quaternion::Euler(0, 10, 0));
+    rb->MovePosition(rb->position() + Vector3(0, 0, 1));
+    MainLoop::Frame(0.001f);
+  }
+  ASSERT_EQ(stepCount(), before) << "four short frames, no step yet";
+  steps(1);
+  EXPECT_NEAR(rb->rotation().eulerAngles().y, 10.0f, 1e-3f);
+  EXPECT_NEAR(rb->transform()->eulerAngles().y, 10.0f, 1e-3f);
+  EXPECT_NEAR(rb->transform()->position().z, 1.0f, 1e-4f);
+  EXPECT_NEAR(rb->velocity().magnitude(), 0.0f, 1e-5f) << "a dynamic body is placed, not flung";
+
+  rb->MovePosition({5, 0, 0});
+  rb->MovePosition({0, 3, 0});
+  steps(1);
+  EXPECT_LT((rb->transform()->position() - Vector3(0, 3, 0)).magnitude(), 1e-4f);
+}
+
 TEST_F(PhysicsTest, KinematicBodyFollowsMovePositionAndPushesOthers) {
   box("ground", {0, -0.5f, 0}, {40, 1, 40});
   Rigidbody* crate = box("crate", {0, 0.5f, 0}, {1, 1, 1})->AddComponent<Rigidbody>();
