@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/game_app.h"
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -34,7 +35,6 @@ namespace rr {
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 // Faster than this the first bike turns too lazily to be sure of the next ring.
 constexpr float kTopSpeed = 12.0f;
 constexpr float kFullThrottleSpeed = 17.0f;
@@ -178,11 +178,13 @@ RideResult RideLevel(int level, int bike) {
     return res;
   }
   MainLoop::Frame(0.0f);
-  MainLoop::Frame(kFrame);
-  RideResult ridden = RideCurrentLevel([] {
-    MainLoop::Frame(kFrame);
-    return true;
-  });
+  // Through the app's frame: a window shows the ride (and keeps its events and swaps
+  // flowing), and --frame-rate sets the frame time.
+  if (!GameApp::Frame()) {
+    res.reason = "the game ended";
+    return res;
+  }
+  RideResult ridden = RideCurrentLevel([] { return GameApp::Frame(); });
   ridden.bike = bike;
   if (ridden.level == 0) ridden.level = level;
   return ridden;
@@ -267,18 +269,25 @@ RideResult RideCurrentLevel(const std::function<bool()>& frame, const std::funct
     if ((v > wanted + 1.0f && std::fabs(err) < 6.0f) ||
         (v > wanted + 2.0f && std::fabs(err) > 45.0f))
       throttle = -1.0f;
+    // Heading for a point beside a blocker and not pointing at it yet: that turn is
+    // tighter than a ring's. Roll (a closed throttle would stop the steering) until the
+    // bike points there.
+    GameObject* ring = cp->mg_NextCheckpoint.get();
+    bool swerving = ring && (aim - Flat(ring->transform()->position())).sqrMagnitude() > 0.01f;
+    if (swerving && std::fabs(err) > 15.0f && v > 8.0f) throttle = std::min(throttle, 0.03f);
     // Circling an aim point inside the turning circle: straighten out and come again.
-    circling = std::fabs(err) > 100.0f ? circling + kFrame : 0.0f;
+    const float dt = Time::deltaTime;
+    circling = std::fabs(err) > 100.0f ? circling + dt : 0.0f;
     if (circling > 3.0f) straightFor = 1.2f, circling = 0.0f;
     if (straightFor > 0.0f) {
-      straightFor -= kFrame;
+      straightFor -= dt;
       steer = 0.0f;
       throttle = 0.6f;
     }
-    slowFor = (v < 1.0f && clock > 2.0f) ? slowFor + kFrame : 0.0f;
+    slowFor = (v < 1.0f && clock > 2.0f) ? slowFor + dt : 0.0f;
     if (slowFor > 2.0f && reverseFor <= 0.0f) reverseFor = 1.2f;
     if (reverseFor > 0.0f) {
-      reverseFor -= kFrame;
+      reverseFor -= dt;
       throttle = -1.0f;
       steer = -steer;
     }

@@ -90,6 +90,7 @@ int GameApp::Setup(const Options& opt) {
     w.vsync = Settings::getBool("window.vsync");
     w.title = Application::productName;
     app.windowed = Window::Open(w);
+    Window::setMaxFps(opt.maxFps.value_or(Settings::getInt("max_fps")));
   }
   Application::isHeadless = !app.windowed;
   if (app.windowed) {
@@ -105,10 +106,15 @@ int GameApp::Setup(const Options& opt) {
   return 0;
 }
 
+float GameApp::fixedFrameTime() {
+  if (app.opt.frameRate > 0.0f) return 1.0f / app.opt.frameRate;
+  return app.windowed ? 0.0f : 1.0f / 60.0f;
+}
+
 bool GameApp::Frame() {
   if (Application::quitRequested()) return false;
   if (!app.windowed) {
-    MainLoop::Frame(1.0f / 60.0f);
+    MainLoop::Frame(fixedFrameTime());
     return !Application::quitRequested();
   }
   if (!Window::PollEvents()) return false;
@@ -116,6 +122,7 @@ bool GameApp::Frame() {
   auto now = std::chrono::steady_clock::now();
   float dt = std::chrono::duration<float>(now - app.last).count();
   app.last = now;
+  if (float fixed = fixedFrameTime(); fixed > 0.0f) dt = fixed;
   MainLoop::Frame(dt);
   Window::Present();
   return !Application::quitRequested();

@@ -16,9 +16,12 @@ class GameApp {
 
   static bool windowed();
   // One frame: window events, engine frame, present. Headless frames take the fixed
-  // frame time; windowed ones the real elapsed time. False once the player closed
-  // the window or the game quit.
+  // frame time; windowed ones the real elapsed time unless --frame-rate fixes it. False once the
+  // player closed the window or the game quit.
   static bool Frame();
+  // The frame time every frame takes: 1/N s with --frame-rate N, else 1/60 s headless;
+  // 0 when a window runs on the real elapsed time.
+  static float fixedFrameTime();
   // Frames until `done` says so or the game ends; false when the game ended first.
   static bool RunUntil(const std::function<bool()>& done);
   static const Options& options();

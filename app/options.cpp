@@ -100,6 +100,25 @@ const std::vector<Option>& optionTable() {
        }},
       {"--list-reminders", nullptr, "print the pending reminder notifications and exit",
        [](Options& o, const std::string&) { return o.listReminders = true; }},
+      {"--frame-rate", "N",
+       "frames of 1/N s with physics steps accumulated as a display at N Hz would (default 60 "
+       "headless, the real frame time in a window)",
+       [](Options& o, const std::string& v) {
+         return toFloat(v, o.frameRate) && o.frameRate >= 1.0f && o.frameRate <= 10000.0f;
+       }},
+      {"--max-fps", "N",
+       "windowed: at most N frames per second (0 automatic: vsync, or the display's rate "
+       "where vsync is not honoured; off: no limit)",
+       [](Options& o, const std::string& v) {
+         int n;
+         if (v == "off") {
+           o.maxFps = -1;
+           return true;
+         }
+         if (!toInt(v, n)) return false;
+         o.maxFps = n;
+         return true;
+       }},
       {"--script", "FILE", "play the game from an automation script (- for standard input)",
        [](Options& o, const std::string& v) {
          o.script = v;

@@ -26,6 +26,8 @@ struct Options {
   int editLevel = 0;   // level authoring mode for level N
   std::string script;  // automation script file, "-" for standard input
   bool listReminders = false;
+  float frameRate = 0;        // simulated display rate: frames of 1/frameRate s (0: 60 headless)
+  std::optional<int> maxFps;  // windowed: 0 automatic, < 0 no limit, else frames per second
 };
 
 // Parses the command line; on a bad option returns nullopt and fills error.
