@@ -355,9 +355,10 @@ void Renderer::buildParticles(const Camera& cam, CameraPass& pass, DrawList& out
 }
 
 void Renderer::buildFpsOverlay(DrawList& out) {
-  char buf[64];
+  char buf[96];
   float fps = Window::fps();
-  std::snprintf(buf, sizeof buf, "%.0f FPS  %.1f ms", fps, fps > 0 ? 1000.0f / fps : 0.0f);
+  std::snprintf(buf, sizeof buf, "%.0f FPS  %.1f ms  %s", fps, fps > 0 ? 1000.0f / fps : 0.0f,
+                Window::frameLimitText().c_str());
   const std::shared_ptr<Font>& font = Font::Default(true);
   const float size = 16.0f;
   std::u32string text = DecodeUtf8(buf);

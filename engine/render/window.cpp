@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/render/gl_backend.h"
@@ -35,11 +36,30 @@ struct WindowState {
   std::chrono::steady_clock::time_point fpsStart = std::chrono::steady_clock::now();
   int fpsFrames = 0;
   float fps = 0.0f;
+  // Frame limiter.
+  int maxFps = 0;
+  bool vsyncAsked = false;  // by the settings
+  bool vsync = false;       // asked of the driver (not with "no limit")
+  int vsyncVerdict = 0;     // automatic mode: 0 not known yet, 1 honoured so far, -1 not
+  int watched = 0;          // frames timed while watching
+  double watchedSeconds = 0;
+  std::chrono::steady_clock::time_point lastPresent{}, deadline{};
 };
 
 WindowState& st() {
   static WindowState s;
   return s;
+}
+
+// Vsync as the settings ask, except under "no limit"; automatic mode watches it again.
+void applySwapInterval() {
+  WindowState& s = st();
+  if (!s.context) return;
+  s.vsync = s.vsyncAsked && s.maxFps >= 0 && SDL_GL_SetSwapInterval(1) == 0;
+  if (!s.vsync) SDL_GL_SetSwapInterval(0);
+  s.vsyncVerdict = 0;
+  s.watched = 0;
+  s.watchedSeconds = 0;
 }
 
 void refreshSize() {
@@ -115,7 +135,9 @@ bool Window::Open(const WindowOptions& o) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
-  SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
+  s.vsyncAsked = o.vsync;
+  applySwapInterval();
+  s.lastPresent = s.deadline = {};
   s.fullScreen = o.fullscreen;
   Screen::onFullScreenChanged(o.fullscreen);
   refreshSize();
@@ -177,13 +199,82 @@ void Window::Draw(const DrawList& list) {
   s.drawnSincepresent = true;
 }
 
+namespace {
+
+float displayRate() {
+  WindowState& s = st();
+  SDL_DisplayMode mode;
+  int display = s.window ? SDL_GetWindowDisplayIndex(s.window) : 0;
+  if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0)
+    return static_cast<float>(mode.refresh_rate);
+  return 60.0f;
+}
+
+// Automatic mode asks for vsync and keeps timing the frames: drivers that accept the
+// swap interval but do not wait for the display (software GL, some compositors) show up
+// as frames far faster than the display's rate, perhaps only once loading is over.
+void watchVsync(std::chrono::steady_clock::time_point now) {
+  WindowState& s = st();
+  if (s.vsyncVerdict < 0) return;
+  if (!s.vsync) {
+    s.vsyncVerdict = -1;
+    return;
+  }
+  constexpr int kWatch = 30;
+  if (s.lastPresent.time_since_epoch().count() == 0) return;
+  s.watchedSeconds += std::chrono::duration<double>(now - s.lastPresent).count();
+  if (++s.watched < kWatch) return;
+  double mean = s.watchedSeconds / kWatch;
+  s.watched = 0;
+  s.watchedSeconds = 0;
+  if (mean > 0.75 / displayRate()) {
+    s.vsyncVerdict = 1;
+    return;
+  }
+  s.vsyncVerdict = -1;
+  Log::Info("vsync is not honoured here: frames held to ", displayRate(), " per second");
+}
+
+}  // namespace
+
+float Window::frameLimit() {
+  WindowState& s = st();
+  if (s.maxFps > 0) return static_cast<float>(s.maxFps);
+  if (s.maxFps < 0 || s.vsyncVerdict >= 0) return 0.0f;
+  return displayRate();
+}
+
+std::string Window::frameLimitText() {
+  WindowState& s = st();
+  if (float limit = frameLimit(); limit > 0.0f)
+    return "limit " + std::to_string(static_cast<int>(limit + 0.5f));
+  if (s.maxFps == 0 && s.vsync) return "vsync";
+  return "no limit";
+}
+
+void Window::setMaxFps(int limit) {
+  st().maxFps = limit;
+  applySwapInterval();
+}
+
 void Window::Present() {
   WindowState& s = st();
   if (!s.window) return;
+  using clock = std::chrono::steady_clock;
+  if (float limit = frameLimit(); limit > 0.0f) {
+    // Even steps from one deadline to the next; a frame that ran late starts afresh.
+    auto period =
+        std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / limit));
+    auto start = clock::now();
+    s.deadline = s.deadline + period < start - period ? start : s.deadline + period;
+    if (s.deadline > start) std::this_thread::sleep_until(s.deadline);
+  }
   SDL_GL_SwapWindow(s.window);
   s.drawnSincepresent = false;
   ++s.fpsFrames;
-  auto now = std::chrono::steady_clock::now();
+  auto now = clock::now();
+  if (s.maxFps == 0) watchVsync(now);
+  s.lastPresent = now;
   float dt = std::chrono::duration<float>(now - s.fpsStart).count();
   if (dt >= 0.5f) {
     s.fps = s.fpsFrames / dt;
@@ -252,7 +343,8 @@ bool Window::fullScreen() {
 }
 
 void Window::setVSync(bool on) {
-  if (isOpen()) SDL_GL_SetSwapInterval(on ? 1 : 0);
+  st().vsyncAsked = on;
+  applySwapInterval();
 }
 
 void Window::setTitle(const std::string& title) {

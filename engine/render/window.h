@@ -62,6 +62,15 @@ class Window {
   // Frames per second over the last half second of presented frames.
   static float fps();
 
+  // Frame limiter. 0: automatic (vsync where the driver honours it, else the display's
+  // refresh rate); below 0: no limit; above 0: at most that many frames per second.
+  // Present() waits out the rest of a frame that came too early.
+  static void setMaxFps(int limit);
+  // Frames per second Present() holds to now; 0 when it does not wait (vsync or no limit).
+  static float frameLimit();
+  // The limit as the frame-rate display shows it: "limit 60", "vsync", "no limit".
+  static std::string frameLimitText();
+
   // Used by the Renderer.
   static void Draw(const DrawList& list);
 };

@@ -25,6 +25,9 @@ void DefineGameSettings() {
   Settings::define("window.height", 720);
   Settings::define("window.fullScreen", false);
   Settings::define("window.vsync", true);
+  // Frames per second at most: 0 the display's rate unless vsync holds the frames to it,
+  // below 0 no limit.
+  Settings::define("max_fps", 0);
   Settings::define("debugLog", false);
   engine::DesktopAdNetwork::DefineSettings();
   engine::AddressOpener::DefineSettings();
