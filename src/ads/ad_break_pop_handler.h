@@ -13,6 +13,7 @@ class AdBreakPopHandler : public engine::Component {
   bool IsOpened = false;
 
   void Awake() override;
+  void OnDestroy() override;
 
   void Open();
   void Close();

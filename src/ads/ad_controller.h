@@ -92,6 +92,8 @@ class AdController : public engine::Component {
   // The rewarded video on screen or last shown: what it has notified so far.
   bool shownVideoEarned() const { return shown_.earned; }
   bool shownVideoClosed() const { return shown_.closed; }
+  // A rewarded video covers the screen.
+  bool rewardedOnScreen() const { return shownRewarded_ && !shown_.closed; }
 
  private:
   enum class Kind {

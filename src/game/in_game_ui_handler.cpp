@@ -350,6 +350,8 @@ void InGameUIHandler::OnDoubleRewardVideo(bool rewarded) {
   levelCountUp_.stop();
   IncScore(2 * full);
   CallbacksController::AddToBalance(full);
+  totalCountUp_.stop();
+  IncTotalScore(PlayerPrefs::GetInt(MyGamePrefs::TotalCoins, 0));
   Update_CashText();
   logEvent("WatchVideo_DbleRew_LC");
 }

@@ -59,14 +59,20 @@ void BuildLaunchScene() {
   engine::Text* percent = W::Label("LoadingTxt", canvas, "Loading 0%", 30, S::kGold, {0.5f, 0.5f},
                                    {0, -80}, {480, 44}, true);
 
+  AdManager* ads = BuildFrameworkServices();
+  ads->Loading = canvas;
+  ads->LoadingTxt = percent;
+}
+
+}  // namespace
+
+AdManager* BuildFrameworkServices() {
   // The framework's services, alive for the whole run.
   GameObject* services = GameObject::Create("FrameworkServices");
   services->AddComponent<DontDestroyOnLoad>();
   auto* ads = services->AddComponent<AdManager>();
   ApplyIdentity(ads);
   ads->M_Ad_Configs.Load(Ad_Configs::DefaultFile());
-  ads->Loading = canvas;
-  ads->LoadingTxt = percent;
   ApplyAdUnits(services->AddComponent<AdController>());
   services->AddComponent<CallbacksController>();
   services->AddComponent<DateController>();
@@ -76,9 +82,8 @@ void BuildLaunchScene() {
   BuildFrameworkPopUps(ads);
   services->AddComponent<XMLReader>();
   BuildPromotionPages();
+  return ads;
 }
-
-}  // namespace
 
 void RegisterLaunchScene() {
   engine::SceneManager::Register("Launch", 0, BuildLaunchScene);

@@ -8,18 +8,15 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "src/ads/ad_controller.h"
 #include "src/ads/ad_manager.h"
-#include "src/ads/dont_destroy_on_load.h"
 #include "src/ads/in_game_sample.h"
 #include "src/ads/level_complete_sample.h"
 #include "src/ads/level_fail_sample.h"
 #include "src/ads/level_selection_sample.h"
 #include "src/ads/menu_sample.h"
 #include "src/ads/upgrade_sample.h"
-#include "src/game/callbacks_controller.h"
 #include "src/menus/menu_widgets.h"
-#include "src/scenes/framework_pop_ups.h"
+#include "src/scenes/launch_scene.h"
 #include "src/ui/ui_icons.h"
 
 namespace rr {
@@ -43,14 +40,7 @@ constexpr int kFirstSampleIndex = 20;
 // along; after the first scene it finds them already there. Outside the first scene the
 // manager answers reports and runs no launch flow.
 void EnsureServices() {
-  if (AdManager::instance) return;
-  GameObject* services = GameObject::Create("FrameworkServices");
-  services->AddComponent<DontDestroyOnLoad>();
-  auto* ads = services->AddComponent<AdManager>();
-  ads->M_Ad_Configs.Load(Ad_Configs::DefaultFile());
-  services->AddComponent<AdController>();
-  services->AddComponent<CallbacksController>();
-  BuildFrameworkPopUps(ads);
+  if (!AdManager::instance) BuildFrameworkServices();
 }
 
 // Calls into a page that may be gone by the time the button is pressed.

@@ -301,7 +301,7 @@ TEST_F(HudSceneTest, DoubleRewardDuringTheCountUpPaysTheWholeRewardAndStopsCount
   EXPECT_EQ(CoinsStored(), 840);
   Run(2.0f);
   EXPECT_EQ(hud->Text_LevelReward->text, "840") << "the count-up does not overwrite it";
-  EXPECT_EQ(hud->Text_TotalReward->text, "420");
+  EXPECT_EQ(hud->Text_TotalReward->text, "840") << "the total shows the doubled balance";
 }
 
 TEST_F(HudSceneTest, RewardAndDoubleRewardStopAtTheLargestBalanceInsteadOfWrapping) {

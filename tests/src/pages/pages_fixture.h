@@ -14,6 +14,7 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/platform/address_opener.h"
+#include "engine/platform/desktop_ad_network.h"
 #include "engine/platform/settings.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/screen.h"
@@ -28,6 +29,7 @@
 #include "src/game/my_game_prefs.h"
 #include "src/scenes/framework_pop_ups.h"
 #include "src/services/game_settings.h"
+#include "src/ui/toast_handler.h"
 
 namespace rr::testing {
 
@@ -36,6 +38,13 @@ class PagesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Log::setEcho(false);
+    engine::Application::isHeadless = true;
+    // The desktop ad network with a quick fill; the test plays the viewer.
+    engine::Settings::clear();
+    DefineGameSettings();
+    engine::Settings::setFloat("ads.latency", 0.05f);
+    engine::Settings::setString("ads.viewer", "player");
+    engine::Settings::setBool("ads.lockstep", true);
     engine::World::Reset();
     engine::SceneManager::clearRegistry();
     dir_ = std::filesystem::temp_directory_path() /
@@ -45,12 +54,13 @@ class PagesTest : public ::testing::Test {
     ASSERT_TRUE(engine::PlayerPrefs::Open(dir_));
     engine::Application::assetsPath = std::filesystem::path(RR_SOURCE_DIR) / "assets";
     engine::Time::timeScale = 1.0f;
-    DefineGameSettings();
     engine::AddressOpener::reset();
   }
   void TearDown() override {
     engine::World::Reset();
     engine::SceneManager::clearRegistry();
+    engine::Settings::clear();
+    net().applySettings();
     engine::PlayerPrefs::Close();
     std::filesystem::remove_all(dir_);
     engine::Time::timeScale = 1.0f;
@@ -65,7 +75,11 @@ class PagesTest : public ::testing::Test {
       services->AddComponent<DontDestroyOnLoad>();
       auto* ads = services->AddComponent<AdManager>();
       ads->M_Ad_Configs.Load(Ad_Configs::DefaultFile());
-      services->AddComponent<AdController>();
+      auto* ac = services->AddComponent<AdController>();
+      const auto& ids = engine::AdNetwork::sampleUnitIds();
+      ac->AdmobInterstialID = ids.interstitial;
+      ac->AdmobRewardedID = ids.rewarded;
+      ac->AdmobBannerID = ids.banner;
       services->AddComponent<CallbacksController>();
       BuildFrameworkPopUps(ads);
       if (more) more();
@@ -74,6 +88,22 @@ class PagesTest : public ::testing::Test {
     frames(2);
     ASSERT_TRUE(AdManager::instance);
   }
+
+  static engine::DesktopAdNetwork& net() { return engine::DesktopAdNetwork::instance(); }
+  static bool videoOnScreen() {
+    return net().screen().fullScreen == engine::DesktopAdNetwork::FullScreen::Rewarded;
+  }
+  // Frames until the condition holds; false after `limit` frames.
+  template <class F>
+  static bool until(F f, int limit = 600) {
+    for (int i = 0; i < limit; ++i) {
+      if (f()) return true;
+      frames(1);
+    }
+    return f();
+  }
+  // The text the toast shows, or "(hidden)".
+  static std::string toast();
 
   static void frames(int n) { engine::MainLoop::RunFrames(n); }
   // Real seconds, at 60 frames a second: the same at any time scale.
@@ -109,5 +139,11 @@ class PagesTest : public ::testing::Test {
 
   std::filesystem::path dir_;
 };
+
+inline std::string PagesTest::toast() {
+  ToastHandler* t = ToastHandler::Instance.get();
+  if (!t || !t->showing()) return "(hidden)";
+  return t->ToastTxt->text;
+}
 
 }  // namespace rr::testing

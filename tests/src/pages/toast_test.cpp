@@ -21,12 +21,7 @@ class ToastTest : public rr::testing::PagesTest {
     AdManager::instance->ShowToast(msg);
     frames(1);
   }
-  // The text on screen, or "(hidden)".
-  static std::string shown() {
-    ToastHandler* t = ToastHandler::Instance.get();
-    if (!t || !t->showing()) return "(hidden)";
-    return t->ToastTxt->text;
-  }
+  static std::string shown() { return toast(); }
 };
 
 TEST_F(ToastTest, HidesAfterTwoSecondsOfRealTimeWhetherOrNotTheGameIsPaused) {
