@@ -21,6 +21,9 @@ class MeshRenderer : public Component {
 
   std::shared_ptr<Mesh> mesh;
   std::shared_ptr<Material> sharedMaterial;
+  // Small props need not be drawn as far as the camera sees: beyond this distance
+  // (metres, 0 for no limit) the renderer skips them.
+  float maxDrawDistance = 0.0f;
   // This renderer's own material: on first use a copy of the shared one is made and
   // put in its place, so changes affect this renderer only.
   Material* material();

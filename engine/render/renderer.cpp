@@ -201,7 +201,10 @@ void Renderer::buildPass(const Camera& cam, const Light* sun, DrawList& out) {
     if (!(cam.cullingMask & (1 << (it.layer & 31)))) continue;
     Vector3 d = it.center - pass.position;
     float dist = d.magnitude();
-    if (dist - it.radius > cullDistance) continue;
+    float reach = it.renderer->maxDrawDistance > 0.0f
+                      ? std::min(cullDistance, it.renderer->maxDrawDistance)
+                      : cullDistance;
+    if (dist - it.radius > reach) continue;
     if (!frustum.sphereVisible(it.center, it.radius)) continue;
     float depth = Vector3::Dot(d, fwd);
     (it.material->isTransparent() ? transparent_ : opaque_).push_back({&it, depth});

@@ -88,6 +88,11 @@ GameObject* BuildLevelRoot(const LevelData& d, const Palette& p, Transform*& sta
   }
   CheckPointHandler* cp = root->AddComponent<CheckPointHandler>();
   cp->mg_CheckpointObj = rings;
+  if (!p.snow) {
+    std::vector<Vector3> route{d.startPosition};
+    for (const LevelData::Ring& r : d.rings) route.push_back(r.position);
+    riding::Woods(route, p, rt);
+  }
 
   GameObject* coins = GameObject::Create("Coins", rt);
   for (size_t i = 0; i < d.coins.size(); ++i) {
@@ -156,8 +161,8 @@ GameObject* BuildCamera() {
   // Raised and pitched down so the bike's length and the rider read, with the road
   // ahead still in view.
   BikeCamera* chase = cam->AddComponent<BikeCamera>();
-  chase->height = 1.6f;
-  chase->Angle = 24.0f;
+  chase->height = 1.4f;
+  chase->Angle = 20.0f;
   return cam;
 }
 

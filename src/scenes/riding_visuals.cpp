@@ -132,23 +132,25 @@ const Palette& Palette::Snow() {
   static Palette p = [] {
     Palette s;
     s.snow = true;
-    s.ground = H::Hex(0xf3f6fb);
-    s.groundAlt = H::Hex(0xe4ecf6);
-    s.shade = H::Hex(0xc7d6ea);
+    // Snow that reads: blue-grey shade and a low, warm sun against a deep sky, so ground,
+    // horizon and sky are three planes and not one white.
+    s.ground = H::Hex(0xe6edf6);
+    s.groundAlt = H::Hex(0xd3deec);
+    s.shade = H::Hex(0x9fb3cf);
     s.trunk = H::Hex(0x5a4030);
-    s.leaves = H::Hex(0x2e5e4e);
-    s.leavesAlt = H::Hex(0x3b6d5a);
-    s.rock = H::Hex(0x8f9aa8);
-    s.water = H::Hex(0xbfe6f7, 0.92f);
-    s.sky = H::Hex(0x6f95c8);
-    s.horizon = H::Hex(0xe9eff6);
-    s.fog = H::Hex(0xdde6f0);
-    s.sun = Color(0.86f, 0.92f, 1.0f, 1);
-    s.ambient = Color(0.55f, 0.60f, 0.72f, 1);
-    s.ring = H::Hex(0xff5a36);
-    s.ringNext = H::Hex(0x36d6ff);
-    s.mountain = H::Hex(0xaab8cc);
-    s.peak = H::Hex(0xffffff);
+    s.leaves = H::Hex(0x24544a);
+    s.leavesAlt = H::Hex(0x2f6556);
+    s.rock = H::Hex(0x6f7d90);
+    s.water = H::Hex(0x8fc7e6, 0.92f);
+    s.sky = H::Hex(0x2f62b0);
+    s.horizon = H::Hex(0xf2d7c4);
+    s.fog = H::Hex(0xc3d2e6);
+    s.sun = Color(1.0f, 0.88f, 0.74f, 1);
+    s.ambient = Color(0.42f, 0.48f, 0.66f, 1);
+    s.ring = H::Hex(0xff4a1c);
+    s.ringNext = H::Hex(0x13c26b);
+    s.mountain = H::Hex(0x7088aa);
+    s.peak = H::Hex(0xf4f8ff);
     s.fogStart = 60.0f;
     s.fogEnd = 260.0f;
     return s;
@@ -292,9 +294,79 @@ std::shared_ptr<Mesh> sceneryMesh(const Palette& p, int sector) {
 }
 }  // namespace
 
+namespace {
+// Distance on the ground from a point to the segment a-b.
+float groundDistance(Vector3 pt, Vector3 a, Vector3 b) {
+  Vector2 p2{pt.x, pt.z}, a2{a.x, a.z}, ab{b.x - a.x, b.z - a.z};
+  float len2 = ab.x * ab.x + ab.y * ab.y;
+  float t =
+      len2 > 0.0f ? Mathf::Clamp01(((p2.x - a2.x) * ab.x + (p2.y - a2.y) * ab.y) / len2) : 0.0f;
+  float dx = p2.x - (a2.x + ab.x * t), dy = p2.y - (a2.y + ab.y * t);
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+// Cheap shapes: a forest is many of them, and the software renderer counts triangles.
+std::shared_ptr<Mesh> woodsTree(const Palette& p, int variant) {
+  return sharedMesh("woodsTree", {static_cast<float>(variant)}, [&] {
+    Color leaves = mix(p.leaves, p.leavesAlt, variant * 0.5f);
+    auto trunk = Mesh::Cylinder(0.22f, 2.4f, 3, p.trunk);
+    auto crown = Mesh::Sphere(1.7f + 0.3f * variant, 5, 3, leaves);
+    return Mesh::Combine(
+        {{trunk.get(), Matrix4x4::TRS({0, 1.2f, 0}, Quaternion::identity(), {1, 1, 1})},
+         {crown.get(),
+          Matrix4x4::TRS({0, 3.4f + 0.3f * variant, 0}, Quaternion::identity(), {1, 1.25f, 1})}});
+  });
+}
+}  // namespace
+
+void Woods(const std::vector<Vector3>& route, const Palette& p, Transform* parent) {
+  if (route.size() < 2) return;
+  GameObject* root = GameObject::Create("Woods", parent);
+  auto bush = sharedMesh("woodsBush", {}, [&] { return Mesh::Sphere(0.8f, 4, 2, p.shade); });
+  auto rock = sharedMesh("woodsRock", {}, [&] { return rockMesh(p.rock, 0.9f); });
+  auto clear = [&](Vector3 at, float margin) {
+    for (size_t k = 0; k + 1 < route.size(); ++k)
+      if (groundDistance(at, route[k], route[k + 1]) < margin) return false;
+    // Nothing grows in the river or beyond the valley's flat floor.
+    if (std::fabs(at.z - kRiverZ) < kRiverWidth) return false;
+    return std::sqrt(at.x * at.x + at.z * at.z) < kPlayRadius - 5.0f;
+  };
+  int n = 0;
+  for (size_t k = 0; k + 1 < route.size(); ++k) {
+    Vector3 a = route[k], b = route[k + 1];
+    Vector3 d{b.x - a.x, 0, b.z - a.z};
+    float len = d.magnitude();
+    if (len < 1.0f) continue;
+    Vector3 dir = d / len, side{dir.z, 0, -dir.x};
+    for (float t = 0.0f; t < len; t += 10.0f) {
+      for (int sgn : {-1, 1}) {
+        ++n;
+        float h1 = hash(static_cast<float>(n), 3.7f), h2 = hash(5.1f, static_cast<float>(n));
+        Vector3 base = a + dir * (t + h1 * 5.0f);
+        // Trees stand back from the line; bushes and rocks edge it.
+        bool tree = h2 > 0.3f;
+        float off = tree ? 16.0f + h2 * 34.0f : 9.0f + h1 * 5.0f;
+        Vector3 at = base + side * (sgn * off);
+        if (!clear(at, tree ? 13.0f : 8.0f)) continue;
+        at.y = TerrainHeight(at.x, at.z) - 0.1f;
+        GameObject* g = GameObject::Create(tree ? "Tree" : "Bush", root->transform());
+        g->transform()->setLocalPosition(at);
+        g->transform()->setLocalRotation(Quaternion::Euler(0, h1 * 360.0f, 0));
+        float sc = 0.8f + h1 * 0.6f;
+        g->transform()->setLocalScale({sc, sc, sc});
+        // Drawn where they make the forest, not out where the fog hides them anyway.
+        draw(g, tree ? woodsTree(p, n % 3) : (n % 4 == 0 ? rock : bush))->maxDrawDistance =
+            tree ? 130.0f : 60.0f;
+      }
+    }
+  }
+}
+
 void RingLook(GameObject* obj, float size, const Palette& p) {
+  // The tube grows with the ring, so a ring still reads as a ring a hundred metres away.
+  const float tube = std::max(0.22f, size * 0.09f);
   auto torus = sharedMesh("ring", {size},
-                          [&] { return Mesh::Torus(size * 0.5f, 0.22f, 20, 6, Color::white()); });
+                          [&] { return Mesh::Torus(size * 0.5f, tube, 20, 6, Color::white()); });
   MeshRenderer* r = draw(obj, std::move(torus), Glow(p.ring));
   r->material()->color = p.ring;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/math/color.h"
 #include "engine/math/quaternion.h"
@@ -43,6 +44,9 @@ void Sky(const Palette& p);
 // Ground chunks with the terrain collider, mountains around, scenery props.
 void Terrain(const Palette& p, engine::Transform* parent);
 void Scenery(const Palette& p, engine::Transform* parent);
+// Trees, bushes and rocks along a level's route (start, then its rings), clear of the
+// riding line.
+void Woods(const std::vector<engine::Vector3>& route, const Palette& p, engine::Transform* parent);
 
 // Level pieces, each drawn under `obj` (the piece's own object).
 void RingLook(engine::GameObject* obj, float size, const Palette& p);

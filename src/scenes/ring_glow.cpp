@@ -16,7 +16,7 @@ void RingGlow::Update() {
   engine::Material* m = r->material();
   engine::Color c = due ? next : normal;
   m->color = c;
-  float g = due ? 0.9f : 0.45f;
+  float g = due ? 0.9f : 0.6f;
   m->emissionColor = engine::Color(c.r * g, c.g * g, c.b * g, 1);
   transform()->setLocalScale(due ? engine::Vector3(1.08f, 1.08f, 1.08f) : engine::Vector3(1, 1, 1));
 }

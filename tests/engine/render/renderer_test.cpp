@@ -59,6 +59,13 @@ TEST_F(RendererTest, CullsWhatTheCameraCannotSee) {
   EXPECT_EQ(instances(frame().passes[0].opaque), 0);
 }
 
+TEST_F(RendererTest, SmallPropsStopAtTheirOwnDrawDistance) {
+  place({0, 0, 40})->maxDrawDistance = 30;  // beyond its reach
+  place({0, 0, 20})->maxDrawDistance = 30;  // within it
+  place({0, 0, 100});                       // no limit of its own
+  EXPECT_EQ(instances(frame().passes[0].opaque), 2);
+}
+
 TEST_F(RendererTest, BatchesSameMeshAndTextureKindWithColoursPerInstance) {
   auto red = Material::Create(Color::red());
   auto other = Mesh::Sphere(1);

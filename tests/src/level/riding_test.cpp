@@ -316,4 +316,28 @@ TEST_F(RidingTest, ADamagedGhostFileIsIgnored) {
   EXPECT_FALSE(ghost->mg_Ghost->activeSelf());
 }
 
+// The forest levels stand in woods that keep clear of the riding line and never collide.
+TEST_F(RidingTest, WoodsLineTheRouteAndKeepItClear) {
+  ride(7);
+  GameObject* level = LevelManager::_instance->mg_Levels[6].get();
+  ASSERT_TRUE(level);
+  Transform* woods = level->transform()->Find("Woods");
+  ASSERT_TRUE(woods);
+  EXPECT_GT(woods->childCount(), 100);
+  std::vector<Vector3> route{GameManager::_instance->mt_BikePos[6]->position()};
+  for (GameObject* ring : CheckPointHandler::_instance->CheckpointList)
+    route.push_back(ring->transform()->position());
+  for (int i = 0; i < woods->childCount(); ++i) {
+    Vector3 at = woods->GetChild(i)->position();
+    for (size_t k = 0; k + 1 < route.size(); ++k) {
+      Vector3 a = route[k], b = route[k + 1];
+      Vector3 ab{b.x - a.x, 0, b.z - a.z}, ap{at.x - a.x, 0, at.z - a.z};
+      float t = Mathf::Clamp01(Vector3::Dot(ap, ab) / std::max(ab.sqrMagnitude(), 1e-6f));
+      Vector3 off = ap - ab * t;
+      ASSERT_GE(off.magnitude(), 7.9f) << woods->GetChild(i)->gameObject()->name << " " << i;
+    }
+  }
+  EXPECT_TRUE(woods->gameObject()->GetComponentsInChildren<engine::Collider>(true).empty());
+}
+
 }  // namespace rr::testing
