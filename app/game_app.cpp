@@ -16,6 +16,7 @@
 #include "engine/input/input_system.h"
 #include "engine/net/network.h"
 #include "engine/platform/analytics_service.h"
+#include "engine/platform/desktop_ad_network.h"
 #include "engine/platform/settings.h"
 #include "engine/platform/social_service.h"
 #include "engine/prefs/player_prefs.h"
@@ -23,6 +24,7 @@
 #include "engine/render/screen.h"
 #include "engine/render/window.h"
 #include "engine/ui/event_system.h"
+#include "src/scenes/bike_catalog.h"
 #include "src/scenes/scene_registry.h"
 #include "src/services/game_settings.h"
 
@@ -44,6 +46,20 @@ const Options& GameApp::options() {
 bool GameApp::windowed() {
   return app.windowed;
 }
+
+namespace {
+// The desktop ad network's full-screen adverts promote this game's own bikes and levels.
+void PromoteOwnGames() {
+  std::vector<DesktopAdNetwork::HouseAdvert> adverts;
+  for (const BikeInfo& bike : BikeCatalog::Get().bikes)
+    if (bike.price > 0)
+      adverts.push_back(
+          {bike.name, "Ride it for " + std::to_string(bike.price) + " coins in the garage"});
+  adverts.push_back({"Snow valley", "Levels 4 to 18 wait up on the mountain"});
+  adverts.push_back({"Level 20", "The last ring of the forest. Can you reach it?"});
+  DesktopAdNetwork::instance().setHouseAdverts(std::move(adverts));
+}
+}  // namespace
 
 int GameApp::Setup(const Options& opt) {
   app.opt = opt;
@@ -102,6 +118,7 @@ int GameApp::Setup(const Options& opt) {
   AudioSystem::Open(app.windowed);
 
   RegisterAllScenes();
+  PromoteOwnGames();
   app.last = std::chrono::steady_clock::now();
   return 0;
 }

@@ -84,10 +84,11 @@ void AdOverlay::BuildOverlay(UiDrawList& out, int w, int h) {
     Rect b = l.banner;
     out.AddQuad(Rect(b.x - 2 * u, b.y, b.width + 4 * u, b.height + 2 * u), Color(0, 0, 0, 0.35f));
     out.AddQuad(b, Color(0.97f, 0.97f, 0.95f));
-    Rect tag(b.x + 8 * u, b.y + b.height - 26 * u, 34 * u, 20 * u);
+    const char* label = s.testAd ? "Test ad" : "Ad";
+    float labelWidth = Font::Default(true)->MeasureLine(DecodeUtf8(label), 14 * u) + 12 * u;
+    Rect tag(b.x + 8 * u, b.y + b.height - 28 * u, labelWidth, 22 * u);
     out.AddQuad(tag, badge);
-    text(out, s.testAd ? "Test" : "Ad", 13 * u, tag.x + tag.width / 2, tag.y + 5 * u, ink, true,
-         true);
+    text(out, label, 14 * u, tag.x + tag.width / 2, tag.y + 6 * u, ink, true, true);
     text(out, advert.title, 24 * u, b.x + b.width / 2, b.y + b.height / 2 - 2 * u, ink, true, true);
     text(out, advert.line, 15 * u, b.x + b.width / 2, b.y + 8 * u, Color(0.3f, 0.3f, 0.35f), false,
          true);
@@ -100,8 +101,8 @@ void AdOverlay::BuildOverlay(UiDrawList& out, int w, int h) {
   Rect c = l.card;
   out.AddQuad(Rect(c.x + 6 * u, c.y - 6 * u, c.width, c.height), Color(0, 0, 0, 0.4f));
   out.AddQuad(c, rewarded ? Color(0.16f, 0.42f, 0.78f) : Color(0.25f, 0.55f, 0.25f));
-  out.AddQuad(Rect(c.x, c.y + c.height * 0.62f, c.width, c.height * 0.38f), Color(1, 1, 1, 0.08f));
-  text(out, advert.title, 60 * u, c.x + c.width / 2, c.y + c.height * 0.62f, white, true, true);
+  out.AddQuad(Rect(c.x, c.y + c.height * 0.56f, c.width, c.height * 0.44f), Color(1, 1, 1, 0.08f));
+  text(out, advert.title, 60 * u, c.x + c.width / 2, c.y + c.height * 0.68f, white, true, true);
   text(out, advert.line, 28 * u, c.x + c.width / 2, c.y + c.height * 0.42f, white, false, true);
   Rect play(c.x + c.width / 2 - 130 * u, c.y + 40 * u, 260 * u, 64 * u);
   out.AddQuad(play, badge);

@@ -364,3 +364,56 @@ TEST_F(DesktopAdNetworkTest, BannerShowsOnLoadHidesAndOpensOnAPress) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(DesktopAdNetworkTest, RunsFreeThroughManyFaultyVideosWhileTheMainLoopRuns) {
+  // Free-running and instant, with every fault at random: each video still ends, once.
+  set("ads.lockstep", "off");
+  set("ads.durationScale", "0");
+  set("ads.faults",
+      "[\"failLoad\", \"failShow\", \"duplicate\", \"rewardAfterClose\", "
+      "\"closeWithoutReward\"]");
+  set("ads.faultRate", "0.5");
+  set("ads.seed", "7");
+  struct Video {
+    std::atomic<int> loaded{0}, failed{0}, closed{0}, rewards{0}, failedToShow{0};
+  };
+  const int kVideos = 2000;
+  int ended = 0, rewarded = 0;
+  for (int i = 0; i < kVideos; ++i) {
+    Video v;
+    auto ad = net().createRewarded(AdNetwork::sampleUnitIds().rewarded);
+    RewardedAd::Listener l;
+    l.onLoaded = [&] { ++v.loaded; };
+    l.onFailedToLoad = [&](const std::string&) { ++v.failed; };
+    l.onFailedToShow = [&](const std::string&) { ++v.failedToShow; };
+    l.onUserEarnedReward = [&](const AdReward&) { ++v.rewards; };
+    l.onClosed = [&] { ++v.closed; };
+    ad->setListener(l);
+    ad->load(AdRequest{});
+    while (!v.loaded && !v.failed) {
+      MainLoop::Frame(1.0f / 60);
+      net().screen();
+    }
+    if (v.loaded) {
+      ad->show();
+      while (!v.closed && !v.failedToShow) {
+        MainLoop::Frame(1.0f / 60);
+        net().close();
+      }
+    }
+    ad.reset();  // waits for a handler still running
+    EXPECT_LE(v.rewards, 2);
+    EXPECT_LE(v.closed, 2);
+    ended += v.closed > 0 || v.failedToShow > 0 || v.failed > 0;
+    rewarded += v.rewards > 0;
+  }
+  EXPECT_EQ(ended, kVideos);
+  EXPECT_GT(rewarded, 0);
+  EXPECT_LT(rewarded, kVideos);
+}
+
+}  // namespace
+}  // namespace engine
