@@ -118,7 +118,11 @@ int GameApp::Setup(const Options& opt) {
   AudioSystem::Open(app.windowed);
 
   RegisterAllScenes();
+  // A script or the autopilot drives the game: nobody is there to close an advert.
+  if ((opt.autopilot || !opt.script.empty()) && Settings::getString("ads.viewer.mode") == "auto")
+    Settings::setString("ads.viewer.mode", "scripted");
   PromoteOwnGames();
+  DesktopAdNetwork::instance().applySettings();
   app.last = std::chrono::steady_clock::now();
   return 0;
 }
