@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/platform/desktop_ad_network.h"
 #include "engine/platform/settings.h"
+#include "src/ads/ad_break_pop_handler.h"
 
 using namespace engine;
 
@@ -47,7 +48,8 @@ bool parseNumber(const std::string& s, double& out) {
 }
 
 const char* kUsage =
-    "ad [seconds|banner|closable] | ad finish | ad close | ad fail load|show | ad fault NAME | "
+    "ad [seconds|banner|closable|notice] | ad finish | ad close | ad fail load|show | ad fault "
+    "NAME | "
     "ad fill RATE | ad viewer watch|closeEarly | ad until none|interstitial|rewarded|banner "
     "[TIMEOUT]";
 
@@ -57,8 +59,8 @@ bool AdScriptCommands::IsQuery(const std::vector<std::string>& args) {
   if (args.empty()) return true;
   const std::string& a = args[0];
   // A plain "ad" query may be followed by its expected value.
-  return a == "seconds" || a == "banner" || a == "closable" || a == "none" || a == "interstitial" ||
-         a == "rewarded";
+  return a == "seconds" || a == "banner" || a == "closable" || a == "notice" || a == "none" ||
+         a == "interstitial" || a == "rewarded";
 }
 
 Result AdScriptCommands::Query(const std::vector<std::string>& args, size_t& used) {
@@ -71,6 +73,11 @@ Result AdScriptCommands::Query(const std::vector<std::string>& args, size_t& use
   if (sub == "banner") {
     used = 1;
     return {0, s.bannerVisible ? "shown" : "hidden"};
+  }
+  if (sub == "notice") {
+    used = 1;
+    AdBreakPopHandler* notice = AdBreakPopHandler::Instance.get();
+    return {0, notice && notice->IsOpened ? "open" : "closed"};
   }
   if (sub == "closable") {
     used = 1;
@@ -138,7 +145,8 @@ Result AdScriptCommands::Run(const std::vector<std::string>& args) {
     };
     double end = Time::unscaledTime + timeout;
     while (!reached()) {
-      if (Time::unscaledTime >= end) return {1, "timed out after " + std::to_string(static_cast<int>(timeout)) + " s"};
+      if (Time::unscaledTime >= end)
+        return {1, "timed out after " + std::to_string(static_cast<int>(timeout)) + " s"};
       if (!GameApp::Frame()) return {1, "the game ended"};
     }
     return {0, "ok"};
