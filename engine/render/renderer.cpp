@@ -341,6 +341,10 @@ void Renderer::buildParticles(const Camera& cam, CameraPass& pass, DrawList& out
         size *= Mathf::LerpUnclamped(ps->sizeOverLifetime.start, ps->sizeOverLifetime.end, t);
       if (!(size > 0.0f) || c.a <= 0.0f) continue;
       Vector3 centre = local ? m.MultiplyPoint3x4(p.position) : p.position;
+      // A particle about to touch the lens fades out instead of smearing over the screen.
+      float gap = (centre - pass.position).magnitude() - size * 0.5f;
+      c.a *= Mathf::Clamp01((gap - 0.3f) / 1.2f);
+      if (c.a <= 0.0f) continue;
       Vector3 r = right * (size * 0.5f), u = up * (size * 0.5f);
       uint32_t col = PackColor(c);
       Vector3 corners[4] = {centre - r - u, centre - r + u, centre + r + u, centre + r - u};
@@ -366,8 +370,8 @@ void Renderer::buildFpsOverlay(DrawList& out) {
   const float size = 16.0f;
   std::u32string text = DecodeUtf8(buf);
   float w = font->MeasureLine(text, size);
-  float top = static_cast<float>(out.screenHeight) - 8.0f;
-  Rect panel(8, top - 28, w + 20, 28);
+  // Bottom left: the corner games keep free of their counters.
+  Rect panel(8, 8, w + 20, 28);
   out.ui.AddQuad(panel, Color(0, 0, 0, 0.55f));
   float pen = panel.x + 10, base = panel.y + 9;
   const std::shared_ptr<Texture>& atlas = font->atlasFor(size);

@@ -214,8 +214,9 @@ GameObject* BlastTemplate() {
   ps->main.duration = 0.4f;
   ps->main.startColor = Color::Hex(0xff8a2a);
   ps->main.startLifetime = 0.8f;
-  ps->main.startSpeed = 7.0f;
-  ps->main.startSize = 0.7f;
+  // Small and short-lived: the burst stays around the bike, clear of the chase camera.
+  ps->main.startSpeed = 4.0f;
+  ps->main.startSize = 0.35f;
   ps->main.maxParticles = 80;
   ps->emission.rateOverTime = 0.0f;
   ps->emission.bursts = {{0.0f, 60}};

@@ -1,5 +1,6 @@
 #include "src/scenes/riding_visuals.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -88,7 +89,10 @@ std::shared_ptr<Mesh> sharedMesh(const char* shape, std::vector<float> key, Buil
   return m;
 }
 
-constexpr int kScenerySectors = 16;
+// Scenery is grouped on the terrain's own 8 x 8 chunk grid, so a group of trees is never
+// drawn where the ground under it is already culled (trees hanging in the sky).
+constexpr int kSceneryGrid = 8;
+constexpr int kScenerySectors = kSceneryGrid * kSceneryGrid;
 
 void addColor(std::vector<float>& key, Color c) {
   key.insert(key.end(), {c.r, c.g, c.b, c.a});
@@ -252,7 +256,7 @@ std::shared_ptr<Mesh> sceneryMesh(const Palette& p, int sector);
 }  // namespace
 
 void Scenery(const Palette& p, Transform* parent) {
-  // Trees and rocks on the slopes around the riding area, combined per sector.
+  // Trees and rocks on the slopes around the riding area, combined per terrain chunk.
   GameObject* root = GameObject::Create("Scenery", parent);
   for (int s = 0; s < kScenerySectors; ++s) {
     std::shared_ptr<Mesh> m = sceneryMesh(p, s);
@@ -280,7 +284,10 @@ std::shared_ptr<Mesh> sceneryMesh(const Palette& p, int sector) {
     float x = std::sin(a) * r, z = std::cos(a) * r;
     int kind = i % 7 == 0 ? 3 : i % 3;
     float s = 0.8f + hash(static_cast<float>(i), 9.1f) * 0.9f;
-    int into = static_cast<int>(a / (2.0f * Mathf::PI) * sectors) % sectors;
+    const float cellSize = kTerrainSize / kSceneryGrid, half = kTerrainSize * 0.5f;
+    int cx = std::clamp(static_cast<int>((x + half) / cellSize), 0, kSceneryGrid - 1);
+    int cz = std::clamp(static_cast<int>((z + half) / cellSize), 0, kSceneryGrid - 1);
+    int into = cz * kSceneryGrid + cx;
     parts[into].push_back(
         {kinds[kind].get(), Matrix4x4::TRS({x, TerrainHeight(x, z) - 0.2f, z},
                                            Quaternion::Euler(0, i * 37.0f, 0), {s, s, s})});
@@ -392,8 +399,8 @@ void HazardLook(GameObject* obj, Vector3 size, const std::string& kind) {
     ParticleSystem* ps = fx->AddComponent<ParticleSystem>();
     ps->main.startColor = H::Hex(0xffa030, 0.8f);
     ps->main.startLifetime = 0.7f;
-    ps->main.startSpeed = 2.5f;
-    ps->main.startSize = 0.6f;
+    ps->main.startSpeed = 2.0f;
+    ps->main.startSize = 0.35f;
     ps->main.maxParticles = 40;
     ps->emission.rateOverTime = 30.0f;
     ps->shape.shapeType = ParticleSystemShapeType::Box;

@@ -108,3 +108,21 @@ TEST_F(ParticleTest, DeactivationClearsAndPlayOnAwakeRestartsOnActivation) {
   ps->Stop(false);
   EXPECT_TRUE(sparks->isPlaying());
 }
+
+// A particle at the lens is not drawn as a blot over the screen; one a few metres off is.
+TEST_F(ParticleTest, ParticlesAtTheLensFadeOut) {
+  ParticleSystem* ps = make(false);
+  ps->main.startSpeed = 0;
+  ps->main.startSize = 0.6f;
+  ps->main.simulationSpace = ParticleSystemSimulationSpace::World;
+  ps->shape.enabled = false;
+  ps->transform()->setPosition({0, 0, 0.2f});
+  ps->Emit(1);
+  ps->transform()->setPosition({0, 0, 4.0f});
+  ps->Emit(1);
+  GameObject* cam = GameObject::Create("Cam");
+  cam->AddComponent<Camera>();
+  const DrawList& l = frame();
+  ASSERT_EQ(l.particleVertices.size(), 4u);
+  EXPECT_NEAR(l.particleVertices[0].z, 4.0f, 1e-3f);
+}
