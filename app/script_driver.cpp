@@ -648,6 +648,8 @@ std::string execute(const std::vector<std::string>& w, const std::vector<bool>& 
       if (!d.empty() && d.back() == u) scale = secs;
     if (scale == 0) throw Failure{2, "bad duration \"" + d + "\" (a number and s, m, h or d)"};
     double seconds = number(d.substr(0, d.size() - 1), "duration") * scale;
+    // Within the calendar the stored moments cover.
+    if (std::fabs(seconds) > 3e11) throw Failure{2, "duration \"" + d + "\" is beyond 9999 years"};
     DateController::MoveClock(std::chrono::duration_cast<DateController::TimeSpan>(
         std::chrono::duration<double>(seconds)));
     return "ok";

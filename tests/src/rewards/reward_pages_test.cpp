@@ -1,6 +1,7 @@
 #include <chrono>
 
 #include "engine/platform/address_opener.h"
+#include "engine/render/texture.h"
 #include "engine/ui/button.h"
 #include "rewards_fixture.h"
 #include "src/menus/menu_handler.h"
@@ -86,6 +87,23 @@ TEST_F(RewardsTest, MenuOffersOfflineEarningsFirstAndTheDailyGiftOnTheNextVisit)
   EXPECT_EQ(RewardOffers::instance->visitOffer(), Offer::None);
 }
 
+TEST_F(RewardsTest, NoRewardPageOnTheVisitThatBringsTheMenuAd) {
+  launch();
+  press("Btn_WelcomeClaim");
+  AdManager::instance->M_Ad_Configs.IsMenuAdOn = 1;
+  AdManager::instance->MenuAdTexture = std::make_shared<engine::Texture>(4, 4);
+  ageMoments(3h, 30h);
+  visitMenu();
+  EXPECT_TRUE(AdManager::instance->IsMenuAdShown);
+  EXPECT_EQ(RewardOffers::instance->visitOffer(), Offer::MenuAd);
+  EXPECT_FALSE(showing("OfflineEarningsPage"));
+  EXPECT_FALSE(showing("DailyGiftPage"));
+  // The menu ad comes once a run: the next visit has its reward page.
+  visitMenu();
+  EXPECT_EQ(RewardOffers::instance->visitOffer(), Offer::OfflineEarnings);
+  EXPECT_TRUE(showing("OfflineEarningsPage"));
+}
+
 TEST_F(RewardsTest, OfflineOfferCountsWholeHoursAway) {
   launch();
   press("Btn_WelcomeClaim");
@@ -96,9 +114,15 @@ TEST_F(RewardsTest, OfflineOfferCountsWholeHoursAway) {
   } cases[] = {{0.99, nullptr}, {2.9, "400"}, {3.0, "600"}, {7.0, "1000"}, {1e9, "1000"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.hours);
-    ageMoments(std::chrono::duration_cast<rr::DateController::TimeSpan>(
-                   std::chrono::duration<double, std::ratio<3600>>(c.hours)),
-               0h);
+    // A billion hours reach before the calendar's start: away since the year 1.
+    using rr::DateController;
+    auto age =
+        c.hours > 1e6
+            ? DateController::Now() -
+                  DateController::Moment(DateController::TimeSpan(-DateController::kUnixEpochTicks))
+            : std::chrono::duration_cast<DateController::TimeSpan>(
+                  std::chrono::duration<double, std::ratio<3600>>(c.hours));
+    ageMoments(age, 0h);
     visitMenu();
     ASSERT_EQ(showing("OfflineEarningsPage"), c.shown != nullptr);
     EXPECT_FALSE(showing("DailyGiftPage"));
