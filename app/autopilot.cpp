@@ -312,6 +312,91 @@ RideResult RideCurrentLevel(const std::function<bool()>& frame, const std::funct
   return res;
 }
 
+float DistanceToHazard() {
+  LevelManager* lm = LevelManager::_instance.get();
+  BikeControl* bc = BikeControl::_instance.get();
+  GameObject* root = lm ? lm->currentLevelRoot() : nullptr;
+  Transform* g = root ? root->transform()->Find("Hazards") : nullptr;
+  if (!bc || !g) return 1e9f;
+  Vector3 pos = Flat(bc->transform()->position());
+  float best = 1e9f;
+  for (Transform* ch : g->children())
+    best = std::min(best, (Flat(ch->position()) - pos).magnitude());
+  return best;
+}
+
+namespace {
+
+// Steers the running ride's bike at walking pace towards `target` until `done` holds
+// (true) or `seconds` of game time have passed.
+bool RideSlowlyTowards(const std::function<bool(Vector3&)>& target,
+                       const std::function<bool()>& done, const std::function<bool()>& frame,
+                       float seconds) {
+  BikeControl* bc = BikeControl::_instance.get();
+  if (!bc) return false;
+  Ref<BikeControl> bikeRef(bc);
+  bool reached = false;
+  for (float clock = 0.0f; clock < seconds && bikeRef; clock += Time::deltaTime) {
+    if (done()) {
+      reached = true;
+      break;
+    }
+    Transform* t = bc->transform();
+    Vector3 pos = Flat(t->position());
+    Vector3 aim = pos;
+    if (!target(aim)) break;
+    float err = SignedYaw(Flat(t->forward()).normalized(), Flat(aim) - pos);
+    float v = bc->myRigidbody ? bc->myRigidbody->velocity().magnitude() : 0.0f;
+    // Slow enough to turn onto it, never so slow that the steering dies; braking in a
+    // lean runs the bike wide, so brake hard only when nearly straight.
+    constexpr float kWanted = 6.0f;
+    float throttle = kWanted / kFullThrottleSpeed;
+    if (v < kWanted - 1.5f && std::fabs(err) < 8.0f) throttle = 0.6f;
+    if (v > kWanted + 1.0f && (std::fabs(err) < 10.0f || v > kWanted + 4.0f)) throttle = -1.0f;
+    ScriptedInput::setAxis("Horizontal", Mathf::Clamp(err / 6.0f, -1.0f, 1.0f));
+    ScriptedInput::setAxis("Vertical", throttle);
+    if (!frame()) break;
+  }
+  ScriptedInput::releaseAll();
+  return reached;
+}
+
+}  // namespace
+
+bool RideIntoHazard(const std::function<bool()>& frame, float seconds) {
+  LevelManager* lm = LevelManager::_instance.get();
+  GameObject* root = lm ? lm->currentLevelRoot() : nullptr;
+  Ref<Transform> hazards(root ? root->transform()->Find("Hazards") : nullptr);
+  if (!hazards || hazards->childCount() == 0) return false;
+  auto nearest = [&](Vector3& aim) {
+    if (!hazards || hazards->childCount() == 0 || !BikeControl::_instance) return false;
+    Vector3 pos = Flat(BikeControl::_instance->transform()->position());
+    float best = 1e9f;
+    for (Transform* ch : hazards->children())
+      if (float d = (Flat(ch->position()) - pos).magnitude(); d < best)
+        best = d, aim = ch->position();
+    return true;
+  };
+  auto failed = [] {
+    GameManager* gm = GameManager::_instance.get();
+    return gm && (gm->m_GameState == e_GameState::Revive || gm->m_GameState == e_GameState::LF);
+  };
+  return RideSlowlyTowards(nearest, failed, frame, seconds);
+}
+
+bool RideThroughNextRing(const std::function<bool()>& frame, float seconds) {
+  Ref<CheckPointHandler> cp(CheckPointHandler::_instance.get());
+  if (!cp || cp->CheckpointList.empty()) return false;
+  size_t left = cp->CheckpointList.size();
+  auto ring = [&](Vector3& aim) {
+    if (!cp || !cp->mg_NextCheckpoint) return false;
+    aim = cp->mg_NextCheckpoint->transform()->position();
+    return true;
+  };
+  return RideSlowlyTowards(
+      ring, [&] { return !cp || cp->CheckpointList.size() < left; }, frame, seconds);
+}
+
 std::string DescribeRide(const RideResult& r) {
   char buf[256];
   std::snprintf(

@@ -32,6 +32,15 @@ RideResult RideLevel(int level, int bike);
 RideResult RideCurrentLevel(const std::function<bool()>& frame,
                             const std::function<bool()>& stop = nullptr);
 std::string DescribeRide(const RideResult& r);
+// On purpose: steers the bike of the running ride onto the nearest hazard until the ride
+// fails on it (true), or gives up after `seconds` of game time. False when the level has
+// no hazard.
+bool RideIntoHazard(const std::function<bool()>& frame, float seconds = 30.0f);
+// At walking pace through the due ring, to pick a ride up again where it stopped; false
+// when it was not passed within `seconds`.
+bool RideThroughNextRing(const std::function<bool()>& frame, float seconds = 30.0f);
+// Ground distance from the bike to the nearest hazard of the running level (huge: none).
+float DistanceToHazard();
 
 // `--autopilot --level N --bike B` or `--autopilot --all-levels`: prints one line per ride
 // (and a table for all levels); exit code 0 only when every ride completed.
