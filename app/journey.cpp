@@ -87,6 +87,9 @@ class AdWatcher : public EngineModule {
     if (am) stamp_ = am->M_Ad_Configs.LastAdShownTime;
   }
 
+ public:
+  bool winShown = false;
+
  private:
   static std::string pageName() {
     InGameUIHandler* hud = InGameUIHandler::_instance.get();
@@ -121,6 +124,7 @@ class AdWatcher : public EngineModule {
     e_GameState state = gameState();
     CheckPointHandler* cp = CheckPointHandler::_instance.get();
     bool won = state == e_GameState::LC || (cp && cp->CheckpointList.empty());
+    if (won && GameManager::_instance) winShown = true;
     if (am && GameManager::_instance)
       what += std::string(" on level ") + std::to_string(am->CurrentLevel) +
               (won                        ? " win"
@@ -352,7 +356,9 @@ int RunJourney(const Options& opt) {
     std::string card = "Btn_Level" + std::to_string(n);
     // After a ride the menu opens on the level selection; from launch on the main page.
     if (!onLevelSelection(card)) return 1;
-    if (plan == Plan::CrashAndFail && !waitOutAdDelay()) return 1;
+    // Interstitials come on a win and on a fail: none may wait for the ad delay.
+    bool waits = plan == Plan::CrashAndFail || (n >= 2 && !watcher.winShown);
+    if (waits && !waitOutAdDelay()) return 1;
     if (!press(card)) return 1;
     if (!untilScene("Upgrade", 30.0f)) return 1;
     if (!buyWhatWeCanAfford()) return 1;

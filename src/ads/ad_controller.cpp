@@ -3,7 +3,6 @@
 #include "src/ads/ad_break_pop_handler.h"
 #include "src/ads/ad_log.h"
 #include "src/ads/ad_manager.h"
-#include "src/game/revive_page.h"
 #include "src/services/firebase_controller.h"
 
 namespace rr {
@@ -20,14 +19,6 @@ void AdController::Awake() {
     return;
   }
   Instance = this;
-  RevivePage::videoShowing = [] {
-    return AdController::Instance && AdController::Instance->rewardedOnScreen();
-  };
-}
-
-bool AdController::rewardedOnScreen() const {
-  AdBreakPopHandler* notice = AdBreakPopHandler::Instance;
-  return (shownRewarded_ && !shown_.closed) || (notice && notice->IsOpened);
 }
 
 void AdController::OnDestroy() {
@@ -38,10 +29,7 @@ void AdController::OnDestroy() {
   destroyInterstitial();
   if (AdmobRewardedAd) AdmobRewardedAd->destroy();
   if (shownRewarded_) shownRewarded_->destroy();
-  if (Instance.get() == this) {
-    Instance.reset();
-    RevivePage::videoShowing = nullptr;
-  }
+  if (Instance.get() == this) Instance.reset();
 }
 
 void AdController::Init() {

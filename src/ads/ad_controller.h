@@ -89,9 +89,6 @@ class AdController : public engine::Component {
   void HandleOnBannerAdOpened();
   void HandleOnBannerAdClosed();
 
-  // A rewarded video is playing, or the ad-break notice waits for one: the revive
-  // countdown holds meanwhile.
-  bool rewardedOnScreen() const;
   // The rewarded video on screen or last shown: what it has notified so far.
   bool shownVideoEarned() const { return shown_.earned; }
   bool shownVideoClosed() const { return shown_.closed; }
