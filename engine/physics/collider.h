@@ -13,6 +13,7 @@ class Rigidbody;
 namespace physics_detail {
 struct BodyState;
 struct ColliderState;
+class ContactTracker;
 const BodyState* bodyOf(const btCollisionObject* object);
 }  // namespace physics_detail
 
@@ -50,6 +51,7 @@ class Collider : public Component {
 
  private:
   friend class PhysicsWorld;
+  friend class physics_detail::ContactTracker;
   friend const physics_detail::BodyState* physics_detail::bodyOf(const btCollisionObject*);
   bool isTrigger_ = false;
   std::unique_ptr<physics_detail::ColliderState> state_;
