@@ -1,6 +1,7 @@
 #include <chrono>
 
 #include "engine/platform/address_opener.h"
+#include "engine/platform/share_sheet.h"
 #include "engine/render/texture.h"
 #include "engine/ui/button.h"
 #include "rewards_fixture.h"
@@ -11,10 +12,10 @@
 #include "src/rewards/gift_box_pop_up.h"
 #include "src/rewards/offline_earnings_page.h"
 #include "src/rewards/rate_page.h"
-#include "src/rewards/reward_grant.h"
 #include "src/rewards/reward_offers.h"
 #include "src/rewards/share_page.h"
 #include "src/rewards/welcome_gift_page.h"
+#include "src/services/native_share_handler.h"
 
 using namespace std::chrono_literals;
 using engine::PlayerPrefs;
@@ -65,6 +66,7 @@ TEST_F(RewardsTest, MenuOffersOfflineEarningsFirstAndTheDailyGiftOnTheNextVisit)
   EXPECT_EQ(textAt("OfflineEarningsPage/PopUp/AmountRow/Amount"), "1000");
   press("Btn_OfflineClaim");
   EXPECT_EQ(coins(), 1000);
+  EXPECT_EQ(toast(), "1000 coins added successfully");
   seconds(2);
   EXPECT_FALSE(showing("OfflineEarningsPage"));
   // Back to the main page in the same visit: nothing more.
@@ -80,6 +82,7 @@ TEST_F(RewardsTest, MenuOffersOfflineEarningsFirstAndTheDailyGiftOnTheNextVisit)
   EXPECT_EQ(textAt("DailyGiftPage/PopUp/AmountRow/Amount"), "1000");
   press("Btn_DailyClaim");
   EXPECT_EQ(coins(), 2000);
+  EXPECT_EQ(toast(), "1000 coins added successfully");
   seconds(2);
   EXPECT_FALSE(showing("DailyGiftPage"));
 
@@ -143,6 +146,7 @@ TEST_F(RewardsTest, OneClaimPerOpening) {
   setCoins(0);
   press("Btn_DailyClaim");
   EXPECT_EQ(coins(), 1050) << "the bonus rides on top";
+  EXPECT_EQ(toast(), "1050 coins added successfully");
   // Neither claim answers any more, by pointer or by call.
   EXPECT_EQ(findButton("Btn_DailyClaim"), nullptr);
   EXPECT_EQ(findButton("Btn_DailyClaim2x"), nullptr);
@@ -189,6 +193,7 @@ TEST_F(RewardsTest, CoinsAddedThanksByKindAndTheBonusIsNotDoubled) {
   seconds(2.2f);
   press("Btn_CoinsClaim");
   EXPECT_EQ(coins(), 550);
+  EXPECT_EQ(toast(), "550 coins added successfully");
   EXPECT_FALSE(showing("CoinsAddedPopUp"));
 }
 
@@ -266,6 +271,31 @@ TEST_F(RewardsTest, GiftBoxNeedsAmountsAndClosesWithNoThanks) {
   EXPECT_FALSE(showing("GiftBoxPopUp"));
 }
 
+TEST_F(RewardsTest, SharingMarksTheShareAndOpensTheSheet) {
+  launch();
+  press("Btn_WelcomeClaim");
+  engine::ShareSheet::Reset();
+  AdManager::instance->ShowSharePopUp();
+  seconds(0.6f);
+  press("Btn_Share");
+  EXPECT_EQ(PlayerPrefs::GetString("IsFBShared"), "true");
+  EXPECT_FALSE(showing("SharePage"));
+  ASSERT_TRUE(engine::ShareSheet::last());
+  EXPECT_EQ(engine::ShareSheet::last()->text,
+            std::string("All New Exciting Game\n") + rr::NativeShareHandler::StoreLink());
+
+  // Counted as shared even when no sheet can open.
+  PlayerPrefs::DeleteKey("IsFBShared");
+  engine::ShareSheet::Reset();
+  engine::Destroy(rr::NativeShareHandler::Instance.get());
+  frames(1);
+  AdManager::instance->ShowSharePopUp();
+  seconds(0.6f);
+  press("Btn_Share");
+  EXPECT_EQ(PlayerPrefs::GetString("IsFBShared"), "true");
+  EXPECT_FALSE(engine::ShareSheet::last());
+}
+
 TEST_F(RewardsTest, ClosingTheSharePageWritesNothing) {
   launch();
   rr::SharePage::instance->Open();
@@ -314,7 +344,7 @@ TEST_F(RewardVideoTest, DailyGiftDoubledOnlyByAWatchedVideo) {
   press("Btn_DailyClaim2x");
   watch(Viewer::Finish);
   EXPECT_EQ(coins(), 2000);
-  EXPECT_EQ(rr::RewardGrant::ToastText(2000), "2000 coins added successfully");
+  EXPECT_EQ(toast(), "2000 coins added successfully");
   seconds(1.6f);
   EXPECT_FALSE(showing("DailyGiftPage"));
 }
@@ -350,6 +380,7 @@ TEST_F(RewardVideoTest, NoVideoReadyGrantsNothingAndThePageStays) {
   daily()->Open();
   seconds(1.5f);
   press("Btn_DailyClaim2x");
+  EXPECT_EQ(toast(), "Reward ad not available now");
   seconds(1);
   EXPECT_FALSE(videoOnScreen());
   EXPECT_EQ(coins(), 2000);
@@ -396,6 +427,7 @@ TEST_F(RewardVideoTest, CoinsAddedDoublesTheAmountButNotTheBonus) {
   press("Btn_CoinsClaim2x");
   watch(Viewer::Finish);
   EXPECT_EQ(coins(), 1050);
+  EXPECT_EQ(toast(), "1050 coins added successfully");
   EXPECT_TRUE(showing("CoinsAddedPopUp"));
   EXPECT_EQ(findButton("Btn_CoinsClaim2x"), nullptr) << "one claim per opening";
   seconds(0.6f);

@@ -13,6 +13,7 @@
 #include "src/rewards/date_controller.h"
 #include "src/scenes/launch_scene.h"
 #include "src/services/game_settings.h"
+#include "src/ui/toast_handler.h"
 #include "tests/src/menus/menus_fixture.h"
 
 // The real first scene with the framework's services and the reward pop-ups, the menus
@@ -39,6 +40,12 @@ class RewardsTest : public MenusTest {
     net().applySettings();
   }
 
+  // What the toast shows, or nothing while it is hidden.
+  static std::string toast() {
+    rr::ToastHandler* t = rr::ToastHandler::Instance.get();
+    if (!t || !t->showing() || !t->ToastTxt) return "";
+    return t->ToastTxt->text;
+  }
   static engine::DesktopAdNetwork& net() { return engine::DesktopAdNetwork::instance(); }
   static bool videoOnScreen() {
     return net().screen().fullScreen == engine::DesktopAdNetwork::FullScreen::Rewarded;
