@@ -25,6 +25,9 @@ class Camera : public Component {
   float depth = 0.0f;     // cameras draw in increasing depth
   Rect rect{0, 0, 1, 1};  // viewport, fractions of the screen
   int cullingMask = -1;   // layers drawn (bit per layer)
+  // Drawn after the UI canvases (and before later overlays such as full-screen adverts):
+  // a 3D picture inside a pop-up, which the screen's own UI would otherwise cover.
+  bool drawOverUi = false;
 
   // The first enabled camera tagged "MainCamera", or null.
   static Camera* main();

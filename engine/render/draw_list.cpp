@@ -17,6 +17,7 @@ void UiDrawList::clear() {
   vertices.clear();
   indices.clear();
   commands.clear();
+  joinable_ = true;
 }
 
 void UiDrawList::Add(const UiVertex* verts, size_t vertCount, const uint32_t* idx, size_t idxCount,
@@ -25,14 +26,15 @@ void UiDrawList::Add(const UiVertex* verts, size_t vertCount, const uint32_t* id
   const std::shared_ptr<Texture>& tex = texture ? texture : Texture::White();
   bool clipped = clip != nullptr;
   if (clipped && (clip->width <= 0 || clip->height <= 0)) return;  // nothing shows
-  if (commands.empty() || commands.back().texture != tex || commands.back().clipped != clipped ||
-      (clipped && !(commands.back().clip == *clip))) {
+  if (!joinable_ || commands.empty() || commands.back().texture != tex ||
+      commands.back().clipped != clipped || (clipped && !(commands.back().clip == *clip))) {
     UiCommand c;
     c.texture = tex;
     c.firstIndex = static_cast<uint32_t>(indices.size());
     c.clipped = clipped;
     if (clipped) c.clip = *clip;
     commands.push_back(std::move(c));
+    joinable_ = true;
   }
   uint32_t base = static_cast<uint32_t>(vertices.size());
   vertices.insert(vertices.end(), verts, verts + vertCount);
@@ -57,6 +59,7 @@ void DrawList::clear() {
   instances.clear();
   particleVertices.clear();
   ui.clear();
+  uiCommandsUnderPasses = 0;
   stats = DrawStats{};
 }
 

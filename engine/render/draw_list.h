@@ -65,7 +65,8 @@ struct CameraPass {
   Quaternion rotation;
   float tanHalfFov = 0.577f;
   float aspect = 1.0f;
-  Rect viewport;  // pixels
+  Rect viewport;        // pixels
+  bool overUi = false;  // drawn after the first uiCommandsUnderPasses UI commands
   CameraClearFlags clearFlags = CameraClearFlags::Skybox;
   Color background;
   Color skyTop, skyHorizon, skyGround;
@@ -110,6 +111,11 @@ class UiDrawList {
   void AddQuad(Rect r, Color c, const std::shared_ptr<Texture>& texture = nullptr,
                Rect uv = {0, 0, 1, 1}, const Rect* clip = nullptr);
   size_t triangleCount() const { return indices.size() / 3; }
+  // The next triangles start a command of their own, so a split at this point holds.
+  void breakJoin() { joinable_ = false; }
+
+ private:
+  bool joinable_ = true;
 };
 
 struct DrawStats {
@@ -129,6 +135,9 @@ struct DrawList {
   std::vector<InstanceData> instances;
   std::vector<ParticleVertex> particleVertices;  // four per quad
   UiDrawList ui;
+  // UI commands of the canvases (overlays of order 0 and below); the passes marked
+  // overUi draw after them, the rest of the UI after those passes.
+  size_t uiCommandsUnderPasses = 0;
   DrawStats stats;
 
   void clear();

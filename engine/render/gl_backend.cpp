@@ -548,7 +548,7 @@ void GlBackend::Draw(const DrawList& list, int fbw, int fbh) {
 
   glFrontFace(GL_CW);  // left-handed: clockwise seen from outside is the front
   glCullFace(GL_BACK);
-  for (const CameraPass& p : list.passes) {
+  auto drawPass = [&](const CameraPass& p) {
     GLint vx = static_cast<GLint>(p.viewport.x * sx), vy = static_cast<GLint>(p.viewport.y * sy);
     GLsizei vw = static_cast<GLsizei>(p.viewport.width * sx + 0.5f);
     GLsizei vh = static_cast<GLsizei>(p.viewport.height * sy + 0.5f);
@@ -629,11 +629,14 @@ void GlBackend::Draw(const DrawList& list, int fbw, int fbh) {
       }
       glDepthMask(GL_TRUE);
     }
-  }
+  };
 
-  // The UI over everything, in screen pixels.
-  glViewport(0, 0, fbw, fbh);
-  if (!list.ui.commands.empty()) {
+  // The UI in screen pixels: the canvases, then the passes drawn over them, then the
+  // later overlays over everything.
+  bool uiUploaded = false;
+  auto drawUi = [&](size_t from, size_t to) {
+    if (from >= to) return;
+    glViewport(0, 0, fbw, fbh);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
@@ -643,15 +646,19 @@ void GlBackend::Draw(const DrawList& list, int fbw, int fbh) {
                 static_cast<float>(std::max(1, list.screenHeight)));
     glBindVertexArray(s.uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, s.uiVbo);
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(list.ui.vertices.size() * sizeof(UiVertex)),
-                 list.ui.vertices.data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.uiIbo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(list.ui.indices.size() * sizeof(uint32_t)),
-                 list.ui.indices.data(), GL_STREAM_DRAW);
+    if (!uiUploaded) {
+      glBufferData(GL_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(list.ui.vertices.size() * sizeof(UiVertex)),
+                   list.ui.vertices.data(), GL_STREAM_DRAW);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(list.ui.indices.size() * sizeof(uint32_t)),
+                   list.ui.indices.data(), GL_STREAM_DRAW);
+      uiUploaded = true;
+    }
     glActiveTexture(GL_TEXTURE0);
-    for (const UiCommand& c : list.ui.commands) {
+    for (size_t i = from; i < to; ++i) {
+      const UiCommand& c = list.ui.commands[i];
       if (c.clipped) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(static_cast<GLint>(c.clip.x * sx), static_cast<GLint>(c.clip.y * sy),
@@ -665,7 +672,20 @@ void GlBackend::Draw(const DrawList& list, int fbw, int fbh) {
                      reinterpret_cast<void*>(static_cast<size_t>(c.firstIndex) * sizeof(uint32_t)));
     }
     glDisable(GL_SCISSOR_TEST);
-  }
+    glDepthMask(GL_TRUE);
+  };
+
+  for (const CameraPass& p : list.passes)
+    if (!p.overUi) drawPass(p);
+  size_t split = std::min(list.uiCommandsUnderPasses, list.ui.commands.size());
+  drawUi(0, split);
+  for (const CameraPass& p : list.passes)
+    if (p.overUi) {
+      glFrontFace(GL_CW);
+      glCullFace(GL_BACK);
+      drawPass(p);
+    }
+  drawUi(split, list.ui.commands.size());
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
 }

@@ -157,8 +157,13 @@ void Renderer::BuildDrawList(DrawList& out) {
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   for (const Camera* c : cams) buildPass(*c, sun, out);
 
-  for (const Overlay& o : overlays_)
+  for (const Overlay& o : overlays_) {
     o.source->BuildOverlay(out.ui, out.screenWidth, out.screenHeight);
+    if (o.order <= 0) {
+      out.uiCommandsUnderPasses = out.ui.commands.size();
+      out.ui.breakJoin();
+    }
+  }
   if (Window::isOpen() && Window::showFps()) buildFpsOverlay(out);
   out.stats.uiTriangles = static_cast<int>(out.ui.triangleCount());
 }
@@ -174,6 +179,7 @@ void Renderer::buildPass(const Camera& cam, const Light* sun, DrawList& out) {
   pass.tanHalfFov = std::tan(Mathf::Clamp(cam.fieldOfView, 1e-3f, 179.0f) * 0.5f * Mathf::Deg2Rad);
   pass.aspect = cam.aspect();
   pass.viewport = cam.pixelRect();
+  pass.overUi = cam.drawOverUi;
   if (pass.viewport.width <= 0 || pass.viewport.height <= 0) return;
   pass.clearFlags = cam.clearFlags;
   pass.background = cam.backgroundColor;

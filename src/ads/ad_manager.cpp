@@ -114,7 +114,8 @@ void AdManager::InitValues() {
 
 void AdManager::LoadFirstScene() {
   if (Loading) Loading->SetActive(false);
-  if (IsMenuLoaded) return;
+  // A manager outside the first scene (a sample scene) has no way to the menu to start.
+  if (IsMenuLoaded || !launchScene_) return;
   if (Loading) Loading->SetActive(true);
   OpenMenuRoutine.stop();
   float wait = MenuAdTexture ? 0.0f : 3.0f;

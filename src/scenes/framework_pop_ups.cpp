@@ -5,6 +5,9 @@
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -56,7 +59,7 @@ void SetLayer(GameObject* obj, int layer) {
 
 void BuildToast(GameObject* canvas) {
   GameObject* root =
-      W::Panel("Toast", canvas, kBottom, {0, 110}, {640, 72}, S::kPanelDark)->gameObject();
+      W::Panel("Toast", canvas, kBottom, {0, 34}, {640, 72}, S::kPanelDark)->gameObject();
   auto* toast = root->AddComponent<ToastHandler>();
   toast->ToastTxt = W::Caption(root, "", 28, S::kWhite, true);
 }
@@ -82,13 +85,14 @@ GameObject* BuildShowroom(WatchToUnlockPopUp* popUp, engine::RectTransform* wind
   rig->transform()->setPosition(kShowroomAt);
   GameObject* camObj = GameObject::Create("ShowroomCamera", rig->transform());
   camObj->transform()->setLocalPosition({-2.4f, 2.2f, -5.4f});
-  camObj->transform()->LookAt(kShowroomAt + Vector3(0, 0.7f, 0));
+  camObj->transform()->LookAt(kShowroomAt + Vector3(0, 1.1f, 0));
   auto* cam = camObj->AddComponent<engine::Camera>();
   cam->clearFlags = engine::CameraClearFlags::SolidColor;
   cam->backgroundColor = Color::Hex(0x22364d);
   cam->depth = 50.0f;
   cam->fieldOfView = 45.0f;
   cam->cullingMask = 1 << kShowroomLayer;
+  cam->drawOverUi = true;
   camObj->AddComponent<ViewportFollower>()->window = window;
   GameObject* lamp = GameObject::Create("Lamp", rig->transform());
   lamp->transform()->setLocalPosition({-1.5f, 4.0f, -3.0f});
@@ -97,6 +101,12 @@ GameObject* BuildShowroom(WatchToUnlockPopUp* popUp, engine::RectTransform* wind
   light->range = 12.0f;
   light->intensity = 1.6f;
   light->color = Color::Hex(0xffe2b8);
+  GameObject* base = GameObject::Create("Platform", rig->transform());
+  base->transform()->setLocalPosition({0, -0.1f, 0});
+  base->AddComponent<engine::MeshRenderer>(
+      engine::Mesh::Cylinder(2.6f, 0.2f, 32, Color::Hex(0x8d99a6)),
+      engine::Material::Create(Color::white()));
+  base->layer = kShowroomLayer;
   GameObject* turntable = GameObject::Create("Turntable", rig->transform());
   turntable->AddComponent<Spinner>()->degreesPerSecond = 30.0f;
   const BikeCatalog& catalog = BikeCatalog::Get();

@@ -15,6 +15,7 @@
 #include "src/ads/level_selection_sample.h"
 #include "src/ads/menu_sample.h"
 #include "src/ads/upgrade_sample.h"
+#include "src/ads/watch_to_unlock_pop_up.h"
 #include "src/menus/menu_widgets.h"
 #include "src/scenes/launch_scene.h"
 #include "src/ui/ui_icons.h"
@@ -74,7 +75,7 @@ struct Grid {
   engine::Button* add(const std::string& name, const std::string& label, Color color,
                       W::Action onClick) {
     float x = -330.0f + 330.0f * static_cast<float>(n % 3);
-    float y = 150.0f - 110.0f * static_cast<float>(n / 3);
+    float y = 170.0f - 104.0f * static_cast<float>(n / 3);
     ++n;
     return W::TextButton(name, parent, label, kCenter, {x, y}, {300, 86}, color, std::move(onClick),
                          26);
@@ -103,6 +104,9 @@ void BuildMenuSample() {
   });
   g.add("Btn_Privacy", "PRIVACY", S::kBlue, [] {
     if (AdManager::instance) AdManager::instance->PrivayPolicyClick();
+  });
+  g.add("Btn_UnlockOffer", "FREE BIKE", S::kAction, [] {
+    if (WatchToUnlockPopUp::instance) WatchToUnlockPopUp::instance->Open();
   });
   g.add("Btn_AdsCheck", "ADS CHECK", S::kInk,
         Calls<MenuSample>(page, [](auto& p) { p.AdsCheckButtonClick(); }));
