@@ -14,6 +14,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
+#include "engine/input/sdl_input.h"
 #include "engine/net/network.h"
 #include "engine/platform/analytics_service.h"
 #include "engine/platform/desktop_ad_network.h"
@@ -110,7 +111,7 @@ int GameApp::Setup(const Options& opt) {
   }
   Application::isHeadless = !app.windowed;
   if (app.windowed) {
-    Window::AddEventListener([](const SDL_Event& e) { Input::HandleSdlEvent(e); });
+    Window::AddEventListener([](const SDL_Event& e) { SdlInput::Handle(e); });
     if (Application::platform == RuntimePlatform::Android) Input::OpenAccelerometer();
   } else {
     Renderer::instance().buildWhenHeadless = false;

@@ -7,8 +7,6 @@
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
 
-union SDL_Event;
-
 namespace engine {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
@@ -84,8 +82,6 @@ class Input {
   // The app keeps it current (window resize events also update it).
   static inline Vector2 screenSize{1280.0f, 720.0f};
 
-  // SDL backend: the app passes every event of its event pump here.
-  static void HandleSdlEvent(const SDL_Event& e);
   // Opens SDL's accelerometer for the phone platform; logs one line either way.
   // Tried automatically on the first phone-platform frame once SDL video is up.
   static bool OpenAccelerometer();
@@ -114,6 +110,7 @@ class Input {
  private:
   friend class InputSystem;
   friend class ScriptedInput;
+  friend class SdlInput;
   static void enqueue(const Raw& r);
   static void setAxisOverride(std::string_view name, const float* value);
   static void clearAxisOverrides();

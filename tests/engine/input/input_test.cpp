@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/time.h"
+#include "engine/input/sdl_input.h"
 #include "input_fixture.h"
 
 using namespace engine;
@@ -119,24 +120,24 @@ TEST_F(InputTest, SdlEventsBecomeKeysPointersAndTouches) {
   SDL_Event e{};
   e.type = SDL_KEYDOWN;
   e.key.keysym.sym = SDLK_g;
-  Input::HandleSdlEvent(e);
+  SdlInput::Handle(e);
   e.key.keysym.sym = SDLK_AC_BACK;  // the phone's Back button
-  Input::HandleSdlEvent(e);
+  SdlInput::Handle(e);
   e = {};
   e.type = SDL_MOUSEBUTTONDOWN;
   e.button.button = SDL_BUTTON_LEFT;
   e.button.x = 200;
   e.button.y = 100;  // from the top of the window
-  Input::HandleSdlEvent(e);
+  SdlInput::Handle(e);
   e.button.which = SDL_TOUCH_MOUSEID;  // SDL's mouse copy of a touch: no UI event of its own
   e.type = SDL_MOUSEBUTTONUP;
-  Input::HandleSdlEvent(e);
+  SdlInput::Handle(e);
   e = {};
   e.type = SDL_FINGERDOWN;
   e.tfinger.fingerId = 7;
   e.tfinger.x = 0.25f;
   e.tfinger.y = 0.25f;
-  Input::HandleSdlEvent(e);
+  SdlInput::Handle(e);
   frames(1);
   EXPECT_TRUE(Input::GetKeyDown(KeyCode::G));
   EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
@@ -150,7 +151,7 @@ TEST_F(InputTest, SdlEventsBecomeKeysPointersAndTouches) {
   e = {};
   e.type = SDL_WINDOWEVENT;
   e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;  // nothing may stay held
-  Input::HandleSdlEvent(e);
+  SdlInput::Handle(e);
   frames(1);
   EXPECT_FALSE(Input::GetKey(KeyCode::G));
   EXPECT_TRUE(Input::GetKeyUp(KeyCode::G));
