@@ -34,7 +34,7 @@ void AdOverlay::EnsureRegistered() {
   EventSystem::AddOverlay(&instance());
 }
 
-AdOverlay::Layout AdOverlay::LayoutFor(int w, int h) {
+AdOverlay::Layout AdOverlay::LayoutFor(int w, int h, AdPosition bannerPosition) {
   float u = unit(w, h);
   Layout l;
   float size = 64 * u;
@@ -44,7 +44,7 @@ AdOverlay::Layout AdOverlay::LayoutFor(int w, int h) {
   // A standard strip is 320 by 50 points; a point is 1.5 pixels at 1280 by 720.
   float bw = std::min(static_cast<float>(w), 320 * 1.5f * u * 1.4f);
   float bh = 50 * 1.5f * u;
-  l.banner = Rect((w - bw) / 2, 0, bw, bh);
+  l.banner = Rect((w - bw) / 2, bannerPosition == AdPosition::Top ? h - bh : 0, bw, bh);
   return l;
 }
 
@@ -76,13 +76,14 @@ void AdOverlay::BuildOverlay(UiDrawList& out, int w, int h) {
   const DesktopAdNetwork::HouseAdvert advert =
       adverts.empty() ? DesktopAdNetwork::HouseAdvert{}
                       : adverts[static_cast<size_t>(s.advert) % adverts.size()];
-  Layout l = LayoutFor(w, h);
+  Layout l = LayoutFor(w, h, s.bannerPosition);
   float u = unit(w, h);
   const Color ink(0.1f, 0.1f, 0.12f), white = Color::white(), badge(1.0f, 0.8f, 0.2f);
 
   if (s.bannerVisible && s.fullScreen == DesktopAdNetwork::FullScreen::None) {
     Rect b = l.banner;
-    out.AddQuad(Rect(b.x - 2 * u, b.y, b.width + 4 * u, b.height + 2 * u), Color(0, 0, 0, 0.35f));
+    out.AddQuad(Rect(b.x - 2 * u, b.y - 2 * u, b.width + 4 * u, b.height + 4 * u),
+                Color(0, 0, 0, 0.35f));
     out.AddQuad(b, Color(0.97f, 0.97f, 0.95f));
     const char* label = s.testAd ? "Test ad" : "Ad";
     float labelWidth = Font::Default(true)->MeasureLine(DecodeUtf8(label), 14 * u) + 12 * u;
@@ -146,7 +147,7 @@ bool AdOverlay::OnOverlayPointer(OverlayPointer phase, Vector2 pos, int /*pointe
   if (!active()) return false;
   DesktopAdNetwork& net = DesktopAdNetwork::instance();
   DesktopAdNetwork::ScreenState s = net.screen();
-  Layout l = LayoutFor(Screen::width(), Screen::height());
+  Layout l = LayoutFor(Screen::width(), Screen::height(), s.bannerPosition);
   if (s.fullScreen != DesktopAdNetwork::FullScreen::None) {
     // Covers everything; only the close button acts, on a press and release inside it.
     if (phase == OverlayPointer::Down) pressOnClose_ = l.close.Contains(pos);

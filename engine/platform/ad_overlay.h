@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/math/color.h"
+#include "engine/platform/ad_types.h"
 #include "engine/render/rect.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/pointer_overlay.h"
@@ -27,7 +28,8 @@ class AdOverlay : public OverlaySource, public PointerOverlay {
     Rect card;    // the house advert
     Rect banner;  // the strip, when a banner shows
   };
-  static Layout LayoutFor(int screenWidth, int screenHeight);
+  static Layout LayoutFor(int screenWidth, int screenHeight,
+                          AdPosition bannerPosition = AdPosition::Bottom);
 
   void BuildOverlay(UiDrawList& out, int screenWidth, int screenHeight) override;
   bool OnOverlayPointer(OverlayPointer phase, Vector2 screenPos, int pointerId) override;

@@ -143,7 +143,9 @@ class DesktopAdNetwork::Interstitial : public InterstitialAd {
     std::lock_guard<std::mutex> lock(net_.mutex_);
     net_.show(slot_);
   }
-  void destroy() override { net_.destroy(slot_); }
+  void destroy() override {
+    if (alive_) net_.destroy(slot_);
+  }
 
  private:
   DesktopAdNetwork& net_;
@@ -177,7 +179,9 @@ class DesktopAdNetwork::Rewarded : public RewardedAd {
     std::lock_guard<std::mutex> lock(net_.mutex_);
     net_.show(slot_);
   }
-  void destroy() override { net_.destroy(slot_); }
+  void destroy() override {
+    if (alive_) net_.destroy(slot_);
+  }
 
  private:
   DesktopAdNetwork& net_;
@@ -215,7 +219,9 @@ class DesktopAdNetwork::Banner : public BannerView {
     std::lock_guard<std::mutex> lock(net_.mutex_);
     slot_->hidden = true;
   }
-  void destroy() override { net_.destroy(slot_); }
+  void destroy() override {
+    if (alive_) net_.destroy(slot_);
+  }
 
  private:
   DesktopAdNetwork& net_;
@@ -276,6 +282,7 @@ void DesktopAdNetwork::DefineSettings() {
 }
 
 DesktopAdNetwork::DesktopAdNetwork() {
+  alive_ = true;
   adverts_ = {{Application::productName, "New levels to ride"}};
   applySettings();
   World::AddModule(this);
@@ -284,6 +291,7 @@ DesktopAdNetwork::DesktopAdNetwork() {
 }
 
 DesktopAdNetwork::~DesktopAdNetwork() {
+  alive_ = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stop_ = true;

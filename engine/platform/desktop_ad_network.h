@@ -205,6 +205,8 @@ class DesktopAdNetwork : public AdNetwork, public EngineModule {
   std::shared_ptr<Slot> fullScreen_;
   std::vector<std::weak_ptr<Slot>> banners_;
   Stats stats_;
+  // False once the program's statics are going: an advert released after that is gone too.
+  static inline bool alive_ = false;
 };
 
 }  // namespace engine
