@@ -1,0 +1,89 @@
+#include <string>
+
+#include "engine/prefs/player_prefs.h"
+#include "engine/ui/text.h"
+#include "src/game/game_manager.h"
+#include "src/game/in_game_ui_handler.h"
+#include "src/game/revive_page.h"
+#include "src/scenes/riding_scene.h"
+#include "tests/src/pages/pages_fixture.h"
+
+using namespace engine;
+using namespace rr;
+
+namespace {
+
+// The riding scene's video buttons, pressed like a player presses them, with the desktop
+// network's scripted viewer watching each video to its end (5 s).
+class RideVideosTest : public rr::testing::PagesTest {
+ protected:
+  void SetUp() override {
+    PagesTest::SetUp();
+    Settings::setString("ads.viewer", "scripted");
+    net().applySettings();
+    RegisterRidingScenes();
+    SceneManager::Register("Loading", 2, [] { GameObject::Create("LoadingRoot"); });
+    SceneManager::Register("F_Menu", 1, [] { GameObject::Create("MenuRoot"); });
+    openFramework();
+    PlayerPrefs::SetInt(MyGamePrefs::Selected_Level, 1);
+    PlayerPrefs::SetInt(MyGamePrefs::UnlockedLevels, 1);
+    ASSERT_TRUE(SceneManager::LoadScene("Forest"));
+    frames(5);
+    hud = InGameUIHandler::_instance.get();
+    ASSERT_TRUE(hud);
+    // The first action report of a run preloads a video; here the test asks for it.
+    AdManager::instance->RequestRewardVideo();
+    ASSERT_TRUE(until([] {
+      AdController* ac = AdController::Instance.get();
+      return ac->AdmobRewardedAd && ac->AdmobRewardedAd->isLoaded();
+    }));
+  }
+  static e_GameState state() { return GameManager::_instance->m_GameState; }
+  InGameUIHandler* hud = nullptr;
+};
+
+TEST_F(RideVideosTest, DoubleRewardPaysTheLevelRewardAgainOnlyAfterTheVideo) {
+  PlayerPrefs::SetInt(MyGamePrefs::TotalCoins, 500);
+  hud->Call_LC();
+  seconds(3.0f);
+  int reward = hud->mi_LevelReward;
+  ASSERT_GT(reward, 0);
+  ASSERT_EQ(coins(), 500 + reward);
+  press("Btn_DoubleReward");
+  ASSERT_TRUE(until(videoOnScreen, 5));
+  seconds(4.0f);
+  EXPECT_EQ(coins(), 500 + reward) << "paid before the video ended";
+  ASSERT_TRUE(until([&] { return coins() != 500 + reward; }, 240));
+  EXPECT_EQ(coins(), 500 + 2 * reward);
+  EXPECT_EQ(hud->Text_LevelReward->text, std::to_string(2 * reward));
+  EXPECT_EQ(hud->Text_TotalReward->text, std::to_string(500 + 2 * reward));
+  EXPECT_FALSE(visible("Btn_DoubleReward"));
+}
+
+TEST_F(RideVideosTest, ReviveCountdownHoldsWhileTheVideoPlaysAndTheRideGoesOn) {
+  hud->Call_Revive();
+  seconds(1.0f);
+  ASSERT_EQ(state(), e_GameState::Revive);
+  press("Btn_WatchResume");
+  ASSERT_TRUE(until(videoOnScreen, 5));
+  // Longer than the countdown's 5 s: the ride must not fail behind the video.
+  ASSERT_TRUE(until([] { return !videoOnScreen(); }, 600));
+  EXPECT_NE(state(), e_GameState::LF);
+  ASSERT_TRUE(until([] { return state() == e_GameState::GamePlay; }, 30));
+  EXPECT_FALSE(RevivePage::IsRevive);
+}
+
+TEST_F(RideVideosTest, SkipLevelOpensTheNextLevelAfterTheVideo) {
+  hud->Call_LF();
+  seconds(1.5f);
+  ASSERT_EQ(state(), e_GameState::LF);
+  press("Btn_SkipLevel");
+  ASSERT_TRUE(until(videoOnScreen, 5));
+  seconds(2.0f);
+  EXPECT_EQ(PlayerPrefs::GetInt(MyGamePrefs::UnlockedLevels, 1), 1);
+  ASSERT_TRUE(until([] { return PlayerPrefs::GetInt(MyGamePrefs::UnlockedLevels, 1) == 2; }, 300));
+  frames(2);
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "Loading");
+}
+
+}  // namespace
