@@ -19,6 +19,7 @@
 #include "app/autopilot.h"
 #include "app/button_presser.h"
 #include "app/game_app.h"
+#include "app/remote_script_queries.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
@@ -383,6 +384,17 @@ std::string query(const std::vector<std::string>& w, size_t at, size_t& used) {
     used = 1;
     return AddressOpener::lastOpened();
   }
+  if (cmd == "config") {
+    used = 2;
+    const std::string& field = arg(1, "config FIELD");
+    if (auto v = RemoteScriptQueries::Config(field)) return *v;
+    throw Failure{
+        2, "no configuration field \"" + field + "\" (" + RemoteScriptQueries::FieldNames() + ")"};
+  }
+  if (cmd == "xmlloaded") {
+    used = 1;
+    return RemoteScriptQueries::XmlLoaded();
+  }
   throw Failure{2, "unknown query \"" + cmd + "\""};
 }
 
@@ -399,7 +411,7 @@ bool isQuery(const std::string& c) {
                             "volume", "timescale", "playing", "state",  "position", "rotation",
                             "scale",  "up",        "speed",   "colour", "color",    "alpha",
                             "fov",    "scrollbar", "sounds",  "sound",  "events",   "event",
-                            "toast",  "ad",        "address"};
+                            "toast",  "ad",        "address", "config", "xmlloaded"};
   for (const char* x : q)
     if (c == x) return true;
   return false;

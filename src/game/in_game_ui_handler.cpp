@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
@@ -167,6 +168,14 @@ void InGameUIHandler::PauseGame() {
 void InGameUIHandler::goToMenu(int page) {
   MyGamePrefs::mi_UIPageEnableID = page;
   LoadingManager::LoadViaLoadingScene("F_Menu");
+}
+
+void InGameUIHandler::Update() {
+  if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
+  if (mg_Pause && mg_Pause->activeSelf())
+    OnBtnClick("Btn_Resume");
+  else if (GameManager::_instance && GameManager::_instance->m_GameState == e_GameState::GamePlay)
+    OnBtnClick("Btn_Pause");
 }
 
 // ------------------------------------------------------------------ buttons

@@ -57,6 +57,8 @@ class InGameUIHandler : public engine::Component {
 
   void Awake() override;
   void Start() override;
+  // Escape (the phone's Back key) pauses a ride and resumes it again.
+  void Update() override;
 
   void OnBtnClick(const std::string& Btn_Name);
 
