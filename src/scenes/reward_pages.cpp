@@ -156,7 +156,7 @@ void BuildDailyGift(GameObject* canvas) {
 
 void BuildOfflineEarnings(GameObject* canvas) {
   Shell s = MakeShell(canvas, "OfflineEarningsPage", "WELCOME BACK!", {680, 500}, S::kBlue);
-  W::Picture("ClockIcon", s.panel, UiIcons::Clock(), {0, 1}, {34, -34}, {72, 72});
+  W::Picture("ClockIcon", s.panel, UiIcons::Clock(), {0, 1}, {34, -34}, {72, 72}, S::kBlue);
   Line(s.panel, "Your garage earned coins\nwhile you were away.", 92, 24);
   engine::Text* amount = AmountRow(s.panel, {0, -10}, "0");
   GameObject* burst = CoinBurst(s.panel, "CoinsBlastEffect", {0, -10});
@@ -238,9 +238,9 @@ void BuildRate(GameObject* canvas) {
         ->Find("Icon")
         ->gameObject()
         ->GetComponent<engine::Image>()
-        ->color = Color(1, 1, 1, 0.9f);
-    engine::Image* fill = W::Picture("Fill", star->gameObject(), MenuArt::Star(), kCenter, {0, 0},
-                                     {78, 78}, S::kGold);
+        ->color = Color(0.45f, 0.5f, 0.58f, 0.45f);  // the empty star: a pale shape
+    engine::Image* fill =
+        W::Picture("Fill", star->gameObject(), MenuArt::Star(), kCenter, {0, 0}, {78, 78});
     fill->gameObject()->AddComponent<ScaleTweenAnim>()->AnimTime = 0.3f;
     page->FillStars.emplace_back(fill->gameObject());
   }

@@ -28,6 +28,8 @@ class RewardsTest : public MenusTest {
     engine::Settings::setFloat("ads.latency", 0.05f);
     engine::Settings::setString("ads.viewer.mode", "player");
     engine::Settings::setBool("ads.lockstep", true);
+    // The built-in ad configuration: no menu ad unless a case brings one.
+    engine::Settings::setBool("remote.enabled", false);
     MenusTest::SetUp();  // resets the world, and the network with it
     rr::DateController::ResetClock();
     rr::RegisterLaunchScene();
