@@ -165,9 +165,17 @@ void InGameUIHandler::PauseGame() {
   Time::timeScale = 0.0f;
 }
 
+// Out of the ride: the clock runs again (a pause due in the next half second too)
+// for the scene that comes next.
+void InGameUIHandler::leaveRide(const std::string& scene) {
+  CancelInvoke(&InGameUIHandler::PauseGame);
+  Time::timeScale = 1.0f;
+  LoadingManager::LoadViaLoadingScene(scene);
+}
+
 void InGameUIHandler::goToMenu(int page) {
   MyGamePrefs::mi_UIPageEnableID = page;
-  LoadingManager::LoadViaLoadingScene("F_Menu");
+  leaveRide("F_Menu");
 }
 
 void InGameUIHandler::Update() {
@@ -201,21 +209,13 @@ void InGameUIHandler::OnBtnClick(const std::string& Btn_Name) {
     if (mg_Pause) mg_Pause->SetActive(false);
     if (AdManager::instance) AdManager::instance->RunActions(PageType::InGame, 1, 0);
   } else if (Btn_Name == "Btn_PauseRetry") {
-    CancelInvoke(&InGameUIHandler::PauseGame);
-    Time::timeScale = 1.0f;
-    LoadingManager::LoadViaLoadingScene(engine::SceneManager::GetActiveScene().name);
+    leaveRide(engine::SceneManager::GetActiveScene().name);
   } else if (Btn_Name == "Btn_Home") {
     goToMenu(1);
-    CancelInvoke(&InGameUIHandler::PauseGame);
-    Time::timeScale = 1.0f;
   } else if (Btn_Name == "Btn_Retry") {
     goToMenu(6);
-    CancelInvoke(&InGameUIHandler::PauseGame);
-    Time::timeScale = 1.0f;
   } else if (Btn_Name == "Btn_Store") {
     goToMenu(3);
-    CancelInvoke(&InGameUIHandler::PauseGame);
-    Time::timeScale = 1.0f;
   } else if (Btn_Name == "Btn_MG") {
     if (AdManager::instance) AdManager::instance->ShowMoreGames();
   } else if (Btn_Name == "Btn_Controlls") {
@@ -227,8 +227,6 @@ void InGameUIHandler::OnBtnClick(const std::string& Btn_Name) {
     SoundOff();
   } else if (Btn_Name == "Btn_NextLevel") {
     goToMenu(mi_CurrentLevel == MyGamePrefs::kLevelCount ? 1 : 6);
-    CancelInvoke(&InGameUIHandler::PauseGame);
-    Time::timeScale = 1.0f;
   } else if (Btn_Name == "Btn_SkipLevel") {
     if (AdManager::instance) {
       engine::Ref<InGameUIHandler> self(this);
@@ -271,8 +269,9 @@ void InGameUIHandler::stopBikeEngine() {
     if (*src) (*src)->Stop();
 }
 
-int InGameUIHandler::levelRewardFor(int level) {
-  return GameManager::_instance ? GameManager::_instance->LevelReward(level) : 0;
+int InGameUIHandler::levelPay() const {
+  int base = GameManager::_instance ? GameManager::_instance->LevelReward(mi_CurrentLevel) : 0;
+  return base + _iCoinCollectedCount * 10;
 }
 
 void InGameUIHandler::Call_LC() {
@@ -296,7 +295,7 @@ void InGameUIHandler::Call_LC() {
 }
 
 void InGameUIHandler::Show_LCProperties() {
-  fullReward_ = levelRewardFor(mi_CurrentLevel) + _iCoinCollectedCount * 10;
+  fullReward_ = levelPay();
   mi_LevelReward = fullReward_;
   levelCountUp_.stop();
   levelCountUp_ = StartSequence(countUp(doubled_ ? 2 * fullReward_ : fullReward_, false));
@@ -355,7 +354,7 @@ void InGameUIHandler::OnDoubleRewardVideo(bool rewarded) {
   doubled_ = true;
   if (mg_BtnDbleReward) mg_BtnDbleReward->SetActive(false);
   // The whole reward once more, whatever the count-up had reached.
-  int full = levelRewardFor(mi_CurrentLevel) + _iCoinCollectedCount * 10;
+  int full = levelPay();
   levelCountUp_.stop();
   IncScore(2 * full);
   CallbacksController::AddToBalance(full);

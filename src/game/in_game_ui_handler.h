@@ -98,13 +98,15 @@ class InGameUIHandler : public engine::Component {
   bool pauseMuted() const { return pauseMutedSound_; }
 
  private:
+  void leaveRide(const std::string& scene);
   void goToMenu(int page);
   void stopBikeEngine();
   void stopCountUps();
   engine::Sequence countUp(int target, bool total);
   engine::Sequence collectReturn(engine::TweenId out);
   static int storedLevel();
-  static int levelRewardFor(int level);
+  // The level's base reward and 10 per coin collected.
+  int levelPay() const;
 
   // This pause turned the master volume down; resuming turns it back up.
   bool pauseMutedSound_ = false;
