@@ -27,6 +27,7 @@
 #include "engine/ui/event_system.h"
 #include "src/scenes/bike_catalog.h"
 #include "src/scenes/scene_registry.h"
+#include "src/scenes/sound_library.h"
 #include "src/services/game_settings.h"
 
 using namespace engine;
@@ -117,6 +118,10 @@ int GameApp::Setup(const Options& opt) {
     Renderer::instance().buildWhenHeadless = false;
   }
   AudioSystem::Open(app.windowed);
+  // Sounds come from the user's cache folder once made; a window starts making the
+  // rest on workers at once, so the first frames do not wait for them.
+  SoundLibrary::SetCacheDir(SoundLibrary::DefaultCacheDir());
+  if (app.windowed) SoundLibrary::PreloadInBackground();
 
   RegisterAllScenes();
   // A script or the autopilot drives the game: nobody is there to close an advert.
@@ -157,6 +162,7 @@ bool GameApp::RunUntil(const std::function<bool()>& done) {
 }
 
 void GameApp::Shutdown() {
+  SoundLibrary::WaitForBackground();
   World::Reset();
   AnalyticsService::Shutdown();
   SocialService::Shutdown();

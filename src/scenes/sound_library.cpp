@@ -2,11 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
 #include <functional>
+#include <future>
 #include <map>
+#include <mutex>
+#include <thread>
 
 #include "engine/core/log.h"
+#include "engine/core/user_dirs.h"
 #include "src/scenes/music_library.h"
+#include "src/scenes/sound_key.h"
 #include "src/scenes/sound_parts.h"
 
 namespace rr {
@@ -299,6 +307,88 @@ const Entry* find(std::string_view name) {
   return nullptr;
 }
 
+// ---------------------------------------------------------------- disk cache
+
+// A clip as raw float samples behind a small header. The folder's name carries a hash
+// of the generators' sources, so a build that sounds different never reads old files.
+constexpr char kMagic[8] = {'R', 'R', 'P', 'C', 'M', '1', 0, 0};
+
+struct CacheHeader {
+  char magic[8];
+  int32_t channels;
+  int32_t frequency;
+  uint64_t count;  // floats that follow
+};
+
+std::filesystem::path cacheFile(const std::filesystem::path& dir, std::string_view name) {
+  return dir / (std::string(name) + ".pcm");
+}
+
+AudioClipPtr readCached(const std::filesystem::path& dir, std::string_view name) {
+  if (dir.empty()) return nullptr;
+  std::ifstream in(cacheFile(dir, name), std::ios::binary);
+  if (!in) return nullptr;
+  CacheHeader h{};
+  if (!in.read(reinterpret_cast<char*>(&h), sizeof h) || std::memcmp(h.magic, kMagic, 8) != 0 ||
+      h.channels < 1 || h.channels > 2 || h.frequency != kRate || h.count > (1u << 28) ||
+      h.count % static_cast<uint64_t>(h.channels) != 0)
+    return nullptr;
+  std::vector<float> samples(h.count);
+  if (!in.read(reinterpret_cast<char*>(samples.data()),
+               static_cast<std::streamsize>(h.count * sizeof(float))) ||
+      in.peek() != std::char_traits<char>::eof())
+    return nullptr;
+  return AudioClip::Create(std::string(name), std::move(samples), h.channels, h.frequency);
+}
+
+// Written under a temporary name and renamed, so a reader never sees half a file.
+void writeCached(const std::filesystem::path& dir, const AudioClip& clip) {
+  if (dir.empty()) return;
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  std::filesystem::path file = cacheFile(dir, clip.name());
+  std::filesystem::path part = file;
+  part += ".part" + std::to_string(std::hash<std::thread::id>()(std::this_thread::get_id()));
+  {
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    CacheHeader h{};
+    std::memcpy(h.magic, kMagic, 8);
+    h.channels = clip.channels();
+    h.frequency = clip.frequency();
+    h.count = clip.data().size();
+    out.write(reinterpret_cast<const char*>(&h), sizeof h);
+    out.write(reinterpret_cast<const char*>(clip.data().data()),
+              static_cast<std::streamsize>(clip.data().size() * sizeof(float)));
+    if (!out) {
+      out.close();
+      std::filesystem::remove(part, ec);
+      return;
+    }
+  }
+  std::filesystem::rename(part, file, ec);
+  if (ec) std::filesystem::remove(part, ec);
+}
+
+// The cached clip, else a fresh one (then cached). Safe on any thread.
+AudioClipPtr loadOrBuild(const Entry& e, const std::filesystem::path& dir) {
+  if (AudioClipPtr cached = readCached(dir, e.name)) return cached;
+  AudioClipPtr clip = e.build(e.name);
+  if (clip) writeCached(dir, *clip);
+  return clip;
+}
+
+struct Library {
+  std::mutex mutex;
+  std::filesystem::path cacheDir;
+  std::map<std::string, AudioClipPtr, std::less<>> clips;
+  std::map<std::string, std::shared_future<AudioClipPtr>, std::less<>> pending;
+};
+
+Library& library() {
+  static Library l;
+  return l;
+}
+
 }  // namespace
 
 AudioClipPtr SoundLibrary::Build(std::string_view name) {
@@ -307,17 +397,66 @@ AudioClipPtr SoundLibrary::Build(std::string_view name) {
 }
 
 AudioClipPtr SoundLibrary::Get(std::string_view name) {
-  static std::map<std::string, AudioClipPtr, std::less<>> cache;
-  if (auto it = cache.find(name); it != cache.end()) return it->second;
-  const Entry* e = find(name);
-  if (!e) {
-    engine::Log::Warning("SoundLibrary: no sound named \"", name, "\"");
-    cache.emplace(std::string(name), nullptr);  // warn once
-    return nullptr;
+  Library& lib = library();
+  std::shared_future<AudioClipPtr> waiting;
+  std::filesystem::path dir;
+  {
+    std::lock_guard<std::mutex> lock(lib.mutex);
+    if (auto it = lib.clips.find(name); it != lib.clips.end()) return it->second;
+    if (auto it = lib.pending.find(name); it != lib.pending.end()) waiting = it->second;
+    dir = lib.cacheDir;
   }
-  AudioClipPtr clip = e->build(e->name);
-  cache.emplace(std::string(name), clip);
-  return clip;
+  AudioClipPtr clip;
+  if (waiting.valid()) {
+    clip = waiting.get();  // a worker is making it already: it is the shortest way
+  } else if (const Entry* e = find(name)) {
+    clip = loadOrBuild(*e, dir);
+  } else {
+    engine::Log::Warning("SoundLibrary: no sound named \"", name, "\"");
+  }
+  std::lock_guard<std::mutex> lock(lib.mutex);
+  lib.pending.erase(std::string(name));
+  lib.clips.emplace(std::string(name), clip);  // a null entry warns once
+  return lib.clips.find(name)->second;
+}
+
+void SoundLibrary::SetCacheDir(const std::filesystem::path& dir) {
+  std::lock_guard<std::mutex> lock(library().mutex);
+  library().cacheDir = dir.empty() ? dir : dir / ("sounds-" RR_SOUND_KEY);
+}
+
+AudioClipPtr SoundLibrary::Load(std::string_view name) {
+  const Entry* e = find(name);
+  if (!e) return nullptr;
+  std::filesystem::path dir;
+  {
+    std::lock_guard<std::mutex> lock(library().mutex);
+    dir = library().cacheDir;
+  }
+  return loadOrBuild(*e, dir);
+}
+
+std::filesystem::path SoundLibrary::DefaultCacheDir() {
+  return engine::XdgBaseDir("XDG_CACHE_HOME", ".cache") / "ringrider";
+}
+
+void SoundLibrary::PreloadInBackground() {
+  Library& lib = library();
+  std::lock_guard<std::mutex> lock(lib.mutex);
+  for (const Entry& e : catalogue()) {
+    if (lib.clips.count(e.name) || lib.pending.count(e.name)) continue;
+    lib.pending.emplace(std::string(e.name),
+                        std::async(std::launch::async, loadOrBuild, std::cref(e), lib.cacheDir));
+  }
+}
+
+void SoundLibrary::WaitForBackground() {
+  std::vector<std::string> names;
+  {
+    std::lock_guard<std::mutex> lock(library().mutex);
+    for (auto& [name, f] : library().pending) names.push_back(name);
+  }
+  for (const std::string& n : names) Get(n);
 }
 
 const std::vector<std::string>& SoundLibrary::Names() {

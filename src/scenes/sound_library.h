@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,20 @@ class SoundLibrary {
   static bool IsLoop(std::string_view name);
   // Builds every clip now, e.g. behind the loading screen.
   static void Preload();
+
+  // Clips are kept in DIR (in a folder named after the generators' version) and read
+  // from there instead of being made again; empty (the default) keeps nothing on disk.
+  static void SetCacheDir(const std::filesystem::path& dir);
+  // Read from the cache folder, or made and written there; bypasses the clips already
+  // loaded (tests, benchmarks).
+  static engine::AudioClipPtr Load(std::string_view name);
+  // $XDG_CACHE_HOME/ringrider, else ~/.cache/ringrider.
+  static std::filesystem::path DefaultCacheDir();
+  // Starts making every clip on worker threads; Get of one that is not ready yet waits
+  // for its worker alone.
+  static void PreloadInBackground();
+  // Joins the workers (before the program ends).
+  static void WaitForBackground();
 };
 
 }  // namespace rr

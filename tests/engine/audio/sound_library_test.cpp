@@ -1,9 +1,12 @@
 #include "src/scenes/sound_library.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -62,4 +65,43 @@ TEST(SoundLibraryTest, UnknownNamesGiveNoClip) {
   EXPECT_EQ(SoundLibrary::Build("nope"), nullptr);
   EXPECT_FALSE(SoundLibrary::IsLoop("nope"));
   engine::Log::setEcho(true);
+}
+
+// Made once, then read from the cache folder sample for sample; a damaged file is made
+// again rather than played.
+TEST(SoundLibraryTest, TheCacheFolderKeepsEachSoundAndRemakesADamagedOne) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("rr-sound-cache-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  SoundLibrary::SetCacheDir(dir);
+  engine::AudioClipPtr made = SoundLibrary::Load("checkpoint");
+  ASSERT_TRUE(made);
+  std::vector<fs::path> files;
+  for (const auto& f : fs::recursive_directory_iterator(dir))
+    if (f.is_regular_file()) files.push_back(f.path());
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0].filename(), "checkpoint.pcm");
+
+  engine::AudioClipPtr read = SoundLibrary::Load("checkpoint");
+  ASSERT_TRUE(read);
+  EXPECT_NE(read, made);
+  EXPECT_EQ(read->data(), SoundLibrary::Build("checkpoint")->data());
+  EXPECT_EQ(read->channels(), made->channels());
+
+  fs::resize_file(files[0], fs::file_size(files[0]) / 2);
+  engine::AudioClipPtr again = SoundLibrary::Load("checkpoint");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->data(), made->data());
+  EXPECT_EQ(fs::file_size(files[0]), sizeof(float) * made->data().size() + 24) << "written again";
+
+  // Workers make the rest; asking for one waits for it alone and keeps it.
+  SoundLibrary::PreloadInBackground();
+  engine::AudioClipPtr menu = SoundLibrary::Get("music_menu");
+  SoundLibrary::WaitForBackground();
+  EXPECT_EQ(SoundLibrary::Get("music_menu"), menu);
+  EXPECT_EQ(menu->data(), SoundLibrary::Build("music_menu")->data());
+  for (const std::string& name : SoundLibrary::Names())
+    EXPECT_TRUE(SoundLibrary::Get(name)) << name;
+  SoundLibrary::SetCacheDir({});
+  fs::remove_all(dir);
 }
