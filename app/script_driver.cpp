@@ -304,7 +304,7 @@ std::string query(const std::vector<std::string>& w, size_t at, size_t& used) {
     auto app = AnalyticsApp::DefaultInstance();
     if (!app) return "(analytics not up)";
     std::string out;
-    for (const auto& e : app->RecentEvents(static_cast<size_t>(std::max(0.0f, n))))
+    for (const auto& e : app->RecentEvents(static_cast<size_t>(std::clamp(n, 0.0f, 1e6f))))
       out += (out.empty() ? "" : " ") + e.name;
     return out.empty() ? "(none)" : out;
   }
