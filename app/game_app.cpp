@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/frame_time_log.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
@@ -35,11 +36,28 @@ using namespace engine;
 namespace rr {
 
 namespace {
+// As near the process start as the program gets.
+const std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
+
 struct AppState {
   Options opt;
   bool windowed = false;
   std::chrono::steady_clock::time_point last;
+  FrameTimeLog frameTimes;
+  std::chrono::steady_clock::time_point lastShown{};
+  double firstFrameMs = 0;
 } app;
+
+// Wall time of every frame, for --fps-log.
+void recordFrameTime() {
+  if (app.opt.fpsLog.empty()) return;
+  auto now = std::chrono::steady_clock::now();
+  if (app.lastShown.time_since_epoch().count() == 0)
+    app.firstFrameMs = std::chrono::duration<double, std::milli>(now - processStart).count();
+  else
+    app.frameTimes.Record(std::chrono::duration<double>(now - app.lastShown).count());
+  app.lastShown = now;
+}
 }  // namespace
 
 const Options& GameApp::options() {
@@ -142,6 +160,7 @@ bool GameApp::Frame() {
   if (Application::quitRequested()) return false;
   if (!app.windowed) {
     MainLoop::Frame(fixedFrameTime());
+    recordFrameTime();
     return !Application::quitRequested();
   }
   if (!Window::PollEvents()) return false;
@@ -152,6 +171,7 @@ bool GameApp::Frame() {
   if (float fixed = fixedFrameTime(); fixed > 0.0f) dt = fixed;
   MainLoop::Frame(dt);
   Window::Present();
+  recordFrameTime();
   return !Application::quitRequested();
 }
 
@@ -162,6 +182,7 @@ bool GameApp::RunUntil(const std::function<bool()>& done) {
 }
 
 void GameApp::Shutdown() {
+  if (!app.opt.fpsLog.empty()) app.frameTimes.Write(app.opt.fpsLog, app.firstFrameMs);
   SoundLibrary::WaitForBackground();
   World::Reset();
   AnalyticsService::Shutdown();

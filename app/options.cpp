@@ -106,6 +106,13 @@ const std::vector<Option>& optionTable() {
        [](Options& o, const std::string& v) {
          return toFloat(v, o.frameRate) && o.frameRate >= 1.0f && o.frameRate <= 10000.0f;
        }},
+      {"--fps-log", "FILE",
+       "at exit write frames, time to the first frame, mean fps, 1 % low fps and the worst "
+       "frame to FILE",
+       [](Options& o, const std::string& v) {
+         o.fpsLog = v;
+         return !v.empty();
+       }},
       {"--max-fps", "N",
        "windowed: at most N frames per second (0 automatic: vsync, or the display's rate "
        "where vsync is not honoured; off: no limit)",

@@ -27,6 +27,7 @@ struct Options {
   std::string script;  // automation script file, "-" for standard input
   bool listReminders = false;
   float frameRate = 0;        // simulated display rate: frames of 1/frameRate s (0: 60 headless)
+  std::string fpsLog;         // frame-time summary written here at exit
   std::optional<int> maxFps;  // windowed: 0 automatic, < 0 no limit, else frames per second
 };
 

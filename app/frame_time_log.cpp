@@ -1,0 +1,44 @@
+#include "app/frame_time_log.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <numeric>
+
+#include "engine/core/log.h"
+
+namespace rr {
+
+FrameTimeLog::Summary FrameTimeLog::Summarise() const {
+  Summary s;
+  s.frames = static_cast<int>(frames_.size());
+  if (frames_.empty()) return s;
+  double total = std::accumulate(frames_.begin(), frames_.end(), 0.0);
+  s.meanFps = total > 0 ? frames_.size() / total : 0;
+  std::vector<double> slowest(frames_);
+  size_t n = std::max<size_t>(1, slowest.size() / 100);
+  std::partial_sort(slowest.begin(), slowest.begin() + static_cast<std::ptrdiff_t>(n),
+                    slowest.end(), std::greater<>());
+  double slow =
+      std::accumulate(slowest.begin(), slowest.begin() + static_cast<std::ptrdiff_t>(n), 0.0);
+  s.lowFps = slow > 0 ? n / slow : 0;
+  s.worstMs = slowest.front() * 1000.0;
+  return s;
+}
+
+bool FrameTimeLog::Write(const std::filesystem::path& file, double firstFrameMs) const {
+  Summary s = Summarise();
+  std::FILE* f = std::fopen(file.string().c_str(), "w");
+  if (!f) {
+    engine::Log::Error("--fps-log: cannot write ", file.string());
+    return false;
+  }
+  std::fprintf(
+      f, "frames %d\nfirst_frame_ms %.1f\nmean_fps %.1f\nlow_1pct_fps %.1f\nworst_frame_ms %.2f\n",
+      s.frames, firstFrameMs, s.meanFps, s.lowFps, s.worstMs);
+  bool ok = std::fclose(f) == 0;
+  if (!ok) engine::Log::Error("--fps-log: cannot write ", file.string());
+  return ok;
+}
+
+}  // namespace rr
