@@ -5,11 +5,11 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/math/mathf.h"
 #include "engine/physics/rigidbody.h"
 #include "src/bike/bike_control.h"
 #include "src/bike/bike_fx.h"
-#include "src/bike/bike_input.h"
 #include "src/bike/police_lights.h"
 
 using namespace engine;
@@ -125,12 +125,12 @@ void BikeCamera::Update() {
   bikeScript = target->gameObject()->GetComponent<BikeControl>();
   myRigidbody = target->gameObject()->GetComponent<Rigidbody>();
 
-  if (bike_input::pressed(bike_input::Key::G)) RestBike();
-  if (bike_input::pressed(bike_input::Key::R)) {
+  if (Input::GetKeyDown(KeyCode::G)) RestBike();
+  if (Input::GetKeyDown(KeyCode::R)) {
     Time::timeScale = 1.0f;
     SceneManager::LoadScene(SceneManager::GetActiveScene().buildIndex);
   }
-  if (bike_input::pressed(bike_input::Key::E)) PoliceLightSwitch();
+  if (Input::GetKeyDown(KeyCode::E)) PoliceLightSwitch();
 
   restTime = Mathf::MoveTowards(restTime, 0.0f, dt);
   ShowBikeUI();
@@ -140,7 +140,7 @@ void BikeCamera::Update() {
   fov_ = Mathf::Lerp(fov_, Mathf::Clamp(bikeSpeed / 10.0f + 60.0f, 60.0f, 90.0f), 2.0f * dt);
   fx::setFieldOfView(gameObject(), fov_);
 
-  if (bike_input::pressed(bike_input::Key::C)) CameraSwitch();
+  if (Input::GetKeyDown(KeyCode::C)) CameraSwitch();
   if (Switch > static_cast<int>(cameraSwitchView.size()) ||
       (Switch >= 1 && !cameraSwitchView[Switch - 1]))
     Switch = 0;

@@ -10,10 +10,10 @@
 // The wheel contact header needs the shape type complete for its inline override.
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
 
+#include "engine/input/input.h"
 #include "engine/physics/wheel_collider.h"
 #include "src/ads/ad_manager.h"
 #include "src/bike/bike_fx.h"
-#include "src/bike/bike_input.h"
 #include "src/game/check_point_handler.h"
 #include "src/game/in_game_ui_handler.h"
 #include "src/game/my_game_prefs.h"
@@ -176,7 +176,7 @@ void BikeControl::readInput() {
   switch (controlMode) {
     case ControlMode::Tilt:
       accel = accelFwd != 0.0f ? accelFwd : accelBack;
-      Tiltval = finiteOr(bike_input::accelerationX());
+      Tiltval = finiteOr(Input::acceleration().x);
       steer = Tiltval * 1.8f;
       break;
     case ControlMode::touch:
@@ -188,11 +188,10 @@ void BikeControl::readInput() {
       shift = false;
       brake = false;
       if (!crash) {
-        steer = Mathf::MoveTowards(steer, finiteOr(bike_input::axis("Horizontal")), 0.1f);
-        accel = bike_input::axis("Vertical");
-        brake = bike_input::button("Jump");
-        shift = bike_input::held(bike_input::Key::LeftShift) ||
-                bike_input::held(bike_input::Key::RightShift);
+        steer = Mathf::MoveTowards(steer, finiteOr(Input::GetAxis("Horizontal")), 0.1f);
+        accel = Input::GetAxis("Vertical");
+        brake = Input::GetButton("Jump");
+        shift = Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift);
       } else {
         steer = 0.0f;
       }
@@ -522,15 +521,14 @@ void BikeControl::updateControlMode() {
 void BikeControl::Update() {
   updateControlMode();
   if (activeControl && !bikeSetting.automaticGear) {
-    if (bike_input::pressed(bike_input::Key::PageUp)) ShiftUp();
-    if (bike_input::pressed(bike_input::Key::PageDown)) ShiftDown();
+    if (Input::GetKeyDown(KeyCode::PageUp)) ShiftUp();
+    if (Input::GetKeyDown(KeyCode::PageDown)) ShiftDown();
   }
   balance();
   turnArrow();
-  if (bike_input::pressed(bike_input::Key::O))
-    bikeSetting.showNormalGizmos = !bikeSetting.showNormalGizmos;
+  if (Input::GetKeyDown(KeyCode::O)) bikeSetting.showNormalGizmos = !bikeSetting.showNormalGizmos;
   updateOutline();
-  if (bike_input::pressed(bike_input::Key::B)) Enable_Booster();
+  if (Input::GetKeyDown(KeyCode::B)) Enable_Booster();
 }
 
 void BikeControl::balance() {
