@@ -8,7 +8,7 @@
 #include "src/ads/ad_log.h"
 #include "src/ads/ad_manager.h"
 #include "src/ads/in_game_sample.h"
-#include "src/ui/pop_up_slide.h"
+#include "src/rewards/pop_up_motion.h"
 
 namespace rr {
 
@@ -24,7 +24,7 @@ void LevelCompleteSample::showReward() {
 void LevelCompleteSample::Open() {
   gameObject()->SetActive(true);
   showReward();
-  PopUpSlide::In(PopUp);
+  PopUpMotion::DropIn(PopUp, engine::Vector3::zero());
   if (AdManager::instance)
     AdManager::instance->RunActions(PageType::LCPage, InGameSample::CurrentLvl, score);
 }

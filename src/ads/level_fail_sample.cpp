@@ -4,7 +4,7 @@
 #include "engine/core/scene_manager.h"
 #include "src/ads/ad_manager.h"
 #include "src/ads/in_game_sample.h"
-#include "src/ui/pop_up_slide.h"
+#include "src/rewards/pop_up_motion.h"
 
 namespace rr {
 
@@ -15,7 +15,7 @@ void LevelFailSample::Awake() {
 
 void LevelFailSample::Open() {
   gameObject()->SetActive(true);
-  PopUpSlide::In(PopUp);
+  PopUpMotion::DropIn(PopUp, engine::Vector3::zero());
   if (AdManager::instance)
     AdManager::instance->RunActions(PageType::LFPage, InGameSample::CurrentLvl, 0);
 }

@@ -4,6 +4,7 @@
 #include "src/ads/ad_log.h"
 #include "src/ads/ad_manager.h"
 #include "src/ads/sample_coins.h"
+#include "src/rewards/coins_added_pop_up.h"
 
 namespace rr {
 
@@ -33,8 +34,8 @@ void MenuSample::WatchVideo() {
     SampleCoins::Add(kVideoCoins);
     if (self) SampleCoins::Show(self->CoinsTxt);
     AdLog::Write("sample menu: ", kVideoCoins, " coins for the video");
-    if (AdManager::instance)
-      AdManager::instance->ShowToast(std::to_string(kVideoCoins) + " coins added successfully");
+    if (CoinsAddedPopUp::instance)
+      CoinsAddedPopUp::instance->Open(kVideoCoins, RewardDescType::WatchVideo);
   });
 }
 

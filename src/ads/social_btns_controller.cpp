@@ -7,7 +7,7 @@
 #include "engine/ui/text.h"
 #include "src/ads/ad_manager.h"
 #include "src/game/sound_manager.h"
-#include "src/ui/pop_up_slide.h"
+#include "src/rewards/pop_up_motion.h"
 
 namespace rr {
 
@@ -41,7 +41,7 @@ void SocialBtnsController::Open() {
   BtnType = StoredBtnType();
   hideAllBtns();
   GetBtnDisplay();
-  PopUpSlide::In(Panel);
+  PopUpMotion::DropIn(Panel, engine::Vector3::zero());
 }
 
 void SocialBtnsController::Close() {

@@ -8,7 +8,7 @@
 #include "src/game/my_game_prefs.h"
 #include "src/game/sound_manager.h"
 #include "src/menus/upgrade_manager.h"
-#include "src/ui/pop_up_slide.h"
+#include "src/rewards/pop_up_motion.h"
 
 namespace rr {
 
@@ -47,13 +47,8 @@ void WatchToUnlockPopUp::Open() {
   SelectedUpgradeIndex = index;
   if (SelectedUpgradeIndex < 0) return;
   ShowUpgrade();
-  if (NoThanksBtn) {
-    NoThanksBtn->transform()->setLocalScale(engine::Vector3::one());
-    Tween::ScaleFrom(NoThanksBtn, engine::Vector2(0.0f, 0.0f), 0.5f)
-        .setDelay(0.5f)
-        .setEase(engine::Ease::Spring);
-  }
-  PopUpSlide::In(PopUp);
+  PopUpMotion::GrowIn(NoThanksBtn, 0.5f);
+  PopUpMotion::DropIn(PopUp, engine::Vector3::zero());
   setCaptionAlpha(0.0f);
   CancelInvoke(&WatchToUnlockPopUp::FadeIn);
   Invoke(&WatchToUnlockPopUp::FadeIn, kCaptionFadeDelay);
