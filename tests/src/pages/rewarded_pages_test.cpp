@@ -164,6 +164,19 @@ TEST_F(RewardedPagesTest, WatchToUnlockUnlocksExactlyTheOfferedBikeWhenTheVideoI
   EXPECT_EQ(pop->SelectedUpgradeIndex, 3);
 }
 
+TEST_F(RewardedPagesTest, SampleMenuReportsItsPageAfterTheMenuAdDelay) {
+  RegisterSampleScenes();
+  openFramework();
+  AdManager::instance->menuAdDelay = 1.0f;
+  ASSERT_TRUE(SceneManager::LoadScene("MenuSample"));
+  frames(1);
+  ASSERT_EQ(AdManager::instance->CurrentLevel, 0);
+  seconds(0.9f);
+  EXPECT_EQ(AdManager::instance->CurrentLevel, 0) << "reported early";
+  seconds(0.2f);
+  EXPECT_EQ(AdManager::instance->CurrentLevel, 1);
+}
+
 TEST_F(RewardedPagesTest, SampleLevelCompleteDoublesForAVideoAndNextReportsTheNextLevel) {
   RegisterSampleScenes();
   openFramework();
