@@ -272,7 +272,7 @@ void DesktopAdNetwork::DefineSettings() {
   def("ads.latency", 0.5f);
   def("ads.fillRate", 1.0f);
   def("ads.durationScale", 1.0f);
-  def("ads.lockstep", std::string("auto"));
+  def("ads.lockstep", true);
   def("ads.viewer.mode", std::string("auto"));
   def("ads.viewer.rewarded", std::string("watch"));
   def("ads.viewer.interstitialCloseAfter", 2.0f);
@@ -305,10 +305,7 @@ void DesktopAdNetwork::applySettings() {
   c.latency = std::max(0.0, readFloat("ads.latency", c.latency));
   c.fillRate = std::clamp(readFloat("ads.fillRate", c.fillRate), 0.0, 1.0);
   c.durationScale = std::max(0.0, readFloat("ads.durationScale", c.durationScale));
-  std::string lockstep = readString("ads.lockstep", "auto");
-  if (lockstep != "auto" && lockstep != "on" && lockstep != "off")
-    Log::Error("ads.lockstep: \"", lockstep, "\" is not auto, on or off; using auto");
-  c.lockstep = lockstep == "on" || (lockstep != "off" && Application::isHeadless);
+  c.lockstep = readBool("ads.lockstep", true) && Application::isHeadless;
   std::string viewer = readString("ads.viewer.mode", "auto");
   if (viewer != "auto" && viewer != "scripted" && viewer != "player")
     Log::Error("ads.viewer.mode: \"", viewer, "\" is not auto, scripted or player; using auto");

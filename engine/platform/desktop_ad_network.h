@@ -35,21 +35,21 @@ bool ParseAdFault(const std::string& name, AdFault& out);
 // loop advances it each frame, so a headless run sees adverts last as many frame seconds
 // as a windowed one. Notifications come from its own thread.
 //
-// Lockstep (headless by default): the network thread works only while the main loop
-// waits for it at the start of each frame (and in waitIdle), so a run faster than real
-// time sees every notification in the frame it is due, the same on every run. Without
-// lockstep it runs free, as real SDKs do; stress tests use that.
+// Lockstep (headless runs, unless ads.lockstep is false): the network thread works only
+// while the main loop waits for it at the start of each frame (and in waitIdle), so a run
+// faster than real time sees every notification in the frame it is due, the same on every
+// run. Otherwise (windowed, or stress tests) it runs free, as real SDKs do.
 //
 // Headless (or with ads.viewer.mode "scripted") a scripted viewer watches: it closes
 // interstitials after ads.viewer.interstitialCloseAfter seconds and watches rewarded
 // videos to the end (ads.viewer.rewarded "watch") or closes them after 1 s ("closeEarly").
 // Settings, all read again by applySettings():
 //   ads.latency (s, 0.5), ads.fillRate (0..1, 1), ads.durationScale (every latency and
-//   countdown is multiplied by it; 0 makes adverts instant, 1), ads.lockstep ("auto" =
-//   on when headless, "on", "off"), ads.viewer.mode ("auto" = scripted when headless,
-//   "scripted", "player"), ads.viewer.rewarded, ads.viewer.interstitialCloseAfter (2),
-//   ads.faults (fault names applied at random), ads.faultRate (chance per load or show
-//   that one of them applies, 1), ads.seed (0: seeded from the clock).
+//   countdown is multiplied by it; 0 makes adverts instant, 1), ads.lockstep (true),
+//   ads.viewer.mode ("auto" = scripted when headless, "scripted", "player"),
+//   ads.viewer.rewarded, ads.viewer.interstitialCloseAfter (2), ads.faults (fault names
+//   applied at random), ads.faultRate (chance per load or show that one of them applies,
+//   1), ads.seed (0: seeded from the clock).
 class DesktopAdNetwork : public AdNetwork, public EngineModule {
  public:
   static DesktopAdNetwork& instance();

@@ -291,7 +291,7 @@ TEST_F(DesktopAdNetworkTest, EachFaultDoesWhatItSaysOnce) {
 
 TEST_F(DesktopAdNetworkTest, NotificationsArriveOnTheNetworksOwnThread) {
   // In lockstep the main loop waits while the network works; free, it never waits.
-  for (const char* lockstep : {"on", "off"}) {
+  for (const char* lockstep : {"true", "false"}) {
     SCOPED_TRACE(lockstep);
     set("ads.lockstep", lockstep);
     std::atomic<bool> initialised{false};
@@ -312,7 +312,7 @@ TEST_F(DesktopAdNetworkTest, NotificationsArriveOnTheNetworksOwnThread) {
 }
 
 TEST_F(DesktopAdNetworkTest, DestroyWaitsForARunningHandlerAndSilencesTheRest) {
-  set("ads.lockstep", "off");
+  set("ads.lockstep", "false");
   set("ads.latency", "0");
   std::atomic<bool> inside{false}, finished{false};
   auto ad = net().createRewarded(AdNetwork::sampleUnitIds().rewarded);
@@ -370,7 +370,7 @@ namespace {
 
 TEST_F(DesktopAdNetworkTest, RunsFreeThroughManyFaultyVideosWhileTheMainLoopRuns) {
   // Free-running and instant, with every fault at random: each video still ends, once.
-  set("ads.lockstep", "off");
+  set("ads.lockstep", "false");
   set("ads.durationScale", "0");
   set("ads.faults",
       "[\"failLoad\", \"failShow\", \"duplicate\", \"rewardAfterClose\", "
