@@ -187,6 +187,19 @@ TEST_F(PageActionsTest, InterstitialsAreRequestedOnPagesAndShownOnActionsByDelay
   EXPECT_EQ(onScreen(), DesktopAdNetwork::FullScreen::Interstitial);
   closeInterstitial();
 
+  // One that fails to show counts as closed: the next page asks for a fresh one.
+  ads->RunActions(PageType::InGame, 4, 0);
+  ASSERT_TRUE(until([&] { return interstitialReady(); }));
+  seconds(11.0f);
+  net().injectFault(AdFault::FailShow);
+  ads->RunActions(Actiontype::Lvl_Win, 4, 0);
+  frames(3);
+  EXPECT_FALSE(ac->AdmobInterstitialAd);
+  EXPECT_FALSE(ac->IsInterstitialAdRequested);
+  int64_t before = net().stats().loadsRequested;
+  ads->RunActions(PageType::InGame, 4, 0);
+  EXPECT_EQ(net().stats().loadsRequested, before + 1);
+
   // An action switched off shows nothing; ads off requests nothing.
   ads->M_Ad_Configs.M_Ad_ButtonAction[static_cast<size_t>(Actiontype::Lvl_Fail)].IsActive = false;
   ads->RunActions(PageType::InGame, 5, 0);
@@ -194,6 +207,13 @@ TEST_F(PageActionsTest, InterstitialsAreRequestedOnPagesAndShownOnActionsByDelay
   seconds(11.0f);
   ads->RunActions(Actiontype::Lvl_Fail, 5, 0);
   EXPECT_EQ(onScreen(), DesktopAdNetwork::FullScreen::None);
+  ads->RunActions(Actiontype::Lvl_Win, 5, 0);
+  EXPECT_EQ(onScreen(), DesktopAdNetwork::FullScreen::Interstitial) << "the win still may";
+  closeInterstitial();
+  ads->M_Ad_Configs.IsAdsOn = 0;
+  int64_t loads = net().stats().loadsRequested;
+  ads->RunActions(PageType::InGame, 6, 0);
+  EXPECT_EQ(net().stats().loadsRequested, loads);
 }
 
 TEST_F(PageActionsTest, TheBannerFollowsEachPageWithOneViewAcrossFailures) {
