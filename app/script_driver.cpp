@@ -29,6 +29,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/input/gamepad.h"
 #include "engine/input/input.h"
 #include "engine/input/key_code.h"
 #include "engine/input/scripted_input.h"
@@ -41,6 +42,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scrollbar.h"
@@ -245,6 +247,11 @@ std::string query(const std::vector<std::string>& w, size_t at, size_t& used) {
     need(w, at + i + 1, usage);
     return w[at + i];
   };
+  if (cmd == "focus") {
+    used = 1;
+    Button* b = FocusNavigator::focused();
+    return FocusNavigator::highlightShown() && b ? b->gameObject()->name : std::string("none");
+  }
   if (cmd == "scene") {
     used = 1;
     SceneInfo s = SceneManager::GetActiveScene();
@@ -407,11 +414,11 @@ bool recorded(const std::string& event) {
 }
 
 bool isQuery(const std::string& c) {
-  static const char* q[] = {"scene",  "active",    "text",    "fill",   "list",     "prefs",
-                            "volume", "timescale", "playing", "state",  "position", "rotation",
-                            "scale",  "up",        "speed",   "colour", "color",    "alpha",
-                            "fov",    "scrollbar", "sounds",  "sound",  "events",   "event",
-                            "toast",  "ad",        "address", "config", "xmlloaded"};
+  static const char* q[] = {"scene",  "active",    "text",    "fill",   "list",      "prefs",
+                            "volume", "timescale", "playing", "state",  "position",  "rotation",
+                            "scale",  "up",        "speed",   "colour", "color",     "alpha",
+                            "fov",    "scrollbar", "sounds",  "sound",  "events",    "event",
+                            "toast",  "ad",        "address", "config", "xmlloaded", "focus"};
   for (const char* x : q)
     if (c == x) return true;
   return false;
@@ -536,6 +543,35 @@ std::string execute(const std::vector<std::string>& w, const std::vector<bool>& 
     else
       throw Failure{2, "key takes down, up or press"};
     runFrames(w[1] == "press" ? 2 : 1);
+    return "ok";
+  }
+  if (cmd == "pad") {
+    need(w, 2, "pad connect|disconnect|down|up|press BUTTON|axis AXIS VALUE");
+    const std::string& what = w[1];
+    if (what == "connect") {
+      ScriptedInput::padConnect();
+    } else if (what == "disconnect") {
+      ScriptedInput::padDisconnect();
+    } else if (what == "axis") {
+      need(w, 4, "pad axis leftx|lefty|rightx|righty|lefttrigger|righttrigger VALUE");
+      static const char* axes[] = {"leftx",  "lefty",       "rightx",
+                                   "righty", "lefttrigger", "righttrigger"};
+      int a = -1;
+      for (int i = 0; i < 6; ++i)
+        if (w[2] == axes[i]) a = i;
+      if (a < 0) throw Failure{2, "no pad axis \"" + w[2] + "\""};
+      ScriptedInput::padAxis(static_cast<PadAxis>(a), number(w[3], "axis value"));
+    } else if (what == "down" || what == "up" || what == "press") {
+      need(w, 3, "pad down|up|press BUTTON");
+      PadButton b = Gamepad::ButtonFromName(w[2]);
+      if (b == PadButton::Count) throw Failure{2, "no pad button \"" + w[2] + "\""};
+      if (what == "down") ScriptedInput::padHold(b);
+      if (what == "up") ScriptedInput::padRelease(b);
+      if (what == "press") ScriptedInput::padPress(b);
+    } else {
+      throw Failure{2, "pad takes connect, disconnect, down, up, press or axis"};
+    }
+    runFrames(what == "press" ? 2 : 1);
     return "ok";
   }
   if (cmd == "axis") {

@@ -11,6 +11,8 @@
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/core/user_dirs.h"
+#include "engine/input/gamepad.h"
 #include "engine/input/input_system.h"
 #include "engine/math/mathf.h"
 
@@ -42,7 +44,7 @@ constexpr ButtonDef kButtons[] = {
 using Keys = std::bitset<kKeyCodeCount>;
 
 struct State {
-  Keys held, down, up;
+  Keys held, down, up, used;
   std::vector<Input::Raw> queue;
   float axis[std::size(kAxes)] = {};
   std::map<std::string, float, std::less<>> axisOverride;
@@ -177,6 +179,7 @@ void apply(State& s, const Input::Raw& r) {
       break;
     case R::FocusLost:
       releaseAll(s);
+      Gamepad::ReleaseAllHeld();
       break;
     case R::PointerDown:
     case R::PointerUp:
@@ -324,11 +327,28 @@ bool Input::GetKeyDown(std::string_view n) {
 bool Input::GetKeyUp(std::string_view n) {
   return byName(n, [](KeyCode k) { return GetKeyUp(k); });
 }
+bool Input::UseKeyDown(KeyCode k) {
+  State& s = live();
+  if (!GetKeyDown(k) || s.used[idx(k)]) return false;
+  s.used[idx(k)] = true;
+  return true;
+}
+bool Input::UseBack() {
+  return UseKeyDown(KeyCode::Escape) || Gamepad::UseButtonDown(PadButton::B);
+}
 bool Input::anyKey() {
   return live().held.any();
 }
 bool Input::anyKeyDown() {
   return live().down.any();
+}
+
+// The pad's share of an axis: the left stick steers, the triggers ride and brake.
+static float padAxis(std::string_view name) {
+  if (name == "Horizontal") return Gamepad::GetAxis(PadAxis::LeftX);
+  if (name == "Vertical")
+    return Gamepad::GetAxis(PadAxis::RightTrigger) - Gamepad::GetAxis(PadAxis::LeftTrigger);
+  return 0.0f;
 }
 
 float Input::GetAxis(std::string_view name) {
@@ -339,7 +359,7 @@ float Input::GetAxis(std::string_view name) {
     warnOnce("axis", name);
     return 0.0f;
   }
-  return s.axis[at];
+  return Mathf::Clamp(s.axis[at] + padAxis(name), -1.0f, 1.0f);
 }
 
 float Input::GetAxisRaw(std::string_view name) {
@@ -351,7 +371,7 @@ float Input::GetAxisRaw(std::string_view name) {
     warnOnce("axis", name);
     return 0.0f;
   }
-  return rawAxis(s, *a);
+  return Mathf::Clamp(rawAxis(s, *a) + padAxis(name), -1.0f, 1.0f);
 }
 
 bool Input::GetButton(std::string_view name) {
@@ -449,6 +469,11 @@ void Input::setAccelerationOverride(const Vector3* value) {
 
 void Input::beginFrame(float dt) {
   State& s = state();
+  s.used.reset();
+  if (SDL_WasInit(SDL_INIT_VIDEO))
+    Gamepad::OpenSdl(XdgBaseDir("XDG_CONFIG_HOME", ".config") / "ringrider" /
+                     "gamecontrollerdb.txt");
+  Gamepad::beginFrame();
   s.down.reset();
   s.up.reset();
   s.scroll = Vector2::zero();
@@ -494,6 +519,7 @@ void Input::beginFrame(float dt) {
 }
 
 void Input::resetState() {
+  Gamepad::resetState();
   State& s = state();
   // The device and the app's wiring outlive the game state.
   SDL_Sensor* sensor = s.sensor;

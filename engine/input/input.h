@@ -52,6 +52,11 @@ class Input {
   static bool GetKey(std::string_view name);
   static bool GetKeyDown(std::string_view name);
   static bool GetKeyUp(std::string_view name);
+  // A key press that one reader acts on: true once, for the first caller in the frame
+  // (Escape closes one page, not the page and the one under it).
+  static bool UseKeyDown(KeyCode k);
+  // The Back key of menus: Escape or a pad's B, used up by the first caller.
+  static bool UseBack();
   static bool anyKey();
   static bool anyKeyDown();
 

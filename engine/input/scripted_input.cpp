@@ -30,6 +30,26 @@ void ScriptedInput::pressKey(KeyCode k) {
   releaseKey(k);  // the frame start keeps a release of a fresh press for the next frame
 }
 
+void ScriptedInput::padConnect(std::string_view name) {
+  Gamepad::enqueue(Gamepad::Raw::Connect, 0, 0, std::string(name));
+}
+void ScriptedInput::padDisconnect() {
+  Gamepad::enqueue(Gamepad::Raw::Disconnect);
+}
+void ScriptedInput::padHold(PadButton b) {
+  Gamepad::enqueue(Gamepad::Raw::ButtonDown, static_cast<int>(b));
+}
+void ScriptedInput::padRelease(PadButton b) {
+  Gamepad::enqueue(Gamepad::Raw::ButtonUp, static_cast<int>(b));
+}
+void ScriptedInput::padPress(PadButton b) {
+  padHold(b);
+  padRelease(b);
+}
+void ScriptedInput::padAxis(PadAxis a, float value) {
+  Gamepad::enqueue(Gamepad::Raw::Axis, static_cast<int>(a), value);
+}
+
 void ScriptedInput::holdButton(std::string_view n) {
   holdKey(buttonKey(n));
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <string_view>
 
+#include "engine/input/gamepad.h"
 #include "engine/input/key_code.h"
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
@@ -37,6 +38,15 @@ class ScriptedInput {
   static void pointerUp(Vector2 at, int pointerId = -1);
   // Down in the next frame, up in the one after: a click on whatever is there.
   static void tap(Vector2 at, int pointerId = -1);
+
+  // A game controller: plugged in or out, its buttons and its axes (sticks -1..1 with
+  // up and right positive, triggers 0..1), through the pad's own frame-start path.
+  static void padConnect(std::string_view name = "Scripted pad");
+  static void padDisconnect();
+  static void padHold(PadButton b);
+  static void padRelease(PadButton b);
+  static void padPress(PadButton b);
+  static void padAxis(PadAxis a, float value);
 
   // Lets go of every key, button and pointer (telling the UI) and drops overrides.
   static void releaseAll();

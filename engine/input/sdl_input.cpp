@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "engine/input/gamepad.h"
 #include "engine/input/input.h"
 
 namespace engine {
@@ -115,6 +116,13 @@ KeyCode fromSdl(SDL_Keycode k) {
 void SdlInput::Handle(const SDL_Event& e) {
   using Raw = Input::Raw;
   switch (e.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+      Gamepad::HandleSdlEvent(e);
+      break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       if (e.key.repeat) break;

@@ -13,6 +13,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
@@ -28,6 +29,7 @@ void UiSystem::EnsureRegistered() {
   World::AddModule(&instance());
   EnsureRendererRegistered();
   Renderer::instance().AddOverlaySource(&instance(), 0);
+  FocusNavigator::EnsureRegistered();
 }
 
 void UiSystem::OnReset() {

@@ -7,10 +7,12 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
+#include "engine/input/gamepad.h"
 #include "engine/input/input.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "src/ads/ad_manager.h"
@@ -89,6 +91,19 @@ void InGameUIHandler::Start() {
 }
 
 // ------------------------------------------------------------------ HUD
+
+void InGameUIHandler::Update() {
+  bool paused = mg_Pause && mg_Pause->activeSelf();
+  bool riding = inState(e_GameState::GamePlay) && !paused;
+  // Arrows steer and Space brakes while riding; on every page they move the focus.
+  engine::FocusNavigator::suspended = riding;
+  bool toggle = engine::Input::UseKeyDown(engine::KeyCode::Escape) ||
+                engine::Gamepad::UseButtonDown(engine::PadButton::Start);
+  if (paused && toggle)
+    OnBtnClick("Btn_Resume");
+  else if (riding && (toggle || engine::Gamepad::disconnectedThisFrame()))
+    OnBtnClick("Btn_Pause");
+}
 
 void InGameUIHandler::UpdateCPText(int _val) {
   setText(Text_CPCollect, std::to_string(_val) + "/" + std::to_string(TargetCP));
@@ -176,14 +191,6 @@ void InGameUIHandler::leaveRide(const std::string& scene) {
 void InGameUIHandler::goToMenu(int page) {
   MyGamePrefs::mi_UIPageEnableID = page;
   leaveRide("F_Menu");
-}
-
-void InGameUIHandler::Update() {
-  if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
-  if (mg_Pause && mg_Pause->activeSelf())
-    OnBtnClick("Btn_Resume");
-  else if (GameManager::_instance && GameManager::_instance->m_GameState == e_GameState::GamePlay)
-    OnBtnClick("Btn_Pause");
 }
 
 // ------------------------------------------------------------------ buttons

@@ -57,7 +57,7 @@ class InGameUIHandler : public engine::Component {
 
   void Awake() override;
   void Start() override;
-  // Escape (the phone's Back key) pauses a ride and resumes it again.
+  // Escape or the pad's Start pause and resume; a pad pulled out mid-ride pauses.
   void Update() override;
 
   void OnBtnClick(const std::string& Btn_Name);

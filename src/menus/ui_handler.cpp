@@ -1,8 +1,10 @@
 #include "src/menus/ui_handler.h"
 
 #include "engine/core/transform.h"
+#include "engine/input/input.h"
 #include "src/ads/ad_manager.h"
 #include "src/game/my_game_prefs.h"
+#include "src/menus/menu_handler.h"
 #include "src/remote/other_game_controller.h"
 #include "src/ui/page_anim_handler.h"
 
@@ -16,6 +18,11 @@ void UI_Handler::Awake() {
 
 void UI_Handler::Start() {
   Enable_UIObj(StartPage(MyGamePrefs::mi_UIPageEnableID));
+}
+
+void UI_Handler::Update() {
+  if (current_ == 1 || current_ == 0 || !MenuHandler::_instance) return;
+  if (engine::Input::UseBack()) MenuHandler::_instance->OnBtnClick("Btn_Home");
 }
 
 std::optional<PageType> UI_Handler::ReportedPage(int ID) {
@@ -47,6 +54,7 @@ void UI_Handler::Enable_UIObj(int ID) {
     if (auto* anim = page->GetComponent<PageAnimHandler>()) anim->Call_TweenOut();
     page->transform()->setLocalScale(Vector3::zero());
   }
+  current_ = hasPage(ID) ? ID : 0;
   if (hasPage(ID)) {
     engine::GameObject* page = mg_UIObjs[ID];
     page->transform()->setLocalScale(Vector3::one());

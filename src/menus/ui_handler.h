@@ -20,6 +20,10 @@ class UI_Handler : public engine::Component {
   void Awake() override;
   void Start() override;
   void Enable_UIObj(int ID);
+  // The Back key leaves a page for the main menu; on the main menu it is the exit
+  // dialog's.
+  void Update() override;
+  int currentPage() const { return current_; }
 
   // The page kind a page number reports, for the numbers that report one.
   static std::optional<PageType> ReportedPage(int ID);
@@ -28,6 +32,7 @@ class UI_Handler : public engine::Component {
 
  private:
   bool hasPage(int ID) const;
+  int current_ = 0;
 };
 
 }  // namespace rr

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
+#include "engine/input/input.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
@@ -128,6 +129,11 @@ void UpgradeManager::Update_CashText() {
 void UpgradeManager::leaveForMenu(int page) {
   MyGamePrefs::mi_UIPageEnableID = page;
   LoadingManager::LoadViaLoadingScene("F_Menu");
+}
+
+void UpgradeManager::Update() {
+  if (!engine::Input::UseBack()) return;
+  OnBtnClick(storeOpen_ ? "Btn_StoreBack" : "Btn_UpgradeBack");
 }
 
 void UpgradeManager::OnBtnClick(const std::string& _str) {

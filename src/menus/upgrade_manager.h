@@ -44,6 +44,8 @@ class UpgradeManager : public engine::Component {
 
   void Awake() override;
   void Start() override;
+  // The Back key closes the store page, else goes back to the level selection.
+  void Update() override;
 
   void OnBtnClick(const std::string& _str);
   void Check_SelectedBike(int ID);

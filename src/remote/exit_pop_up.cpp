@@ -6,6 +6,7 @@
 #include "engine/ui/raw_image.h"
 #include "src/ads/ad_manager.h"
 #include "src/game/sound_manager.h"
+#include "src/menus/ui_handler.h"
 #include "src/remote/xml_reader.h"
 
 namespace rr {
@@ -21,7 +22,10 @@ void ExitPopUp::OnDestroy() {
 
 bool ExitPopUp::BackQuitsHere() {
   engine::SceneInfo s = engine::SceneManager::GetActiveScene();
-  return s.buildIndex == 0 || s.name == "F_Menu";
+  if (s.buildIndex == 0) return true;
+  // In the menu only from its main page: elsewhere Back goes back a page.
+  return s.name == "F_Menu" &&
+         (!UI_Handler::_instance || UI_Handler::_instance->currentPage() == 1);
 }
 
 void ExitPopUp::hideAll() {
@@ -30,13 +34,14 @@ void ExitPopUp::hideAll() {
 }
 
 void ExitPopUp::Update() {
-  if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
+  // Only where Back means leaving, and only when no page took the press first.
+  if (!isNativeExtiOpened && !BackQuitsHere()) return;
+  if (!engine::Input::UseBack()) return;
   if (isNativeExtiOpened) {
     hideAll();
     isNativeExtiOpened = false;
     return;
   }
-  if (!BackQuitsHere()) return;
   hideAll();
   AdManager* ads = AdManager::instance.get();
   if (ads && ads->ExitAdTexture) {

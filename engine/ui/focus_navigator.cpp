@@ -1,0 +1,182 @@
+#include "engine/ui/focus_navigator.h"
+
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/input/gamepad.h"
+#include "engine/input/input.h"
+#include "engine/render/screen.h"
+#include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine {
+
+namespace {
+// Presses from the focus travel as their own pointer, apart from mouse and fingers.
+constexpr int kFocusPointer = -9;
+
+Rect rectOf(const Button* b) {
+  auto* rt = b->gameObject()->GetComponent<RectTransform>();
+  return rt ? rt->screenRect() : Rect{};
+}
+
+bool pressable(Button* b) {
+  if (!b || !b->isActiveAndEnabled() || !b->IsInteractable()) return false;
+  Rect r = rectOf(b);
+  if (r.width <= 1 || r.height <= 1) return false;
+  Vector2 c = r.center();
+  if (c.x < 0 || c.y < 0 || c.x > Screen::width() || c.y > Screen::height()) return false;
+  auto hits = EventSystem::RaycastAll(c);
+  if (hits.empty()) return false;
+  for (Transform* t = hits.front().gameObject->transform(); t; t = t->parent())
+    if (t == b->transform()) return true;
+  return false;
+}
+
+// The stick counts as a press when it crosses half way, once per push.
+bool pushed(float now, float& last, float sign) {
+  bool was = last * sign > 0.5f, is = now * sign > 0.5f;
+  return is && !was;
+}
+}  // namespace
+
+FocusNavigator& FocusNavigator::instance() {
+  static FocusNavigator n;
+  return n;
+}
+
+void FocusNavigator::EnsureRegistered() {
+  World::AddModule(&instance());
+  Renderer::instance().AddOverlaySource(&instance(), 1);
+}
+
+Button* FocusNavigator::focused() {
+  return instance().focused_.get();
+}
+bool FocusNavigator::highlightShown() {
+  return instance().shown_ && !suspended && pressable(instance().focused_.get());
+}
+void FocusNavigator::Focus(Button* b) {
+  instance().focused_ = b;
+  instance().shown_ = b != nullptr;
+}
+
+std::vector<Button*> FocusNavigator::Candidates() {
+  std::vector<Button*> out;
+  for (Button* b : FindObjectsOfType<Button>())
+    if (pressable(b)) out.push_back(b);
+  return out;
+}
+
+Button* FocusNavigator::Nearest(Button* from, Vector2 dir, const std::vector<Button*>& all) {
+  if (!from) return nullptr;
+  Vector2 o = rectOf(from).center();
+  Button* best = nullptr;
+  float bestScore = 0.0f;
+  for (Button* b : all) {
+    if (b == from) continue;
+    Vector2 d = rectOf(b).center() - o;
+    float along = d.x * dir.x + d.y * dir.y;
+    if (along <= 1.0f) continue;
+    float across = std::fabs(d.x * dir.y - d.y * dir.x);
+    // Within a wide cone ahead; what lies straight ahead wins over what lies closer
+    // but off to the side.
+    if (across > along * 2.0f) continue;
+    float score = along + across * 2.5f;
+    if (!best || score < bestScore) best = b, bestScore = score;
+  }
+  return best;
+}
+
+void FocusNavigator::OnAfterUpdate() {
+  Vector2 mouse{Input::mousePosition().x, Input::mousePosition().y};
+  if (mouseSeen_ && (mouse - lastMouse_).sqrMagnitude() > 4.0f) shown_ = false;
+  lastMouse_ = mouse;
+  mouseSeen_ = true;
+
+  float sx = Gamepad::GetAxis(PadAxis::LeftX), sy = Gamepad::GetAxis(PadAxis::LeftY);
+  Vector2 dir;
+  if (Input::GetKeyDown(KeyCode::UpArrow) || Gamepad::GetButtonDown(PadButton::DpadUp) ||
+      pushed(sy, stickY_, 1))
+    dir = {0, 1};
+  else if (Input::GetKeyDown(KeyCode::DownArrow) || Gamepad::GetButtonDown(PadButton::DpadDown) ||
+           pushed(sy, stickY_, -1))
+    dir = {0, -1};
+  else if (Input::GetKeyDown(KeyCode::LeftArrow) || Gamepad::GetButtonDown(PadButton::DpadLeft) ||
+           pushed(sx, stickX_, -1))
+    dir = {-1, 0};
+  else if (Input::GetKeyDown(KeyCode::RightArrow) || Gamepad::GetButtonDown(PadButton::DpadRight) ||
+           pushed(sx, stickX_, 1))
+    dir = {1, 0};
+  stickX_ = sx;
+  stickY_ = sy;
+  bool submit = Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::KeypadEnter) ||
+                Input::GetKeyDown(KeyCode::Space) || Gamepad::GetButtonDown(PadButton::A);
+  if (suspended) return;
+  if (dir.sqrMagnitude() == 0.0f && !submit) return;
+
+  std::vector<Button*> all = Candidates();
+  if (all.empty()) return;
+  Button* cur = focused_.get();
+  bool valid = false;
+  for (Button* b : all) valid = valid || b == cur;
+  if (!valid) {
+    // A page's own first choice, else the button nearest the middle of the screen.
+    cur = nullptr;
+    for (Button* b : all)
+      if (auto* n = b->gameObject()->GetComponent<Navigation>(); n && n->firstSelected) cur = b;
+    if (!cur) {
+      Vector2 mid{Screen::width() * 0.5f, Screen::height() * 0.5f};
+      float best = 0.0f;
+      for (Button* b : all) {
+        float d = (rectOf(b).center() - mid).sqrMagnitude();
+        if (!cur || d < best) cur = b, best = d;
+      }
+    }
+    focused_ = cur;
+    shown_ = true;
+    if (!submit) return;  // the first arrow shows where the focus is; the next one moves it
+  } else if (!shown_) {
+    shown_ = true;
+    if (!submit) return;
+  }
+  if (submit) {
+    Vector2 at = rectOf(cur).center();
+    EventSystem::Click(at, kFocusPointer);
+    return;
+  }
+  Button* next = nullptr;
+  if (auto* n = cur->gameObject()->GetComponent<Navigation>()) {
+    Ref<Button> over = dir.y > 0   ? n->selectOnUp
+                       : dir.y < 0 ? n->selectOnDown
+                       : dir.x < 0 ? n->selectOnLeft
+                                   : n->selectOnRight;
+    if (over && pressable(over.get())) next = over.get();
+  }
+  if (!next) next = Nearest(cur, dir, all);
+  if (next) focused_ = next;
+}
+
+void FocusNavigator::OnReset() {
+  focused_ = nullptr;
+  shown_ = false;
+  mouseSeen_ = false;
+  suspended = false;
+}
+
+void FocusNavigator::BuildOverlay(UiDrawList& out, int, int) {
+  if (!highlightShown()) return;
+  Rect r = rectOf(focused_.get());
+  const float t = 4.0f, pad = 5.0f;
+  Rect o(r.x - pad, r.y - pad, r.width + 2 * pad, r.height + 2 * pad);
+  const Color c(1.0f, 0.92f, 0.3f, 1.0f);
+  out.AddQuad(Rect(o.x, o.y, o.width, t), c);
+  out.AddQuad(Rect(o.x, o.y + o.height - t, o.width, t), c);
+  out.AddQuad(Rect(o.x, o.y + t, t, o.height - 2 * t), c);
+  out.AddQuad(Rect(o.x + o.width - t, o.y + t, t, o.height - 2 * t), c);
+}
+
+}  // namespace engine
