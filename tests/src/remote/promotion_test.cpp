@@ -6,6 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
 #include "src/menus/menu_widgets.h"
+#include "src/menus/ui_handler.h"
 #include "src/remote/exit_pop_up.h"
 #include "src/remote/menu_ad_page.h"
 #include "src/remote/other_game_controller.h"
@@ -333,6 +334,11 @@ TEST_F(PromotionFlowTest, BackOpensAndClosesTheExitDialogInTheMenusOnly) {
   press("Btn_Play");  // leave the main page before the menu ad shows
   frames(30);
   const char* dialog = "PromotionCanvas/ExitPopUp/PopUp_Ad_Landscape";
+  // From a page of the menu Back first goes back to the main page, in one step.
+  back();
+  EXPECT_FALSE(shown(dialog));
+  ASSERT_TRUE(UI_Handler::_instance);
+  EXPECT_EQ(UI_Handler::_instance->currentPage(), 1);
   back();
   EXPECT_TRUE(shown(dialog));
   EXPECT_EQ(ExitPopUp::instance->ExitAdImg_L->texture, AdManager::instance->ExitAdTexture);
