@@ -14,6 +14,7 @@ namespace rr {
 void ExitPopUp::Awake() {
   instance = this;
   hideAll();
+  SetExitAdTexture();
 }
 
 void ExitPopUp::OnDestroy() {

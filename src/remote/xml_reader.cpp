@@ -19,16 +19,23 @@ namespace rr {
 using engine::WebRequest;
 
 void XMLReader::Awake() {
+  // The first scene loaded again brings a second reader: the documents are read once a run.
+  if (Instance && Instance.get() != this) {
+    duplicate_ = true;
+    return;
+  }
   Instance = this;
 }
 
 void XMLReader::OnDestroy() {
+  if (duplicate_) return;
   // Gone before it finished: the ad manager must not wait for it any longer.
   if (!settled_) settle(false);
   if (Instance.get() == this) Instance = nullptr;
 }
 
 void XMLReader::Start() {
+  if (duplicate_) return;
   IsXmlDataLoaded = false;
   settled_ = false;
   if (engine::Settings::defined(kEnabledSetting) && !engine::Settings::getBool(kEnabledSetting)) {

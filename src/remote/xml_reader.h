@@ -53,6 +53,7 @@ class XMLReader : public engine::Component {
   std::string commonUrl_;     // where each document came from: its links are read
   std::string promotionUrl_;  // against it
   bool settled_ = false;
+  bool duplicate_ = false;
 };
 
 }  // namespace rr

@@ -107,6 +107,8 @@ void BuildExitPopUp(GameObject* canvas) {
 }  // namespace
 
 void BuildPromotionPages() {
+  // The pages of an earlier first scene survive; the first scene loaded again keeps them.
+  if (MenuAdPage::instance || ExitPopUp::instance) return;
   GameObject* canvas = W::Canvas("PromotionCanvas", 100);
   canvas->AddComponent<DontDestroyOnLoad>();
   BuildMenuAd(canvas);

@@ -419,5 +419,24 @@ TEST_F(PromotionFlowTest, TheMainMenuCardShowsTheNextGameAtEveryShowing) {
   EXPECT_EQ(PlayerPrefs::GetInt(OtherGameController::kLastShownKey, -1), seen);
 }
 
+TEST_F(PromotionFlowTest, TheFirstSceneAgainReadsNothingTwice) {
+  launch();
+  ASSERT_TRUE(untilMenu(4.0f));
+  XMLReader* first = XMLReader::Instance.get();
+  engine::SceneManager::LoadScene(0);
+  ASSERT_TRUE(untilMenu(4.0f));
+  EXPECT_EQ(XMLReader::Instance.get(), first);
+  EXPECT_EQ(server.hits("/ads2018/allcomman.xml"), 1);
+  EXPECT_EQ(server.hits("/PromotionXmls/Racing.xml"), 1);
+  int canvases = 0;
+  engine::World::get().forEachObject([&](engine::GameObject* o) {
+    if (o->name == "PromotionCanvas") ++canvases;
+  });
+  EXPECT_EQ(canvases, 1);
+  frames(30);
+  back();
+  EXPECT_TRUE(shown("PromotionCanvas/ExitPopUp/PopUp_Ad_Landscape")) << "one dialog, toggled once";
+}
+
 }  // namespace
 }  // namespace rr::testing

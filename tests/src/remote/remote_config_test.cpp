@@ -281,9 +281,9 @@ TEST_F(RemoteTest, MenuFallbackOpensTheMenuAtOnceWhenAdsOrTheMenuAdAreOff) {
     server.route("/common.xml", 200, document(c.edits));
     makeReader();
     ASSERT_TRUE(settle());
-    seconds(1.0f);  // the scene loads in the background; the first scene's wait is 3 s
-    EXPECT_EQ(menu, c.atOnce);
     EXPECT_EQ(ads->IsMenuLoaded, c.atOnce);
+    seconds(1.0f);  // the scene loads in the background (and takes the services with it)
+    EXPECT_EQ(menu, c.atOnce);
     engine::World::Reset();
     engine::SceneManager::clearRegistry();
   }
