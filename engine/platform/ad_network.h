@@ -13,6 +13,8 @@ namespace engine {
 // The ad network SDK as the game sees it. Calls are made on the main thread; every
 // notification (the initialisation completion and each ad's handlers) arrives on the
 // network's own thread, as with real SDKs. Requests need not wait for initialisation.
+// The initialisation completion cannot be withdrawn: let it capture state that lives as
+// long as it may (a shared queue), not a component that may be gone by then.
 class AdNetwork {
  public:
   // The network of this build (the desktop one).

@@ -11,13 +11,18 @@
 #include <vector>
 
 #include "engine/core/application.h"
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/main_loop.h"
 #include "engine/core/world.h"
 #include "engine/platform/ad_overlay.h"
 #include "engine/platform/settings.h"
 #include "engine/render/screen.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 
 namespace engine {
 namespace {
@@ -247,6 +252,40 @@ TEST_F(DesktopAdNetworkTest, InterstitialRefusesItsCloseFor2Seconds) {
   EXPECT_EQ(journal.take(), Events{"opened"});
   seconds(0.2);
   EXPECT_EQ(journal.take(), Events{"closed"});
+}
+
+TEST_F(DesktopAdNetworkTest, TheGameBelowAFullScreenAdvertGetsNoPress) {
+  set("ads.viewer.mode", "player");
+  AdOverlay::instance().drawWhenHeadless = true;
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<Canvas>();
+  GameObject* go = GameObject::Create("Btn_Play", canvas->transform());
+  RectTransform* rt = go->AddComponent<RectTransform>();
+  rt->anchorMin = {0, 0};
+  rt->anchorMax = {1, 1};
+  go->AddComponent<Image>();
+  int clicks = 0;
+  go->AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+  Vector2 centre{Screen::width() / 2.0f, Screen::height() / 2.0f};
+  EventSystem::Click(centre);
+  ASSERT_EQ(clicks, 1);
+
+  // Held when the advert opens, let go over it: no click; pressed on the advert: none.
+  auto ad = interstitial();
+  ad->load(AdRequest{});
+  seconds(0.6);
+  EventSystem::PointerDown(centre);
+  ad->show();
+  net().waitIdle();
+  EventSystem::PointerUp(centre);
+  EventSystem::Click(centre);
+  EXPECT_EQ(clicks, 1);
+  seconds(2.1);
+  EventSystem::Click(closeButton());
+  net().waitIdle();
+  EXPECT_EQ(net().screen().fullScreen, DesktopAdNetwork::FullScreen::None);
+  EventSystem::Click(centre);
+  EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(DesktopAdNetworkTest, EachFaultDoesWhatItSaysOnce) {
