@@ -29,11 +29,13 @@ Transform::Transform(const Transform& o)
 void Transform::markChanged() {
   hasChanged = true;
   worldDirty_ = true;
+  noteMove();
   for (Transform* c : children_) c->markChanged();
 }
 
 void Transform::invalidateWorld() {
   worldDirty_ = true;
+  noteMove();
   for (Transform* c : children_) c->invalidateWorld();
 }
 

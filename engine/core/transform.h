@@ -76,6 +76,14 @@ class Transform : public Component {
   // Counts changes of this transform's own local pose, for systems that sync with it.
   uint64_t changeCount() const { return changeCount_; }
 
+  // Systems that mirror a transform elsewhere (static colliders) hear of its moves
+  // instead of polling it: the first change of its pose, or of an ancestor's, after
+  // clearMoveNote() calls moveHook with it. Each watcher adds one and removes one.
+  static inline void (*moveHook)(Transform*) = nullptr;
+  void watchMoves(bool on) { watchers_ += on ? 1 : -1; }
+  bool watched() const { return watchers_ > 0; }
+  void clearMoveNote() { moveNoted_ = false; }
+
  private:
   void markChanged();
   void detachFromParent();
@@ -90,6 +98,14 @@ class Transform : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   uint64_t changeCount_ = 0;
+  int watchers_ = 0;
+  bool moveNoted_ = false;
+  void noteMove() {
+    if (watchers_ > 0 && !moveNoted_ && moveHook) {
+      moveNoted_ = true;
+      moveHook(this);
+    }
+  }
   mutable bool worldDirty_ = true;
   mutable Vector3 worldPosition_{};
   mutable Quaternion worldRotation_{};

@@ -54,8 +54,7 @@ enum Group : int {
 
 // Changes whenever the transform or one of its ancestors (up to, not including, stop)
 // changes its own pose or is re-parented. Change counts only grow, so a plain sum will
-// do; the transforms' addresses catch a move to another parent. Cheap enough to compare
-// for every static collider every step.
+// do; the transforms' addresses catch a move to another parent.
 inline uint64_t chainStamp(const Transform* t, const Transform* stop) {
   uint64_t s = 0;
   for (; t && t != stop; t = t->parent()) s += t->changeCount() + reinterpret_cast<uintptr_t>(t);
@@ -73,7 +72,8 @@ inline btVector3 withoutFrozenSpin(btVector3 w, const btMatrix3x3& basis, int co
   return w;
 }
 
-// A static collider's transform, watched every step; kept in one compact list.
+// A static collider's transform and the pose stamp it was placed with. The transform
+// tells the world when it moves (Transform::moveHook); nothing polls it.
 struct StaticWatch {
   const Transform* transform;
   uint64_t stamp;

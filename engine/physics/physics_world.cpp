@@ -33,6 +33,7 @@ int physics_detail::maskOf(int group) {
 
 void PhysicsWorld::Impl::ensureWorld() {
   World::AddModule(self);
+  Transform::moveHook = &Impl::staticMoved;
   if (world) return;
   config = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
@@ -50,6 +51,8 @@ void PhysicsWorld::Impl::ensureWorld() {
 
 void PhysicsWorld::Impl::destroyWorld() {
   pairs.clear();
+  for (Transform* t : movedStatics) t->clearMoveNote();
+  movedStatics.clear();
   world.reset();
   solver.reset();
   broadphase.reset();

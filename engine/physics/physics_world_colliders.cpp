@@ -132,6 +132,7 @@ void PhysicsWorld::Impl::attach(Collider* c) {
       o.forceActivationState(ISLAND_SLEEPING);
       cs.staticIndex = static_cast<int>(statics.size());
       statics.push_back({ct, cs.stamp, c});
+      ct->watchMoves(true);
     }
     world->addCollisionObject(&o, group, maskOf(group));
     if (!bs) wakeNear(&o);
@@ -155,6 +156,7 @@ void PhysicsWorld::Impl::detach(Collider* c) {
       st(statics[i].collider).staticIndex = i;
       statics.pop_back();
       cs.staticIndex = -1;
+      unwatch(cs.transform);
     }
     world->removeCollisionObject(cs.object.get());
     if (!cs.body) wakeNear(cs.object.get());

@@ -74,6 +74,7 @@ struct PhysicsWorld::Impl {
   std::vector<Rigidbody*> bodies;
   std::vector<Collider*> colliders;
   std::vector<physics_detail::StaticWatch> statics;
+  std::vector<Transform*> movedStatics;  // told by their transforms since the last look
   std::vector<WheelCollider*> wheels;
   bool dirty = false;
   uint64_t generation = 0;
@@ -135,6 +136,9 @@ struct PhysicsWorld::Impl {
   void limitVelocities();
   void prepareBodies(float dt);
   void syncOut();
+  static void staticMoved(Transform* t);  // the transforms' move hook
+  void unwatch(Transform* t);
+  void moveWatchedStatics();
 };
 
 }  // namespace engine

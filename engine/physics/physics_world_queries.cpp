@@ -89,9 +89,7 @@ void PhysicsWorld::prepareQueries() {
     if (!bs.inWorld) continue;
     if (chainStamp(r->transform(), nullptr) != bs.stamp) impl_->teleport(bs);
   }
-  for (size_t i = 0; i < impl_->statics.size(); ++i)
-    if (chainStamp(impl_->statics[i].transform, nullptr) != impl_->statics[i].stamp)
-      impl_->moveStatic(impl_->statics[i].collider);
+  impl_->moveWatchedStatics();
   impl_->flush();
 }
 

@@ -1,5 +1,6 @@
 // Poses and velocities between the scene and Bullet: what game code placed or moved goes
 // in before a step, limits hold during it, the bodies' poses come out after it.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -133,10 +134,36 @@ void PhysicsWorld::Impl::syncIn() {
       placeTriggers(bs);
     }
   }
-  for (size_t i = 0; i < statics.size(); ++i)
-    if (chainStamp(statics[i].transform, nullptr) != statics[i].stamp)
-      moveStatic(statics[i].collider);
+  moveWatchedStatics();
   flush();
+}
+
+void PhysicsWorld::Impl::staticMoved(Transform* t) {
+  PhysicsWorld::get().impl_->movedStatics.push_back(t);
+}
+
+void PhysicsWorld::Impl::unwatch(Transform* t) {
+  t->watchMoves(false);
+  if (t->watched()) return;
+  t->clearMoveNote();
+  movedStatics.erase(std::remove(movedStatics.begin(), movedStatics.end(), t), movedStatics.end());
+}
+
+// Only the static colliders whose transforms said they moved.
+void PhysicsWorld::Impl::moveWatchedStatics() {
+  if (movedStatics.empty()) return;
+  std::vector<Transform*> moved;
+  moved.swap(movedStatics);
+  for (Transform* t : moved) {
+    t->clearMoveNote();
+    for (const auto& comp : t->gameObject()->components()) {
+      auto* c = dynamic_cast<Collider*>(comp.get());
+      if (!c || !c->state_) continue;
+      ColliderState& cs = st(c);
+      if (!cs.inWorld || cs.body || cs.staticIndex < 0) continue;
+      if (chainStamp(cs.transform, nullptr) != statics[cs.staticIndex].stamp) moveStatic(c);
+    }
+  }
 }
 
 void PhysicsWorld::Impl::limit(BodyState& bs, bool log) {

@@ -225,3 +225,37 @@ TEST_F(PhysicsTest, TriangleMeshesAreStaticGroundAndRefuseBadData) {
   EXPECT_FALSE(Physics::Raycast({30, 5, 0}, Vector3::down(), hit, 10));
   EXPECT_TRUE(warned("static only"));
 }
+
+// Static colliders are not polled: their transforms say when they or a parent moved, and
+// queries and steps see the new place.
+TEST_F(PhysicsTest, MovedStaticCollidersAreSeenWhereverTheMoveCameFrom) {
+  GameObject* holder = GameObject::Create("holder");
+  GameObject* shelf = box("shelf", {0, 0, 0}, {2, 0.2f, 2});
+  shelf->transform()->SetParent(holder->transform());
+  Rigidbody* crate = ball("crate", {0, 0.7f, 0}, 0.5f);
+  seconds(1.0f);
+  ASSERT_NEAR(crate->transform()->position().y, 0.6f, 0.05f) << "rests on the shelf";
+  auto topAt = [](float x) {
+    RaycastHit hit;
+    bool got = Physics::Raycast({x, 10, 5}, Vector3::down(), hit, 20.0f);
+    return got ? hit.point.y : -100.0f;
+  };
+  EXPECT_EQ(topAt(0), -100.0f);
+
+  shelf->transform()->setPosition({0, 1, 5});
+  EXPECT_NEAR(topAt(0), 1.1f, 1e-3f) << "its own move, seen by the next query";
+  holder->transform()->setPosition({3, 0, 0});
+  EXPECT_NEAR(topAt(3), 1.1f, 1e-3f) << "a parent's move";
+  EXPECT_EQ(topAt(0), -100.0f);
+  shelf->transform()->SetParent(nullptr, false);
+  EXPECT_NEAR(topAt(0), 1.1f, 1e-3f) << "a new parent";
+
+  seconds(1.0f);
+  EXPECT_LT(crate->transform()->position().y, -1.0f) << "the crate fell once its shelf left";
+
+  // Moved, then gone before anything looked: nothing left behind to read.
+  shelf->transform()->setPosition({0, 2, 5});
+  Destroy(shelf);
+  EXPECT_EQ(topAt(0), -100.0f);
+  seconds(0.1f);
+}
