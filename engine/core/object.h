@@ -26,11 +26,13 @@ class Object {
   uint64_t GetInstanceID() const { return id_; }
   const std::shared_ptr<Lifeline>& lifeline() const { return life_; }
 
+ private:
+  friend class World;
+  friend class GameObject;
   // From here on every reference reads the object as absent. The world calls it
   // before any destructor runs, so nothing a destructor calls sees a half-gone object.
   void expire() { life_->object = nullptr; }
 
- private:
   std::shared_ptr<Lifeline> life_;
   uint64_t id_;
 };
