@@ -340,6 +340,22 @@ TEST_F(RemoteTest, HostileServersLeaveTheDefaults) {
   }
 }
 
+TEST_F(RemoteTest, AReaderGoneMidDownloadLeavesNothingWaiting) {
+  server.behave("/common.xml", Mode::Silent);
+  engine::Network::limits.totalTimeout = 30.0f;
+  makeReader();
+  for (int i = 0; i < 200 && server.hits("/common.xml") == 0; ++i) frames(1);
+  ASSERT_EQ(ads->remoteConfigState, AdManager::RemoteConfigState::Pending);
+  engine::Destroy(reader);
+  frames(2);
+  EXPECT_FALSE(XMLReader::Instance);
+  EXPECT_EQ(ads->remoteConfigState, AdManager::RemoteConfigState::Failed)
+      << "the first rewarded preload must not wait for it";
+  for (int i = 0; i < 600 && engine::WebClient::get().pending() > 0; ++i) frames(1);
+  EXPECT_EQ(engine::WebClient::get().pending(), 0) << "its download was cancelled";
+  EXPECT_EQ(ads->M_Ad_Configs.AdDelay, 60);
+}
+
 TEST(CommonDocumentTest, IntegersAreWholeSignedDecimalsThatFit) {
   struct {
     const char* text;
