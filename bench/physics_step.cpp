@@ -7,6 +7,8 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -293,6 +295,47 @@ void BM_RaycastVehicleStep(benchmark::State& state) {
   state.counters["upright"] = b.chassis->getWorldTransform().getBasis().getColumn(1).y();
 }
 BENCHMARK(BM_RaycastVehicleStep)->ArgName("staticAabbsOnce")->Arg(0)->Arg(1);
+
+// Both steps taken in turns of 64 in one loop, so a busy machine slows them alike (and
+// each keeps its own data in the caches for a while): our step's time over the tuned
+// Bullet world's (the goal is 0.8 or less).
+void BM_WheelStepOverTunedVehicle(benchmark::State& state) {
+  constexpr int kTurn = 64;
+  OurRig r = buildOurs();
+  PhysicsWorld& pw = PhysicsWorld::get();
+  BulletWorld b(true);
+  for (int i = 0; i < 1000; ++i) {
+    throttle(r);
+    pw.OnFixedStep(kDt);
+    b.drive();
+    b.world->stepSimulation(kDt, 0, kDt);
+  }
+  using clock = std::chrono::steady_clock;
+  clock::duration ours{}, theirs{};
+  for (auto _ : state) {
+    auto t0 = clock::now();
+    for (int i = 0; i < kTurn; ++i) {
+      throttle(r);
+      pw.OnFixedStep(kDt);
+    }
+    auto t1 = clock::now();
+    for (int i = 0; i < kTurn; ++i) {
+      b.drive();
+      b.world->stepSimulation(kDt, 0, kDt);
+    }
+    auto t2 = clock::now();
+    ours += t1 - t0;
+    theirs += t2 - t1;
+  }
+  state.counters["ratio"] = std::chrono::duration<double>(ours).count() /
+                            std::max(1e-12, std::chrono::duration<double>(theirs).count());
+  state.counters["ours_us"] = std::chrono::duration<double, std::micro>(ours).count() /
+                              static_cast<double>(state.iterations() * kTurn);
+  state.counters["tuned_us"] = std::chrono::duration<double, std::micro>(theirs).count() /
+                               static_cast<double>(state.iterations() * kTurn);
+  World::Reset();
+}
+BENCHMARK(BM_WheelStepOverTunedVehicle);
 
 }  // namespace
 
