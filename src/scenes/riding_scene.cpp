@@ -101,7 +101,11 @@ GameObject* BuildLevelRoot(const LevelData& d, const Palette& p, Transform*& sta
     s->setRadius(1.0f);
     s->setIsTrigger(true);
     riding::CoinLook(g);
-    g->AddComponent<Spinner>()->degreesPerSecond = 150.0f + 10.0f * static_cast<float>(i % 5);
+    // The face spins, the trigger stays still: a moving static collider is re-placed
+    // in the physics world every frame.
+    Transform* face = g->transform()->Find("CoinFace");
+    (face ? face->gameObject() : g)->AddComponent<Spinner>()->degreesPerSecond =
+        150.0f + 10.0f * static_cast<float>(i % 5);
   }
   GameObject* hazards = GameObject::Create("Hazards", rt);
   for (const LevelData::Box& h : d.hazards) {
