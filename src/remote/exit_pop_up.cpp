@@ -73,7 +73,10 @@ void ExitPopUp::SetExitAdTexture() {
   AdManager* ads = AdManager::instance.get();
   if (!ads || ads->M_Ad_Configs.IsAdsOn != 1) return;
   engine::RawImage* img = ads->b_IslandScape ? ExitAdImg_L.get() : ExitAdImg_P.get();
-  if (img) img->texture = ads->ExitAdTexture;
+  if (img && ads->ExitAdTexture) {
+    img->texture = ads->ExitAdTexture;
+    img->color = {1, 1, 1, img->color.a};  // untinted, as the picture was drawn
+  }
 }
 
 void ExitPopUp::OnBtnClick(const std::string& name) {

@@ -32,8 +32,11 @@ void MenuAdPage::CancelPending() {
 }
 
 void MenuAdPage::TakePicture() {
-  if (MenuAdImg && AdManager::instance && AdManager::instance->MenuAdTexture)
+  if (MenuAdImg && AdManager::instance && AdManager::instance->MenuAdTexture) {
     MenuAdImg->texture = AdManager::instance->MenuAdTexture;
+    // The widget's own colour stands in for a missing picture; a picture shows untinted.
+    MenuAdImg->color = {1, 1, 1, MenuAdImg->color.a};
+  }
 }
 
 void MenuAdPage::Open() {

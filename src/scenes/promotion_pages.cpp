@@ -120,7 +120,7 @@ GameObject* BuildMoreGamesCard(GameObject* parent, Vector2 anchor, Vector2 pos, 
   GameObject* card = panel->gameObject();
   auto* mg = card->AddComponent<OtherGameController>();
   Ref<OtherGameController> ref = mg;
-  W::Label("Caption", card, "TRY THIS GAME", 20, S::kInk, kTop, {0, -10}, {190, 28}, true);
+  W::Label("Caption", card, "NEW GAME", 20, S::kInk, kTop, {-10, -10}, {150, 28}, true);
   GameObject* pic = W::Node("Btn_OtherGame", card, kTop, {0, -44}, {180, 180});
   auto* img = pic->AddComponent<engine::Image>();
   img->raycastTarget = true;
