@@ -438,9 +438,10 @@ TEST_F(DesktopAdNetworkTest, RunsFreeThroughManyFaultyVideosWhileTheMainLoopRuns
     }
     if (v.loaded) {
       ad->show();
+      // Every other video the player races the network to the close button.
       while (!v.closed && !v.failedToShow) {
         MainLoop::Frame(1.0f / 60);
-        net().close();
+        if (i % 2) net().close();
       }
     }
     ad.reset();  // waits for a handler still running
