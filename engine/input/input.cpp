@@ -22,12 +22,22 @@ namespace {
 
 struct AxisDef {
   const char* name;
-  KeyCode positive, altPositive, negative, altNegative;
+  Input::AxisKeys keys;
 };
 constexpr AxisDef kAxes[] = {
-    {"Horizontal", KeyCode::RightArrow, KeyCode::D, KeyCode::LeftArrow, KeyCode::A},
-    {"Vertical", KeyCode::UpArrow, KeyCode::W, KeyCode::DownArrow, KeyCode::S},
+    {"Horizontal",
+     {KeyCode::RightArrow, KeyCode::D, KeyCode::LeftArrow, KeyCode::A, PadButton::Count,
+      PadButton::Count}},
+    {"Vertical",
+     {KeyCode::UpArrow, KeyCode::W, KeyCode::DownArrow, KeyCode::S, PadButton::Count,
+      PadButton::Count}},
 };
+
+// The keys in force; outside State, since a rebinding outlives the game state.
+Input::AxisKeys& axisKeys(size_t at) {
+  static Input::AxisKeys keys[std::size(kAxes)] = {kAxes[0].keys, kAxes[1].keys};
+  return keys[at];
+}
 constexpr float kSensitivity = 3.0f;
 constexpr float kGravity = 3.0f;
 
@@ -105,10 +115,12 @@ bool anyOf(const Keys& k, const ButtonDef& b) {
   return k[idx(b.key)] || (b.alt != KeyCode::None && k[idx(b.alt)]);
 }
 
-float rawAxis(const State& s, const AxisDef& a) {
+float rawAxis(const State& s, size_t at) {
+  const Input::AxisKeys& a = axisKeys(at);
+  auto padHeld = [](PadButton b) { return b != PadButton::Count && Gamepad::GetButton(b); };
   float v = 0.0f;
-  if (s.held[idx(a.positive)] || s.held[idx(a.altPositive)]) v += 1.0f;
-  if (s.held[idx(a.negative)] || s.held[idx(a.altNegative)]) v -= 1.0f;
+  if (s.held[idx(a.positive)] || s.held[idx(a.altPositive)] || padHeld(a.padPositive)) v += 1.0f;
+  if (s.held[idx(a.negative)] || s.held[idx(a.altNegative)] || padHeld(a.padNegative)) v -= 1.0f;
   return v;
 }
 
@@ -343,6 +355,19 @@ bool Input::anyKeyDown() {
   return live().down.any();
 }
 
+void Input::SetAxisKeys(std::string_view name, const AxisKeys& keys) {
+  size_t at = 0;
+  if (findAxis(name, &at))
+    axisKeys(at) = keys;
+  else
+    warnOnce("axis", name);
+}
+
+Input::AxisKeys Input::GetAxisKeys(std::string_view name) {
+  size_t at = 0;
+  return findAxis(name, &at) ? axisKeys(at) : AxisKeys{};
+}
+
 // The pad's share of an axis: the left stick steers, the triggers ride and brake.
 static float padAxis(std::string_view name) {
   if (name == "Horizontal") return Gamepad::GetAxis(PadAxis::LeftX);
@@ -366,12 +391,11 @@ float Input::GetAxisRaw(std::string_view name) {
   State& s = live();
   if (auto it = s.axisOverride.find(name); it != s.axisOverride.end()) return it->second;
   size_t at = 0;
-  const AxisDef* a = findAxis(name, &at);
-  if (!a) {
+  if (!findAxis(name, &at)) {
     warnOnce("axis", name);
     return 0.0f;
   }
-  return Mathf::Clamp(rawAxis(s, *a) + padAxis(name), -1.0f, 1.0f);
+  return Mathf::Clamp(rawAxis(s, at) + padAxis(name), -1.0f, 1.0f);
 }
 
 bool Input::GetButton(std::string_view name) {
@@ -506,7 +530,7 @@ void Input::beginFrame(float dt) {
   s.queue = std::move(carry);
 
   for (size_t i = 0; i < std::size(kAxes); ++i) {
-    float target = rawAxis(s, kAxes[i]);
+    float target = rawAxis(s, i);
     float& v = s.axis[i];
     if (target != 0.0f) {
       if (v * target < 0.0f) v = 0.0f;  // snap: reversing starts from the middle

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/input/gamepad.h"
 #include "engine/input/key_code.h"
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
@@ -59,6 +60,17 @@ class Input {
   static bool UseBack();
   static bool anyKey();
   static bool anyKeyDown();
+
+  // Which keys (and pad buttons, beside the sticks and triggers) drive an axis; a game
+  // that lets players rebind sets them. Alternates may be None. Kept across resets of the
+  // game state; an unknown axis name is ignored (and logged once).
+  struct AxisKeys {
+    KeyCode positive = KeyCode::None, altPositive = KeyCode::None;
+    KeyCode negative = KeyCode::None, altNegative = KeyCode::None;
+    PadButton padPositive = PadButton::Count, padNegative = PadButton::Count;
+  };
+  static void SetAxisKeys(std::string_view name, const AxisKeys& keys);
+  static AxisKeys GetAxisKeys(std::string_view name);
 
   static float GetAxis(std::string_view name);     // smoothed, -1..1
   static float GetAxisRaw(std::string_view name);  // -1, 0 or 1 from the keys

@@ -11,6 +11,7 @@
 #include "src/bike/bike_control.h"
 #include "src/bike/bike_fx.h"
 #include "src/bike/police_lights.h"
+#include "src/bike/ride_bindings.h"
 
 using namespace engine;
 
@@ -125,12 +126,12 @@ void BikeCamera::Update() {
   bikeScript = target->gameObject()->GetComponent<BikeControl>();
   myRigidbody = target->gameObject()->GetComponent<Rigidbody>();
 
-  if (Input::GetKeyDown(KeyCode::G)) RestBike();
-  if (Input::GetKeyDown(KeyCode::R)) {
+  if (RideBindings::Pressed(RideAction::Reset)) RestBike();
+  if (Input::GetKeyDown(KeyCode::R) && !RideBindings::Bound(KeyCode::R)) {
     Time::timeScale = 1.0f;
     SceneManager::LoadScene(SceneManager::GetActiveScene().buildIndex);
   }
-  if (Input::GetKeyDown(KeyCode::E)) PoliceLightSwitch();
+  if (Input::GetKeyDown(KeyCode::E) && !RideBindings::Bound(KeyCode::E)) PoliceLightSwitch();
 
   restTime = Mathf::MoveTowards(restTime, 0.0f, dt);
   ShowBikeUI();
@@ -140,7 +141,7 @@ void BikeCamera::Update() {
   fov_ = Mathf::Lerp(fov_, Mathf::Clamp(bikeSpeed / 10.0f + 60.0f, 60.0f, 90.0f), 2.0f * dt);
   fx::setFieldOfView(gameObject(), fov_);
 
-  if (Input::GetKeyDown(KeyCode::C)) CameraSwitch();
+  if (RideBindings::Pressed(RideAction::Camera)) CameraSwitch();
   if (Switch > static_cast<int>(cameraSwitchView.size()) ||
       (Switch >= 1 && !cameraSwitchView[Switch - 1]))
     Switch = 0;

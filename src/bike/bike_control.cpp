@@ -14,6 +14,7 @@
 #include "engine/physics/wheel_collider.h"
 #include "src/ads/ad_manager.h"
 #include "src/bike/bike_fx.h"
+#include "src/bike/ride_bindings.h"
 #include "src/game/check_point_handler.h"
 #include "src/game/in_game_ui_handler.h"
 #include "src/game/my_game_prefs.h"
@@ -70,6 +71,7 @@ BikeControl::WheelComponent BikeControl::SetWheelComponent(Transform* wheel, Tra
 
 void BikeControl::Awake() {
   _instance = this;
+  RideBindings::Load();
   if (bikeSetting.automaticGear) NeutralGear = false;
   myRigidbody = gameObject()->GetComponent<Rigidbody>();
   if (bikeSetting.bikeSteer) SteerRotation = bikeSetting.bikeSteer->localRotation();
@@ -190,8 +192,8 @@ void BikeControl::readInput() {
       if (!crash) {
         steer = Mathf::MoveTowards(steer, finiteOr(Input::GetAxis("Horizontal")), 0.1f);
         accel = Input::GetAxis("Vertical");
-        brake = Input::GetButton("Jump");
-        shift = Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift);
+        brake = RideBindings::Held(RideAction::HandBrake);
+        shift = RideBindings::Held(RideAction::Nitro);
       } else {
         steer = 0.0f;
       }
@@ -521,14 +523,15 @@ void BikeControl::updateControlMode() {
 void BikeControl::Update() {
   updateControlMode();
   if (activeControl && !bikeSetting.automaticGear) {
-    if (Input::GetKeyDown(KeyCode::PageUp)) ShiftUp();
-    if (Input::GetKeyDown(KeyCode::PageDown)) ShiftDown();
+    if (RideBindings::Pressed(RideAction::ShiftUp)) ShiftUp();
+    if (RideBindings::Pressed(RideAction::ShiftDown)) ShiftDown();
   }
   balance();
   turnArrow();
-  if (Input::GetKeyDown(KeyCode::O)) bikeSetting.showNormalGizmos = !bikeSetting.showNormalGizmos;
+  if (Input::GetKeyDown(KeyCode::O) && !RideBindings::Bound(KeyCode::O))
+    bikeSetting.showNormalGizmos = !bikeSetting.showNormalGizmos;
   updateOutline();
-  if (Input::GetKeyDown(KeyCode::B)) Enable_Booster();
+  if (RideBindings::Pressed(RideAction::Booster)) Enable_Booster();
 }
 
 void BikeControl::balance() {
@@ -625,6 +628,7 @@ void BikeControl::Call_LCAd() {
 
 void BikeControl::OnCollisionEnter(const Collision& /*c*/) {
   fx::play(bikeSounds.lowCrash.get());
+  if (activeControl) engine::Gamepad::Rumble(0.5f, 0.3f, 0.25f);
 }
 
 }  // namespace rr

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
+#include "engine/input/gamepad.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/render/mesh_renderer.h"
@@ -34,8 +35,10 @@ void switchOffColliders(GameObject* obj) {
 void playCameraEffect(int index) {
   fx::play(fx::cameraEffect(index));
 }
-// Fails the ride unless its last ring has been passed.
+// A hazard was hit: the pad shakes hard, and the ride fails unless its last ring has been
+// passed.
 void offerRevive(const CheckPointHandler* h) {
+  engine::Gamepad::Rumble(1.0f, 1.0f, 0.6f);
   if (!RideFinished(h) && hud()) hud()->Call_Revive();
 }
 }  // namespace

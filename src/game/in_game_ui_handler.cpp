@@ -18,6 +18,7 @@
 #include "src/ads/ad_manager.h"
 #include "src/bike/bike_camera.h"
 #include "src/bike/bike_control.h"
+#include "src/bike/ride_bindings.h"
 #include "src/game/callbacks_controller.h"
 #include "src/game/collision_handler.h"
 #include "src/game/game_manager.h"
@@ -97,8 +98,13 @@ void InGameUIHandler::Update() {
   bool riding = inState(e_GameState::GamePlay) && !paused;
   // Arrows steer and Space brakes while riding; on every page they move the focus.
   engine::FocusNavigator::suspended = riding;
-  bool toggle = engine::Input::UseKeyDown(engine::KeyCode::Escape) ||
-                engine::Gamepad::UseButtonDown(engine::PadButton::Start);
+  // Escape and Start always pause, beside whatever the player bound to pausing.
+  RideBinding pause = RideBindings::Get(RideAction::Pause);
+  bool toggle =
+      engine::Input::UseKeyDown(engine::KeyCode::Escape) ||
+      engine::Gamepad::UseButtonDown(engine::PadButton::Start) ||
+      engine::Input::UseKeyDown(pause.key) ||
+      (pause.pad != engine::PadButton::Count && engine::Gamepad::UseButtonDown(pause.pad));
   if (paused && toggle)
     OnBtnClick("Btn_Resume");
   else if (riding && (toggle || engine::Gamepad::disconnectedThisFrame()))
@@ -199,6 +205,7 @@ void InGameUIHandler::OnBtnClick(const std::string& Btn_Name) {
   if (SoundManager::_instance) SoundManager::_instance->PlayBtn_sound();
 
   if (Btn_Name == "Btn_Pause") {
+    if (Text_Keys) Text_Keys->text = RideBindings::Summary();
     if (mg_Pause) {
       mg_Pause->SetActive(true);
       if (auto* anim = mg_Pause->GetComponent<PageAnimHandler>()) anim->Call_TweenIn();

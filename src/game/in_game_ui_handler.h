@@ -35,6 +35,7 @@ class InGameUIHandler : public engine::Component {
   std::vector<engine::Ref<engine::Text>> Text_TotalCash;
   int mi_CurrentLevel = 0;
   engine::Ref<engine::Text> Text_CPCollect;
+  engine::Ref<engine::Text> Text_Keys;  // the riding keys in one line, on the pause page
   engine::Ref<engine::Text> Text_Coins;
   int _iCoinCollectedCount = 0;
   engine::Ref<engine::GameObject> mg_BtnDbleReward;

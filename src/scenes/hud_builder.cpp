@@ -384,6 +384,8 @@ struct Builder {
     button(c, "Btn_PauseRetry", "RESTART", kOrange, kTop, {0, -260}, {360, 76});
     button(c, "Btn_Home", "HOME", kBlue, kTop, {-92, -356}, {176, 70}, 26);
     button(c, "Btn_MG", "MORE GAMES", kPurple, kTop, {92, -356}, {176, 70}, 22);
+    hud->Text_Keys =
+        textAt(root->transform(), "Keys", "", 20, false, kWhite, {0.5f, 0}, {0, 40}, {1240, 40});
     hud->mg_Pause = root;
   }
 
