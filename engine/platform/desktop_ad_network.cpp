@@ -380,11 +380,14 @@ void DesktopAdNetwork::OnFrameBegin() {
 
 void DesktopAdNetwork::advance(double seconds) {
   if (!(seconds > 0)) return;
+  bool due;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     clock_ += seconds;
+    due = !timers_.empty() && timers_.begin()->first.first <= clock_;
   }
-  wake_.notify_all();
+  // Waking the thread every frame for nothing was a fifth of a headless ride's time.
+  if (due) wake_.notify_all();
 }
 
 double DesktopAdNetwork::now() const {
@@ -395,12 +398,14 @@ double DesktopAdNetwork::now() const {
 void DesktopAdNetwork::waitIdle() {
   std::unique_lock<std::mutex> lock(mutex_);
   if (std::this_thread::get_id() == thread_.get_id()) return;
-  ++gateOpen_;
-  wake_.notify_all();
-  idle_.wait(lock, [&] {
+  auto idle = [&] {
     bool due = !timers_.empty() && timers_.begin()->first.first <= clock_;
     return !busy_ && !due && outbox_.empty();
-  });
+  };
+  if (idle()) return;  // nothing to let through the gate
+  ++gateOpen_;
+  wake_.notify_all();
+  idle_.wait(lock, idle);
   --gateOpen_;
 }
 
