@@ -1,12 +1,14 @@
 #include <optional>
 
 #include "ads_fixture.h"
+#include "engine/ui/text.h"
 #include "src/ads/ad_break_pop_handler.h"
 #include "src/menus/menu_handler.h"
 #include "src/scenes/framework_pop_ups.h"
 #include "src/scenes/garage_scene.h"
 #include "src/scenes/loading_scene.h"
 #include "src/scenes/menu_scene.h"
+#include "src/ui/toast_handler.h"
 
 using engine::AdFault;
 using engine::DesktopAdNetwork;
@@ -111,11 +113,14 @@ TEST_F(RewardedFlowTest, ASecondRequestReplacesTheFirstAndACallbackMayAskForMore
 }
 
 TEST_F(RewardedFlowTest, AFailedPreloadIsAskedAgainOnTheNextPressWithoutPlayingItself) {
+  BuildFrameworkPopUps(ads);
   net().injectFault(AdFault::FailLoad);
   openMenu();
   ASSERT_TRUE(until([&] { return !ac->IsRewardAdRequested; }));
   EXPECT_FALSE(rewardedReady());
   pressWatchVideo();
+  ASSERT_TRUE(ToastHandler::Instance);
+  EXPECT_EQ(ToastHandler::Instance->ToastTxt->text, "Reward ad not available now");
   EXPECT_TRUE(ac->IsRewardAdRequested) << "asked for one more";
   ASSERT_TRUE(until([&] { return rewardedReady(); }));
   frames(5);

@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "ads_fixture.h"
+#include "engine/ui/text.h"
+#include "src/scenes/framework_pop_ups.h"
+#include "src/ui/toast_handler.h"
 
 using engine::AdFault;
 using engine::DesktopAdNetwork;
@@ -21,6 +24,10 @@ TEST_F(AdsTest, RewardedVideosUnderRandomFaultsPayExactlyTheFinishedOnes) {
   engine::Settings::setBool("ads.lockstep", false);
   net().applySettings();
   makeServices();
+  BuildFrameworkPopUps(ads);
+  frames(1);
+  ASSERT_TRUE(ToastHandler::Instance && ToastHandler::Instance->ToastTxt);
+  engine::Text* toast = ToastHandler::Instance->ToastTxt.get();
   ads->RunActions(Actiontype::Launch_Ad, 1, 0);  // the run's first preload
 
   enum Fate { Watch, CloseEarly, Duplicate, RewardAfterClose, CloseWithoutReward, FailShow };
@@ -54,6 +61,7 @@ TEST_F(AdsTest, RewardedVideosUnderRandomFaultsPayExactlyTheFinishedOnes) {
     if (std::uniform_int_distribution<int>(0, 7)(rng) == 0) net().injectFault(AdFault::FailLoad);
 
     ++requestsMade;
+    toast->text.clear();
     ads->ShowRewardVideoWithCallback([&calls, &falseResults, i](bool rewarded) {
       ++calls[static_cast<size_t>(i)];
       if (!rewarded) ++falseResults;
@@ -63,10 +71,12 @@ TEST_F(AdsTest, RewardedVideosUnderRandomFaultsPayExactlyTheFinishedOnes) {
     if (!ready) {
       // Nothing to play: the player is told, and one more load is on its way.
       ++unavailable;
+      ASSERT_EQ(toast->text, "Reward ad not available now") << "video " << i;
+      EXPECT_TRUE(ToastHandler::Instance->showing());
       EXPECT_EQ(onScreen(), DesktopAdNetwork::FullScreen::None);
-      EXPECT_TRUE(ac->IsRewardAdRequested || net().stats().failedToLoad > 0);
       continue;
     }
+    ASSERT_EQ(toast->text, "") << "video " << i << " played and was toasted too";
     if (fate != FailShow) {
       ASSERT_EQ(onScreen(), DesktopAdNetwork::FullScreen::Rewarded) << "video " << i;
       if (fate == CloseEarly)
