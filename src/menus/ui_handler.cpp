@@ -4,6 +4,7 @@
 #include "engine/input/input.h"
 #include "src/ads/ad_manager.h"
 #include "src/game/my_game_prefs.h"
+#include "src/menus/controls_page.h"
 #include "src/menus/menu_handler.h"
 #include "src/remote/other_game_controller.h"
 #include "src/ui/page_anim_handler.h"
@@ -22,6 +23,7 @@ void UI_Handler::Start() {
 
 void UI_Handler::Update() {
   if (current_ == 1 || current_ == 0 || !MenuHandler::_instance) return;
+  if (ControlsPage::_instance && ControlsPage::_instance->IsOpen()) return;  // its own Back
   if (engine::Input::UseBack()) MenuHandler::_instance->OnBtnClick("Btn_Home");
 }
 

@@ -23,6 +23,7 @@
 #include "src/game/best_times.h"
 #include "src/game/my_game_prefs.h"
 #include "src/game/sound_manager.h"
+#include "src/menus/controls_page.h"
 #include "src/menus/level_list_scroller.h"
 #include "src/menus/level_selection_handler.h"
 #include "src/menus/menu_art.h"
@@ -339,6 +340,12 @@ GameObject* BuildSettingsPage(GameObject* canvas, const MenuRefs& refs) {
   });
   W::Label("ControlsHint", card, "Buttons on screen, or tilt", 20, Color(0.11f, 0.17f, 0.23f, 0.7f),
            {0, 1}, {60, -252}, {300, 30});
+  W::TextButton(
+      "Btn_KeyBindings", card, "KEYS & PAD", {1, 1}, {-60, -252}, {200, 50}, S::kAction,
+      [] {
+        if (ControlsPage::_instance) ControlsPage::_instance->Open();
+      },
+      22);
 
   // Touch pedals on a desktop screen: off by default, a touch of the screen shows them.
   SwitchRow(card, "Pedals", "Touch pedals", -320, MyGamePrefs::_iOnScreenControls);
@@ -540,6 +547,7 @@ void BuildMenuScene() {
   ui->mg_UIObjs[6] = BuildLevelPage(canvas, refs);
   ui->mg_UIObjs[7] = BuildRatePage(canvas, refs);
   ui->mg_UIObjs[8] = BuildThanksPage(canvas, refs);
+  ControlsPage::Build(canvas);
   // Nothing shows until the switcher picks the page, so no page flashes in the first frame.
   for (auto& page : ui->mg_UIObjs)
     if (page) page->transform()->setLocalScale(Vector3::zero());
