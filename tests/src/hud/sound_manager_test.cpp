@@ -125,8 +125,11 @@ TEST_F(SoundManagerTest, MissingSourcesAreSkippedAndThePresentOnesStillServe) {
   sm->PlayLC_sound();
   MainLoop::Frame(1.0f / 60.0f);
   EXPECT_TRUE(lc->isPlaying());
-  for (AudioSource* s : Sources(sm))
-    if (s && s != lc) EXPECT_FALSE(s->isPlaying());
+  for (AudioSource* s : Sources(sm)) {
+    if (s && s != lc) {
+      EXPECT_FALSE(s->isPlaying());
+    }
+  }
   sm->StopAllSounds();
   EXPECT_FALSE(lc->isPlaying());
 }
