@@ -277,3 +277,37 @@ TEST_F(PageActionsTest, VisitCountersPersistAndValuesOutsideTheEnumerationsAreIg
 
 }  // namespace
 }  // namespace rr::testing
+
+namespace rr::testing {
+namespace {
+
+TEST_F(PageActionsTest, RotationBookkeepingAndThePromotionAddress) {
+  struct Case {
+    std::vector<int> interstitials, banners;
+    size_t order;  // networks in the adapter's interstitial order
+  } cases[] = {{{1}, {1}, 1}, {{1, 1}, {1, 2, 3}, 2}, {{2, 3}, {}, 0}};
+  for (const Case& c : cases) {
+    ads->M_Ad_Configs.RotationAdsList = c.interstitials;
+    ads->M_Ad_Configs.RotationBannerAdsList = c.banners;
+    ads->IsForceHideBannerAd = false;
+    ads->SetInitialAdIndex();
+    EXPECT_EQ(ac->Interstital_Pref_Order.size(), c.order);
+    EXPECT_EQ(ac->possibleInterstitialRequestTypeCount, static_cast<int>(c.order));
+    EXPECT_EQ(ads->AdIndexAtRAdsList, -1);
+    EXPECT_EQ(ads->AdIndexAtBannerAdsList, 0) << "from -1 to 0 whatever the list's length";
+    EXPECT_TRUE(ads->IsForceHideBannerAd);
+    EXPECT_EQ(ads->M_Ad_Configs.LastAdShownTime, -static_cast<float>(ads->M_Ad_Configs.AdDelay));
+  }
+  // Whatever the lists say, the one network serves.
+  ads->RunActions(PageType::InGame, 1, 0);
+  EXPECT_TRUE(ac->IsInterstitialAdRequested);
+
+  engine::Settings::setString("remote.promotionHost.Tidewick", "https://tidewick.example/");
+  EXPECT_EQ(AdManager::PromotionUrl(e_publisher::Tidewick, GameCategory::Match3),
+            "https://tidewick.example/PromotionXmls/Match3.xml");
+  EXPECT_EQ(AdManager::PromotionUrl(static_cast<e_publisher>(3), GameCategory::Racing), "");
+  EXPECT_EQ(AdManager::PromotionUrl(e_publisher::Harborlane, static_cast<GameCategory>(8)), "");
+}
+
+}  // namespace
+}  // namespace rr::testing
