@@ -61,14 +61,14 @@ ControlsPage* ControlsPage::Build(GameObject* canvas) {
   GameObject* band = W::Panel("TitleBand", card, top, {0, 30}, {600, 76}, S::kBlue)->gameObject();
   W::Caption(band, "CONTROLS", 36, S::kWhite);
   W::Label("Hint", card, "Choose an action, then press its new key or pad button (Escape cancels)",
-           18, engine::Color(0.11f, 0.17f, 0.23f, 0.75f), top, {0, -30}, {800, 28});
-  W::Label("KeyHeading", card, "KEY", 18, S::kInk, top, {90, -58}, {220, 24}, true);
-  W::Label("PadHeading", card, "PAD", 18, S::kInk, top, {300, -58}, {200, 24}, true);
+           18, engine::Color(0.11f, 0.17f, 0.23f, 0.75f), top, {0, -42}, {800, 28});
+  W::Label("KeyHeading", card, "KEY", 18, S::kInk, top, {90, -72}, {220, 24}, true);
+  W::Label("PadHeading", card, "PAD", 18, S::kInk, top, {300, -72}, {200, 24}, true);
 
   Ref<ControlsPage> self(page);
   for (int i = 0; i < kRideActionCount; ++i) {
     auto a = static_cast<RideAction>(i);
-    float y = -92.0f - 40.0f * static_cast<float>(i);
+    float y = -104.0f - 40.0f * static_cast<float>(i);
     engine::Button* row = W::TextButton(
         RowButtonName(a), card, "", top, {0, y}, {800, 36},
         i % 2 ? S::kWhite : engine::Color::Hex(0xe8eef5),
@@ -77,6 +77,7 @@ ControlsPage* ControlsPage::Build(GameObject* canvas) {
         },
         18);
     GameObject* r = row->gameObject();
+    if (i == 0) r->AddComponent<engine::Navigation>()->firstSelected = true;
     W::Label("Action", r, RideBindings::ActionLabel(a), 20, S::kInk, {0, 0.5f}, {160, 0}, {300, 34})
         ->alignment = engine::TextAnchor::MiddleLeft;
     page->Text_Keys[i] =

@@ -341,7 +341,7 @@ GameObject* BuildSettingsPage(GameObject* canvas, const MenuRefs& refs) {
   W::Label("ControlsHint", card, "Buttons on screen, or tilt", 20, Color(0.11f, 0.17f, 0.23f, 0.7f),
            {0, 1}, {60, -252}, {300, 30});
   W::TextButton(
-      "Btn_KeyBindings", card, "KEYS & PAD", {1, 1}, {-60, -252}, {200, 50}, S::kAction,
+      "Btn_KeyBindings", card, "KEYS & PAD", {1, 1}, {-60, -256}, {200, 40}, S::kAction,
       [] {
         if (ControlsPage::_instance) ControlsPage::_instance->Open();
       },
