@@ -115,22 +115,14 @@ struct DesktopAdNetwork::Slot {
   bool hidden = false;  // asked to hide
 };
 
-// Handles: what the game holds. They forward to the network and destroy on release.
-
-class DesktopAdNetwork::Interstitial : public InterstitialAd {
+// Handles: what the game holds. They forward to the network and destroy their slot on
+// release; the three kinds differ only in the notifications they carry and in show.
+template <class Base>
+class DesktopAdNetwork::Handle : public Base {
  public:
-  Interstitial(DesktopAdNetwork& n, std::shared_ptr<Slot> s) : net_(n), slot_(std::move(s)) {}
-  ~Interstitial() override { destroy(); }
+  Handle(DesktopAdNetwork& n, std::shared_ptr<Slot> s) : net_(n), slot_(std::move(s)) {}
+  ~Handle() override { Handle::destroy(); }
   const std::string& unitId() const override { return slot_->unitId; }
-  void setListener(Listener l) override {
-    std::lock_guard<std::mutex> lock(net_.mutex_);
-    slot_->on.onLoaded = std::move(l.onLoaded);
-    slot_->on.onFailedToLoad = std::move(l.onFailedToLoad);
-    slot_->on.onOpened = std::move(l.onOpened);
-    slot_->on.onFailedToShow = std::move(l.onFailedToShow);
-    slot_->on.onClosed = std::move(l.onClosed);
-    slot_->on.onPaid = std::move(l.onPaid);
-  }
   void load(const AdRequest&) override {
     std::lock_guard<std::mutex> lock(net_.mutex_);
     net_.load(slot_);
@@ -139,77 +131,62 @@ class DesktopAdNetwork::Interstitial : public InterstitialAd {
     std::lock_guard<std::mutex> lock(net_.mutex_);
     return slot_->phase == Slot::Phase::Loaded && !slot_->destroyed;
   }
-  void show() override {
-    std::lock_guard<std::mutex> lock(net_.mutex_);
-    net_.show(slot_);
-  }
   void destroy() override {
     if (alive_) net_.destroy(slot_);
   }
 
- private:
+ protected:
+  // The notifications every kind has; the caller holds the network's lock.
+  template <class L>
+  void listen(L& l) {
+    slot_->on.onLoaded = std::move(l.onLoaded);
+    slot_->on.onFailedToLoad = std::move(l.onFailedToLoad);
+    slot_->on.onOpened = std::move(l.onOpened);
+    slot_->on.onClosed = std::move(l.onClosed);
+    slot_->on.onPaid = std::move(l.onPaid);
+  }
+
   DesktopAdNetwork& net_;
   std::shared_ptr<Slot> slot_;
 };
 
-class DesktopAdNetwork::Rewarded : public RewardedAd {
+class DesktopAdNetwork::Interstitial : public Handle<InterstitialAd> {
  public:
-  Rewarded(DesktopAdNetwork& n, std::shared_ptr<Slot> s) : net_(n), slot_(std::move(s)) {}
-  ~Rewarded() override { destroy(); }
-  const std::string& unitId() const override { return slot_->unitId; }
+  using Handle::Handle;
   void setListener(Listener l) override {
     std::lock_guard<std::mutex> lock(net_.mutex_);
-    slot_->on.onLoaded = std::move(l.onLoaded);
-    slot_->on.onFailedToLoad = std::move(l.onFailedToLoad);
-    slot_->on.onOpened = std::move(l.onOpened);
+    listen(l);
+    slot_->on.onFailedToShow = std::move(l.onFailedToShow);
+  }
+  void show() override {
+    std::lock_guard<std::mutex> lock(net_.mutex_);
+    net_.show(slot_);
+  }
+};
+
+class DesktopAdNetwork::Rewarded : public Handle<RewardedAd> {
+ public:
+  using Handle::Handle;
+  void setListener(Listener l) override {
+    std::lock_guard<std::mutex> lock(net_.mutex_);
+    listen(l);
     slot_->on.onFailedToShow = std::move(l.onFailedToShow);
     slot_->on.onReward = std::move(l.onUserEarnedReward);
-    slot_->on.onClosed = std::move(l.onClosed);
-    slot_->on.onPaid = std::move(l.onPaid);
-  }
-  void load(const AdRequest&) override {
-    std::lock_guard<std::mutex> lock(net_.mutex_);
-    net_.load(slot_);
-  }
-  bool isLoaded() const override {
-    std::lock_guard<std::mutex> lock(net_.mutex_);
-    return slot_->phase == Slot::Phase::Loaded && !slot_->destroyed;
   }
   void show() override {
     std::lock_guard<std::mutex> lock(net_.mutex_);
     net_.show(slot_);
   }
-  void destroy() override {
-    if (alive_) net_.destroy(slot_);
-  }
-
- private:
-  DesktopAdNetwork& net_;
-  std::shared_ptr<Slot> slot_;
 };
 
-class DesktopAdNetwork::Banner : public BannerView {
+class DesktopAdNetwork::Banner : public Handle<BannerView> {
  public:
-  Banner(DesktopAdNetwork& n, std::shared_ptr<Slot> s) : net_(n), slot_(std::move(s)) {}
-  ~Banner() override { destroy(); }
-  const std::string& unitId() const override { return slot_->unitId; }
+  using Handle::Handle;
   AdSize size() const override { return slot_->size; }
   AdPosition position() const override { return slot_->position; }
   void setListener(Listener l) override {
     std::lock_guard<std::mutex> lock(net_.mutex_);
-    slot_->on.onLoaded = std::move(l.onLoaded);
-    slot_->on.onFailedToLoad = std::move(l.onFailedToLoad);
-    slot_->on.onOpened = std::move(l.onOpened);
-    slot_->on.onClosed = std::move(l.onClosed);
-    slot_->on.onPaid = std::move(l.onPaid);
-  }
-  void load(const AdRequest&) override {
-    std::lock_guard<std::mutex> lock(net_.mutex_);
-    net_.load(slot_);
-  }
-  bool isLoaded() const override {
-    std::lock_guard<std::mutex> lock(net_.mutex_);
-    return slot_->phase == Slot::Phase::Loaded && !slot_->destroyed;
+    listen(l);
   }
   void show() override {
     std::lock_guard<std::mutex> lock(net_.mutex_);
@@ -219,13 +196,6 @@ class DesktopAdNetwork::Banner : public BannerView {
     std::lock_guard<std::mutex> lock(net_.mutex_);
     slot_->hidden = true;
   }
-  void destroy() override {
-    if (alive_) net_.destroy(slot_);
-  }
-
- private:
-  DesktopAdNetwork& net_;
-  std::shared_ptr<Slot> slot_;
 };
 
 // ---------------------------------------------------------------------------------------

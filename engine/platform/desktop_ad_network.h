@@ -133,9 +133,13 @@ class DesktopAdNetwork : public AdNetwork, public EngineModule {
  private:
   DesktopAdNetwork();
   struct Slot;
+  template <class Base>
+  class Handle;
   class Interstitial;
   class Rewarded;
   class Banner;
+  template <class Base>
+  friend class Handle;
   friend class Interstitial;
   friend class Rewarded;
   friend class Banner;

@@ -40,6 +40,15 @@ struct MenuStyle {
   static constexpr engine::Color kShadow = engine::Color(0, 0, 0, 0.28f);
 };
 
+// Anchors (and pivots) the screens' builders place their widgets by.
+namespace anchors {
+inline constexpr engine::Vector2 kCenter{0.5f, 0.5f};
+inline constexpr engine::Vector2 kTop{0.5f, 1.0f};
+inline constexpr engine::Vector2 kBottom{0.5f, 0.0f};
+inline constexpr engine::Vector2 kTopLeft{0.0f, 1.0f};
+inline constexpr engine::Vector2 kTopRight{1.0f, 1.0f};
+}  // namespace anchors
+
 // Builders for the menus' widgets. Positions and sizes are canvas units (the canvas is
 // authored at 1280x720 and scales to the window); `anchor` is both the anchor and the
 // pivot, so (0.5, 1) hangs an element from the top centre of its parent.

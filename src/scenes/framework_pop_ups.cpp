@@ -37,10 +37,7 @@ using S = MenuStyle;
 
 namespace {
 
-constexpr Vector2 kCenter{0.5f, 0.5f};
-constexpr Vector2 kTop{0.5f, 1.0f};
-constexpr Vector2 kBottom{0.5f, 0.0f};
-constexpr Vector2 kTopRight{1.0f, 1.0f};
+using namespace anchors;
 // Far below every level and the garage, drawn only by the showroom camera.
 constexpr Vector3 kShowroomAt{0.0f, -2000.0f, 0.0f};
 constexpr int kShowroomLayer = 30;

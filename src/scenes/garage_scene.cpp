@@ -62,9 +62,7 @@ GameObject* BuildShowBike(const BikeInfo& info, int index, GameObject* parent) {
 
 namespace {
 
-constexpr Vector2 kCenter{0.5f, 0.5f};
-constexpr Vector2 kTop{0.5f, 1.0f};
-constexpr Vector2 kBottom{0.5f, 0.0f};
+using namespace anchors;
 
 void BuildShowroom(UpgradeManager* um) {
   engine::RenderSettings::skyTopColor = Color::Hex(0x1b2838);

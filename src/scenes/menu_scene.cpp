@@ -53,11 +53,7 @@ using S = MenuStyle;
 
 namespace {
 
-constexpr Vector2 kCenter{0.5f, 0.5f};
-constexpr Vector2 kTop{0.5f, 1.0f};
-constexpr Vector2 kTopLeft{0.0f, 1.0f};
-constexpr Vector2 kTopRight{1.0f, 1.0f};
-constexpr Vector2 kBottom{0.5f, 0.0f};
+using namespace anchors;
 
 // The login toggle says what a press will do; the login itself answers later.
 class LoginLabel : public engine::Component {

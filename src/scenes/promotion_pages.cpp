@@ -21,10 +21,7 @@ using S = MenuStyle;
 
 namespace {
 
-constexpr Vector2 kCenter{0.5f, 0.5f};
-constexpr Vector2 kTop{0.5f, 1.0f};
-constexpr Vector2 kTopRight{1.0f, 1.0f};
-constexpr Vector2 kBottom{0.5f, 0.0f};
+using namespace anchors;
 
 // A picture that is also a button.
 engine::RawImage* PictureButton(const std::string& name, GameObject* parent, Vector2 anchor,

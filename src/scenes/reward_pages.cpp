@@ -35,9 +35,7 @@ using S = MenuStyle;
 
 namespace {
 
-constexpr Vector2 kCenter{0.5f, 0.5f};
-constexpr Vector2 kTop{0.5f, 1.0f};
-constexpr Vector2 kBottom{0.5f, 0.0f};
+using namespace anchors;
 constexpr Color kRibbon = Color::Hex(0xe5484d);
 constexpr Color kVideo = Color::Hex(0x8e5bd6);
 constexpr Color kMuted = Color::Hex(0x4b5d73);

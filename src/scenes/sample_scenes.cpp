@@ -31,10 +31,7 @@ using S = MenuStyle;
 
 namespace {
 
-constexpr Vector2 kCenter{0.5f, 0.5f};
-constexpr Vector2 kTop{0.5f, 1.0f};
-constexpr Vector2 kTopLeft{0.0f, 1.0f};
-constexpr Vector2 kTopRight{1.0f, 1.0f};
+using namespace anchors;
 constexpr int kFirstSampleIndex = 20;
 
 // Opened straight from the command line, a sample scene brings the framework's services
