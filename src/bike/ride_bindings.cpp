@@ -97,8 +97,17 @@ bool RideBindings::SetKey(RideAction a, KeyCode k) {
   if (a == RideAction::Count || !Bindable(k)) return false;
   auto& b = now();
   RideBinding& mine = b[static_cast<int>(a)];
-  for (RideBinding& other : b)
-    if (&other != &mine && other.key == k) other.key = mine.key;
+  for (int i = 0; i < kRideActionCount; ++i) {
+    RideBinding& other = b[i];
+    if (&other == &mine || other.key != k) continue;
+    // Escape stays the Back key: the action that gives it up hands its default on instead.
+    KeyCode given = mine.key;
+    if (!Bindable(given)) {
+      given = kActions[i].def.key;
+      if (given == k || Bound(given)) return false;
+    }
+    other.key = given;
+  }
   mine.key = k;
   store();
   apply();
@@ -163,7 +172,7 @@ void RideBindings::Load() {
     }
     seen[i] = true;
     auto k = engine::KeyCodeFromName(key);
-    if (k && Bindable(*k))
+    if (k && (Bindable(*k) || *k == kActions[i].def.key))
       s.now[i].key = *k;
     else
       note(std::string(kActions[i].name) + " key ", key);

@@ -125,6 +125,24 @@ TEST_F(ControlsTest, ResetToDefaultsGivesEveryActionItsFirstKeyBack) {
   EXPECT_FALSE(page()->IsOpen());
 }
 
+TEST_F(ControlsTest, PauseTakingAKeyNeverHandsEscapeToAnotherAction) {
+  registerGameScenes();
+  open("F_Menu");
+  press("Btn_Settings");
+  seconds(1);
+  press("Btn_KeyBindings");
+  // The action that loses its key to pause gets its own default back.
+  rebind(RideAction::Throttle, KeyCode::I);
+  rebind(RideAction::Pause, KeyCode::I);
+  EXPECT_EQ(keyShown(RideAction::Pause), "I");
+  EXPECT_EQ(keyShown(RideAction::Throttle), "Up");
+  // From Escape, camera would have to take its own default, the key asked for: refused.
+  press("Btn_ControlsDefaults");
+  rebind(RideAction::Pause, KeyCode::C);
+  EXPECT_EQ(keyShown(RideAction::Pause), "Escape");
+  EXPECT_EQ(keyShown(RideAction::Camera), "C");
+}
+
 TEST_F(ControlsTest, ADamagedStoreFallsBackToTheDefaultForWhatItSpoils) {
   struct Case {
     const char* stored;
