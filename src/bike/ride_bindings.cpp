@@ -317,9 +317,9 @@ std::string RideBindings::Summary() {
   auto k = [](RideAction a) { return KeyLabel(Get(a).key); };
   return k(RideAction::Throttle) + "/" + k(RideAction::Brake) + " ride, " +
          k(RideAction::SteerLeft) + "/" + k(RideAction::SteerRight) + " steer, " +
-         k(RideAction::HandBrake) + " hand brake, " + k(RideAction::Nitro) + " nitro, " +
-         k(RideAction::Booster) + " booster, " + k(RideAction::Reset) + " reset, " +
-         k(RideAction::Camera) + " camera, " + k(RideAction::ShiftUp) + "/" +
+         k(RideAction::HandBrake) + " brake, " + k(RideAction::Nitro) + " nitro, " +
+         k(RideAction::Booster) + " boost, " + k(RideAction::Reset) + " reset, " +
+         k(RideAction::Camera) + " view, " + k(RideAction::ShiftUp) + "/" +
          k(RideAction::ShiftDown) + " gears, " + k(RideAction::Pause) + " pause";
 }
 

@@ -377,15 +377,14 @@ struct Builder {
 
   void buildPause(Transform* canvas) {
     GameObject* card = nullptr;
-    GameObject* root = page(canvas, "PausePage", card, {520, 430}, e_SlideFrom::None);
+    GameObject* root = page(canvas, "PausePage", card, {920, 470}, e_SlideFrom::None);
     Transform* c = card->transform();
     textAt(c, "Title", "PAUSED", 48, true, kWhite, kTop, {0, -60}, {460, 70});
     button(c, "Btn_Resume", "RESUME", kGreen, kTop, {0, -160}, {360, 84}, 34);
     button(c, "Btn_PauseRetry", "RESTART", kOrange, kTop, {0, -260}, {360, 76});
     button(c, "Btn_Home", "HOME", kBlue, kTop, {-92, -356}, {176, 70}, 26);
     button(c, "Btn_MG", "MORE GAMES", kPurple, kTop, {92, -356}, {176, 70}, 22);
-    hud->Text_Keys =
-        textAt(root->transform(), "Keys", "", 20, false, kWhite, {0.5f, 0}, {0, 40}, {1240, 40});
+    hud->Text_Keys = textAt(c, "Keys", "", 14, false, kWhite, {0.5f, 0}, {0, 22}, {880, 24});
     hud->mg_Pause = root;
   }
 
