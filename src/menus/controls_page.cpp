@@ -116,6 +116,7 @@ bool ControlsPage::IsOpen() const {
 
 void ControlsPage::Open() {
   stopWaiting();
+  RideBindings::Load();  // what the store holds now, whoever wrote it
   refresh();
   if (mg_Panel) mg_Panel->SetActive(true);
 }
