@@ -142,6 +142,8 @@ class GameObject : public Object {
   bool activeInHierarchy_ = false;
   bool template_ = false;
   bool destroyRequested_ = false;
+  // Leaving its scene with a destroyed subtree: 1 asked, 2 taken out by the scene.
+  unsigned char sceneExit_ = 0;
 };
 
 // Copies a template or a live object with all components and children into the

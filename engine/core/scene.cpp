@@ -29,4 +29,19 @@ std::unique_ptr<GameObject> Scene::release(GameObject* obj) {
   return out;
 }
 
+void Scene::releaseAsked() {
+  size_t kept = 0;
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    GameObject* o = objects_[i].get();
+    if (o->sceneExit_ == 1) {
+      o->sceneExit_ = 2;
+      (void)objects_[i].release();
+    } else {
+      if (kept != i) objects_[kept] = std::move(objects_[i]);
+      ++kept;
+    }
+  }
+  objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(kept), objects_.end());
+}
+
 }  // namespace engine

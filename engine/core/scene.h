@@ -25,6 +25,8 @@ class Scene {
   friend class GameObject;
   void adopt(std::unique_ptr<GameObject> obj);
   std::unique_ptr<GameObject> release(GameObject* obj);
+  // Gives up, in one pass, every object asked to leave; the caller now owns them.
+  void releaseAsked();
   std::string name_;
   int buildIndex_;
   std::vector<std::unique_ptr<GameObject>> objects_;

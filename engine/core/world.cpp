@@ -336,13 +336,37 @@ void World::destroyNow(GameObject* obj) {
   if (!refs[0]) return;
   obj->transform_->detachFromParent();
   // Children first, so no object outlives its parent even briefly.
+  std::vector<GameObject*> dying;
+  dying.reserve(refs.size());
+  Scene* scenes[2] = {nullptr, nullptr};
+  bool otherScene = false;
   for (auto it = refs.rbegin(); it != refs.rend(); ++it) {
     GameObject* o = it->get();
     if (!o) continue;
     o->transform_->children_.clear();
     o->transform_->parent_ = nullptr;
-    std::unique_ptr<GameObject> dying = o->scene_->release(o);
+    o->sceneExit_ = 1;
+    dying.push_back(o);
+    if (!scenes[0] || scenes[0] == o->scene_)
+      scenes[0] = o->scene_;
+    else if (!scenes[1] || scenes[1] == o->scene_)
+      scenes[1] = o->scene_;
+    else
+      otherScene = true;
   }
+  // One pass over each scene: a search and an erase per object made clearing a
+  // big scene quadratic.
+  for (Scene* s : scenes)
+    if (s) s->releaseAsked();
+  if (otherScene)
+    for (GameObject* o : dying)
+      if (o->sceneExit_ == 1) o->scene_->releaseAsked();
+  for (GameObject* o : dying)
+    if (o->sceneExit_ == 2) {
+      std::unique_ptr<GameObject> owned(o);
+    } else {
+      o->sceneExit_ = 0;
+    }
 }
 
 void World::runDeferredDestruction() {
