@@ -19,8 +19,8 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float
   }
   if (samples.size() % channels != 0) samples.resize(samples.size() - samples.size() % channels);
   // A stray NaN would poison the whole mix, so it is silenced here once.
-  for (float& s : samples)
-    if (!std::isfinite(s)) s = 0.0f;
+  // (A select, not a branch, so the pass vectorises.)
+  for (float& s : samples) s = std::isfinite(s) ? s : 0.0f;
   clip->name_ = std::move(name);
   clip->channels_ = channels;
   clip->frequency_ = frequency;

@@ -53,30 +53,61 @@ GameObject* part(const char* name, Transform* parent, Vector3 at, std::shared_pt
   return g;
 }
 
-std::shared_ptr<Mesh> treeMesh(const Palette& p, bool pine, float variant) {
-  Color leaves = mix(p.leaves, p.leavesAlt, variant);
+// A tree's shape depends only on its kind; its parts differ in colour from tree to tree.
+// Each kind is combined once (white) and every tree copies it and paints its parts.
+struct TreeShape {
+  std::shared_ptr<Mesh> mesh;
+  std::vector<size_t> partEnds;  // one past each part's last vertex
+};
+
+TreeShape treeShape(bool pine) {
   std::vector<Mesh::CombineInstance> parts;
-  static thread_local std::vector<std::shared_ptr<Mesh>> keep;
-  keep.clear();
+  std::vector<std::shared_ptr<Mesh>> keep;
+  TreeShape shape;
+  size_t vertices = 0;
   auto add = [&](std::shared_ptr<Mesh> m, Vector3 at, Quaternion q = Quaternion::identity(),
                  Vector3 s = {1, 1, 1}) {
-    keep.push_back(m);
+    vertices += m->vertices.size();
+    shape.partEnds.push_back(vertices);
     parts.push_back({m.get(), Matrix4x4::TRS(at, q, s)});
+    keep.push_back(std::move(m));
   };
-  add(Mesh::Cylinder(0.28f, 2.6f, 6, p.trunk), {0, 1.3f, 0});
+  add(Mesh::Cylinder(0.28f, 2.6f, 6), {0, 1.3f, 0});
   if (pine) {
     // Stacked cones from squashed cylinders tapering upwards; snow tips in the valley.
     for (int i = 0; i < 3; ++i) {
       float r = 2.0f - 0.55f * i;
-      add(Mesh::Cylinder(r, 1.6f, 7, leaves), {0, 2.6f + 1.25f * i, 0},
-          Quaternion::Euler(0, 20.0f * i, 0), {1, 1, 1});
-      add(Mesh::Cylinder(r * 0.55f, 0.6f, 7, p.snow ? p.ground : leaves), {0, 3.3f + 1.25f * i, 0});
+      add(Mesh::Cylinder(r, 1.6f, 7), {0, 2.6f + 1.25f * i, 0}, Quaternion::Euler(0, 20.0f * i, 0),
+          {1, 1, 1});
+      add(Mesh::Cylinder(r * 0.55f, 0.6f, 7), {0, 3.3f + 1.25f * i, 0});
     }
   } else {
-    add(Mesh::Sphere(1.9f, 7, 5, leaves), {0, 3.6f, 0});
-    add(Mesh::Sphere(1.3f, 6, 4, mix(leaves, p.leavesAlt, 0.5f)), {0.9f, 4.4f, 0.4f});
+    add(Mesh::Sphere(1.9f, 7, 5), {0, 3.6f, 0});
+    add(Mesh::Sphere(1.3f, 6, 4), {0.9f, 4.4f, 0.4f});
   }
-  return Mesh::Combine(parts);
+  shape.mesh = Mesh::Combine(parts);
+  return shape;
+}
+
+std::shared_ptr<Mesh> treeMesh(const Palette& p, bool pine, float variant) {
+  static const TreeShape shapes[2] = {treeShape(false), treeShape(true)};
+  const TreeShape& shape = shapes[pine ? 1 : 0];
+  Color leaves = mix(p.leaves, p.leavesAlt, variant);
+  std::vector<Color> paint{p.trunk};
+  if (pine) {
+    for (int i = 0; i < 3; ++i) paint.insert(paint.end(), {leaves, p.snow ? p.ground : leaves});
+  } else {
+    paint.insert(paint.end(), {leaves, mix(leaves, p.leavesAlt, 0.5f)});
+  }
+  auto out = std::make_shared<Mesh>(*shape.mesh);
+  size_t from = 0;
+  for (size_t i = 0; i < paint.size(); ++i) {
+    std::fill(out->colors.begin() + static_cast<std::ptrdiff_t>(from),
+              out->colors.begin() + static_cast<std::ptrdiff_t>(shape.partEnds[i]), paint[i]);
+    from = shape.partEnds[i];
+  }
+  out->MarkModified();
+  return out;
 }
 
 // Meshes are not changed once built (painting a bike copies first), so identical shapes
