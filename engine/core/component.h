@@ -55,9 +55,12 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The defaults do nothing and note that this type has none of its own, so the world
+  // stops calling them (most components have no per-frame work). An override calls
+  // its own base's version, never these.
+  virtual void FixedUpdate() { noFixedUpdate_ = true; }
+  virtual void Update() { noUpdate_ = true; }
+  virtual void LateUpdate() { noLateUpdate_ = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -123,6 +126,9 @@ class Component : public Object {
   int slot_ = -1;            // index in the update list while registered
   bool destroying_ = false;
   bool isTransform_ = false;
+  bool noFixedUpdate_ = false;
+  bool noUpdate_ = false;
+  bool noLateUpdate_ = false;
 };
 
 }  // namespace engine

@@ -151,19 +151,19 @@ void World::runPendingStarts() {
 
 void World::runFixedUpdate() {
   for (size_t i = 0; i < behaviours_.size(); ++i)
-    if (Component* c = behaviours_[i]; c && c->started_) c->FixedUpdate();
+    if (Component* c = behaviours_[i]; c && c->started_ && !c->noFixedUpdate_) c->FixedUpdate();
   compactBehaviours();
 }
 
 void World::runUpdate() {
   for (size_t i = 0; i < behaviours_.size(); ++i)
-    if (Component* c = behaviours_[i]; c && c->started_) c->Update();
+    if (Component* c = behaviours_[i]; c && c->started_ && !c->noUpdate_) c->Update();
   compactBehaviours();
 }
 
 void World::runLateUpdate() {
   for (size_t i = 0; i < behaviours_.size(); ++i)
-    if (Component* c = behaviours_[i]; c && c->started_) c->LateUpdate();
+    if (Component* c = behaviours_[i]; c && c->started_ && !c->noLateUpdate_) c->LateUpdate();
   compactBehaviours();
 }
 
