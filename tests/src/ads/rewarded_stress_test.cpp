@@ -85,7 +85,9 @@ TEST_F(AdsTest, RewardedVideosUnderRandomFaultsPayExactlyTheFinishedOnes) {
         net().finish();
     }
     ASSERT_TRUE(eventually([&] { return ac->shownVideoClosed(); })) << "video " << i;
-    if (pays) ASSERT_TRUE(eventually([&] { return calls[static_cast<size_t>(i)] > 0; }));
+    if (pays) {
+      ASSERT_TRUE(eventually([&] { return calls[static_cast<size_t>(i)] > 0; }));
+    }
     // Room for a late reward or a repeated close to do harm.
     frames(2);
     net().waitIdle();
