@@ -129,6 +129,7 @@ struct PhysicsWorld::Impl {
   void placeTriggers(physics_detail::BodyState& bs);
   void teleport(physics_detail::BodyState& bs);
   void applyMove(physics_detail::BodyState& bs);
+  bool refreshPart(Collider* c, Transform* bodyT);
   void refreshParts(physics_detail::BodyState& bs);
   void moveStatic(Collider* c);
   void syncIn();

@@ -67,39 +67,36 @@ void PhysicsWorld::Impl::applyMove(BodyState& bs) {
   placeTriggers(bs);
 }
 
+// A part whose chain moved takes its new pose within the body; one that changed scale
+// or left the body is built again instead. True when the body's compound needs the pose.
+bool PhysicsWorld::Impl::refreshPart(Collider* c, Transform* bodyT) {
+  ColliderState& cs = st(c);
+  uint64_t s = chainStamp(cs.transform, bodyT);
+  if (s == cs.stamp) return false;
+  cs.stamp = s;
+  if (cs.transform->lossyScale() != cs.builtScale || !cs.transform->IsChildOf(bodyT)) {
+    rebuild(c);
+    return false;
+  }
+  cs.local = localPose(c, bodyT);
+  return true;
+}
+
 // Parts on child objects that moved relative to their body.
 void PhysicsWorld::Impl::refreshParts(BodyState& bs) {
   Transform* bt = bs.owner->transform();
   bool changed = false;
   for (size_t i = 0; i < bs.solids.size(); ++i) {
     Collider* c = bs.solids[i];
-    ColliderState& cs = st(c);
-    uint64_t s = chainStamp(cs.transform, bt);
-    if (s == cs.stamp) continue;
-    cs.stamp = s;
-    if (cs.transform->lossyScale() != cs.builtScale || !cs.transform->IsChildOf(bt)) {
-      rebuild(c);
-      continue;
-    }
-    cs.local = localPose(c, bt);
-    bs.compound->updateChildTransform(static_cast<int>(i), childFrame(bs, cs.local), false);
+    if (!refreshPart(c, bt)) continue;
+    bs.compound->updateChildTransform(static_cast<int>(i), childFrame(bs, st(c).local), false);
     changed = true;
   }
   if (changed) {
     bs.compound->recalculateLocalAabb();
     world->updateSingleAabb(bs.rb.get());
   }
-  for (Collider* c : bs.triggers) {
-    ColliderState& cs = st(c);
-    uint64_t s = chainStamp(cs.transform, bt);
-    if (s == cs.stamp) continue;
-    cs.stamp = s;
-    if (cs.transform->lossyScale() != cs.builtScale || !cs.transform->IsChildOf(bt)) {
-      rebuild(c);
-      continue;
-    }
-    cs.local = localPose(c, bt);
-  }
+  for (Collider* c : bs.triggers) refreshPart(c, bt);
 }
 
 void PhysicsWorld::Impl::moveStatic(Collider* c) {
