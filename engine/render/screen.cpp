@@ -24,6 +24,11 @@ void Screen::setFullScreen(bool on) {
     fullScreen_ = on;
 }
 
+void Screen::setKeepAwake(bool on) {
+  keepAwake_ = on;
+  if (Window::isOpen()) Window::setKeepAwake(on);
+}
+
 void Screen::onSurfaceResized(int width, int height) {
   width_ = width < 1 ? 1 : width;
   height_ = height < 1 ? 1 : height;
@@ -33,6 +38,7 @@ void Screen::reset() {
   width_ = 1280;
   height_ = 720;
   fullScreen_ = false;
+  setKeepAwake(false);
 }
 
 }  // namespace engine

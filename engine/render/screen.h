@@ -17,6 +17,10 @@ class Screen {
   static void SetResolution(int width, int height) { SetResolution(width, height, fullScreen_); }
   static bool fullScreen() { return fullScreen_; }
   static void setFullScreen(bool on);
+  // Keeps the display from dimming or sleeping while the game runs; off by default so a
+  // game that never asks lets the desktop's power saving work as usual.
+  static bool keepAwake() { return keepAwake_; }
+  static void setKeepAwake(bool on);
 
   // Called by the window when the system resizes it; no window request is made.
   static void onSurfaceResized(int width, int height);
@@ -27,6 +31,7 @@ class Screen {
   static inline int width_ = 1280;
   static inline int height_ = 720;
   static inline bool fullScreen_ = false;
+  static inline bool keepAwake_ = false;
 };
 
 }  // namespace engine

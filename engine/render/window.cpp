@@ -140,6 +140,8 @@ bool Window::Open(const WindowOptions& o) {
   s.lastPresent = s.deadline = {};
   s.fullScreen = o.fullscreen;
   Screen::onFullScreenChanged(o.fullscreen);
+  // SDL holds the screen saver off for every window; the game decides instead.
+  setKeepAwake(Screen::keepAwake());
   refreshSize();
   Log::Info("Window ", Screen::width(), "x", Screen::height(), " with ",
             reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -340,6 +342,18 @@ void Window::setFullScreen(bool on) {
 
 bool Window::fullScreen() {
   return st().fullScreen;
+}
+
+void Window::setKeepAwake(bool on) {
+  if (!st().window) return;
+  if (on)
+    SDL_DisableScreenSaver();
+  else
+    SDL_EnableScreenSaver();
+}
+
+bool Window::keepAwake() {
+  return st().window && !SDL_IsScreenSaverEnabled();
 }
 
 void Window::setVSync(bool on) {

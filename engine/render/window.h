@@ -50,6 +50,9 @@ class Window {
   static void setSize(int width, int height);
   static void setFullScreen(bool on);
   static bool fullScreen();
+  // Whether the desktop's screen saver and display sleep are held off.
+  static void setKeepAwake(bool on);
+  static bool keepAwake();
   static void setVSync(bool on);
   static void setTitle(const std::string& title);
 

@@ -9,6 +9,7 @@
 #include "engine/platform/address_opener.h"
 #include "engine/platform/settings.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/render/screen.h"
 #include "engine/ui/text.h"
 #include "src/ads/ad_controller.h"
 #include "src/ads/ad_log.h"
@@ -85,6 +86,7 @@ void AdManager::OnDestroy() {
 void AdManager::Start() {
   if (duplicate_) return;
   AdLog::Write("ad manager starts");
+  engine::Screen::setKeepAwake(true);
   SetInitialAdIndex();
   if (!launchScene_) return;
   DummyLoadingvalue = engine::Random::Range(0.3f, 0.7f);

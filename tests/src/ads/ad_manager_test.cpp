@@ -1,5 +1,6 @@
 #include "ads_fixture.h"
 #include "engine/net/network.h"
+#include "engine/render/screen.h"
 #include "engine/render/texture.h"
 #include "engine/ui/text.h"
 #include "src/scenes/garage_scene.h"
@@ -47,9 +48,11 @@ TEST_F(LaunchFlowTest, TheFirstSceneCountsTheLaunchShowsProgressAndOpensTheMenuA
     engine::World::Reset();
     PlayerPrefs::DeleteAll();
     if (c.storedSessions >= 0) PlayerPrefs::SetInt("SessionCount", c.storedSessions);
+    engine::Screen::setKeepAwake(false);
     SceneManager::LoadScene(0);
     frames(2);
     ASSERT_TRUE(manager());
+    EXPECT_TRUE(engine::Screen::keepAwake()) << "the display stays awake while the game runs";
     int sessions = c.storedSessions < 0 ? 0 : c.storedSessions;
     EXPECT_EQ(manager()->SessionCount, sessions);
     EXPECT_EQ(PlayerPrefs::GetInt("SessionCount", -1), sessions + 1);
