@@ -381,6 +381,27 @@ TEST_F(PromotionFlowTest, WithoutAnExitPictureBackShowsThePlainDialog) {
   EXPECT_FALSE(shown("PromotionCanvas/MenuAdPage")) << "no picture, no menu ad";
 }
 
+TEST_F(PromotionFlowTest, AdsSwitchedOffKeepTheExitPictureOutOfTheDialog) {
+  std::string doc;
+  {
+    std::ifstream in(std::filesystem::path(RR_SOURCE_DIR) / "assets/remote/ads2018/allcomman.xml");
+    doc.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  doc.replace(doc.find("AdsOn=\"1\""), 9, "AdsOn=\"0\"");
+  server.route("/ads2018/allcomman.xml", 200, doc);
+  launch();
+  ASSERT_TRUE(untilMenu(4.0f));
+  frames(30);
+  ASSERT_TRUE(AdManager::instance && ExitPopUp::instance);
+  ASSERT_EQ(AdManager::instance->M_Ad_Configs.IsAdsOn, 0);
+  ASSERT_NE(AdManager::instance->ExitAdTexture, nullptr) << "the picture itself arrives";
+  back();
+  ASSERT_TRUE(ExitPopUp::instance->isNativeExtiOpened);
+  ASSERT_TRUE(ExitPopUp::instance->ExitAdImg_L);
+  EXPECT_EQ(ExitPopUp::instance->ExitAdImg_L->texture, nullptr)
+      << "with ads off the downloaded picture never reaches the dialog";
+}
+
 TEST_F(PromotionFlowTest, MenuAdSwitchedOffOpensTheMenuAtOnce) {
   std::string doc;
   {
