@@ -134,10 +134,33 @@ void PhysicsWorld::Impl::attach(Collider* c) {
       statics.push_back({ct, cs.stamp, c});
       ct->watchMoves(true);
     }
-    world->addCollisionObject(&o, group, maskOf(group));
-    if (!bs) wakeNear(&o);
+    if (bs) {
+      world->addCollisionObject(&o, group, maskOf(group));
+    } else {
+      addStaticObject(o, group);
+      wakeNear(&o);
+    }
   }
   cs.inWorld = true;
+}
+
+// Statics are known to the broadphase only, not listed in Bullet's world: its per-step
+// walks over that list (bounds, islands, kinematic poses) then see only what can move.
+// Pairs, contacts and queries all start from the broadphase, so they find statics as
+// before; a moved static's bounds are refreshed by moveStatic.
+void PhysicsWorld::Impl::addStaticObject(btCollisionObject& o, int group) {
+  btVector3 lo, hi;
+  o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+  o.setBroadphaseHandle(broadphase->createProxy(lo, hi, o.getCollisionShape()->getShapeType(), &o,
+                                                group, maskOf(group), dispatcher.get()));
+}
+
+void PhysicsWorld::Impl::removeStaticObject(btCollisionObject& o) {
+  btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+  if (!proxy) return;
+  broadphase->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher.get());
+  broadphase->destroyProxy(proxy, dispatcher.get());
+  o.setBroadphaseHandle(nullptr);
 }
 
 void PhysicsWorld::Impl::detach(Collider* c) {
@@ -158,8 +181,12 @@ void PhysicsWorld::Impl::detach(Collider* c) {
       cs.staticIndex = -1;
       unwatch(cs.transform);
     }
-    world->removeCollisionObject(cs.object.get());
-    if (!cs.body) wakeNear(cs.object.get());
+    if (cs.body) {
+      world->removeCollisionObject(cs.object.get());
+    } else {
+      removeStaticObject(*cs.object);
+      wakeNear(cs.object.get());
+    }
     cs.object.reset();
   } else if (cs.body) {
     BodyState& bs = *cs.body;

@@ -114,6 +114,8 @@ struct PhysicsWorld::Impl {
   static btTransform localPose(const Collider* c, const Transform* bodyT);
   void addCollider(Collider* c);
   void removeCollider(Collider* c);
+  void addStaticObject(btCollisionObject& o, int group);
+  void removeStaticObject(btCollisionObject& o);
   void attach(Collider* c);
   void detach(Collider* c);
   void rebuild(Collider* c);
