@@ -1,5 +1,7 @@
 #include "engine/physics/exact_ray.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -121,6 +123,33 @@ void ExactRay::testPrimitive(const btCollisionObject* o, int child, const btColl
     }
   }
   if (got) const_cast<ExactRay*>(this)->record(o, child, hit, (t.getBasis() * n).normalized());
+}
+
+void ExactRay::castThrough(btCollisionObject* const* objects, int count) {
+  // The broadphase's own ray set-up and per-node test, so the same objects pass.
+  btVector3 dir = (to_ - from_).normalized();
+  btVector3 inv;
+  unsigned signs[3];
+  for (int i = 0; i < 3; ++i) {
+    inv[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
+    signs[i] = inv[i] < 0.0f;
+  }
+  const float lambdaMax = dir.dot(to_ - from_);
+  btTransform from = btTransform::getIdentity(), to = btTransform::getIdentity();
+  from.setOrigin(from_);
+  to.setOrigin(to_);
+  for (int i = 0; i < count; ++i) {
+    if (m_closestHitFraction == 0.0f) return;  // nothing can come closer
+    btCollisionObject* o = objects[i];
+    auto* proxy = static_cast<btDbvtProxy*>(o->getBroadphaseHandle());
+    if (!proxy || !proxy->leaf) continue;
+    const btVector3 bounds[2] = {proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs()};
+    float tmin = 1.0f;
+    if (!btRayAabb2(from_, inv, signs, bounds, tmin, 0.0f, lambdaMax)) continue;
+    if (needsCollision(proxy))
+      btCollisionWorld::rayTestSingle(from, to, o, o->getCollisionShape(), o->getWorldTransform(),
+                                      *this);
+  }
 }
 
 bool ExactRay::needsCollision(btBroadphaseProxy* proxy) const {

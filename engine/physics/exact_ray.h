@@ -13,6 +13,12 @@ class ExactRay : public btCollisionWorld::RayResultCallback {
 
   // Casts through the world, calling accept*/record for every candidate.
   void cast(btCollisionWorld& world) { world.rayTest(from_, to_, *this); }
+  // Casts against these objects alone, each one the world's cast would reach (its bounds
+  // in the broadphase tree meet the ray) tested as that cast tests it.
+  void castThrough(btCollisionObject* const* objects, int count);
+
+  const btVector3& from() const { return from_; }
+  const btVector3& to() const { return to_; }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override;
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override;

@@ -10,6 +10,7 @@
 #include "engine/core/transform.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
+#include "engine/physics/nearby_statics.h"
 
 namespace engine {
 
@@ -131,6 +132,7 @@ struct WheelWork {
   float sprungMass = 0;
   bool active = false;
   bool grounded = false;
+  NearbyStatics ground;  // what the ground ray may hit, kept between steps
 
   // What each step starts from (vectors are overwritten before use).
   void reset(WheelCollider* w) {
@@ -179,7 +181,8 @@ struct BodyState {
 };
 
 // Runs every enabled wheel of one dynamic body for one step (wheel_collider.cpp).
-void stepWheels(BodyState& body, btCollisionWorld& world, float dt);
+// staticsVersion changes whenever a static collider is added, removed or moved.
+void stepWheels(BodyState& body, btCollisionWorld& world, uint64_t staticsVersion, float dt);
 
 // Which collider a contact or ray hit on this collision object belongs to.
 Collider* colliderOf(const btCollisionObject* object, int childIndex);

@@ -67,7 +67,8 @@ void PhysicsWorld::Impl::step(float dt) {
   prepareBodies(dt);
   for (Rigidbody* r : bodies) {
     BodyState& bs = st(r);
-    if (bs.inWorld && !bs.wheels.empty() && !r->isKinematic_) stepWheels(bs, *world, dt);
+    if (bs.inWorld && !bs.wheels.empty() && !r->isKinematic_)
+      stepWheels(bs, *world, staticsVersion, dt);
   }
   world->stepSimulation(dt, 0, dt);
   ++steps;

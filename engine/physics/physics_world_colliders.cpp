@@ -153,6 +153,7 @@ void PhysicsWorld::Impl::addStaticObject(btCollisionObject& o, int group) {
   o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
   o.setBroadphaseHandle(broadphase->createProxy(lo, hi, o.getCollisionShape()->getShapeType(), &o,
                                                 group, maskOf(group), dispatcher.get()));
+  ++staticsVersion;
 }
 
 void PhysicsWorld::Impl::removeStaticObject(btCollisionObject& o) {
@@ -161,6 +162,7 @@ void PhysicsWorld::Impl::removeStaticObject(btCollisionObject& o) {
   broadphase->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher.get());
   broadphase->destroyProxy(proxy, dispatcher.get());
   o.setBroadphaseHandle(nullptr);
+  ++staticsVersion;
 }
 
 void PhysicsWorld::Impl::detach(Collider* c) {

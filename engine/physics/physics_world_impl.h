@@ -78,6 +78,7 @@ struct PhysicsWorld::Impl {
   std::vector<WheelCollider*> wheels;
   bool dirty = false;
   uint64_t generation = 0;
+  uint64_t staticsVersion = 1;  // counts static colliders added, removed or moved; never reset
   int steps = 0;
   Vector3 appliedGravity{0, -9.81f, 0};
   bool gravityWarned = false;

@@ -115,6 +115,7 @@ void PhysicsWorld::Impl::moveStatic(Collider* c) {
   cs.local = t;
   cs.object->setWorldTransform(t);
   world->updateSingleAabb(cs.object.get());
+  ++staticsVersion;
   wakeNear(cs.object.get());
 }
 

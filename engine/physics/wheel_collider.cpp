@@ -236,7 +236,8 @@ void splitSprungMass(BodyState& bs, float mass) {
 
 }  // namespace
 
-void physics_detail::stepWheels(BodyState& bs, btCollisionWorld& world, float dt) {
+void physics_detail::stepWheels(BodyState& bs, btCollisionWorld& world, uint64_t staticsVersion,
+                                float dt) {
   btRigidBody& rb = *bs.rb;
   const Transform* bt = bs.owner->transform();
   const btTransform obj = bs.objectFrame();
@@ -318,7 +319,7 @@ void physics_detail::stepWheels(BodyState& bs, btCollisionWorld& world, float dt
     const float reach = travel + radius;
     WheelRay ray(k.from, k.from - up * reach);
     ray.own = &bs;
-    if (reach > 1e-6f) ray.cast(world);
+    if (reach > 1e-6f) k.ground.cast(ray, world, staticsVersion);
     if (!ray.hasHit()) {
       wc.extension_ = travel;
       wc.compression_ = 0.0f;

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/math/quaternion.h"
 #include "engine/physics/collider.h"
 
@@ -8,7 +10,7 @@ namespace engine {
 
 namespace physics_detail {
 struct BodyState;
-void stepWheels(BodyState& body, btCollisionWorld& world, float dt);
+void stepWheels(BodyState& body, btCollisionWorld& world, uint64_t staticsVersion, float dt);
 }  // namespace physics_detail
 
 // Tyre grip against slip: rises from 0 to the extremum (where it is flat), falls
@@ -106,7 +108,8 @@ class WheelCollider : public Collider {
 
  private:
   friend class PhysicsWorld;
-  friend void physics_detail::stepWheels(physics_detail::BodyState&, btCollisionWorld&, float);
+  friend void physics_detail::stepWheels(physics_detail::BodyState&, btCollisionWorld&, uint64_t,
+                                         float);
   bool accept(const char* what, float value, bool ok, unsigned bit);
   bool acceptCurve(const char* what, const WheelFrictionCurve& c, unsigned bit);
 

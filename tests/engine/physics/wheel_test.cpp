@@ -255,6 +255,42 @@ TEST_F(PhysicsTest, RigLeavesTheGroundOverARampAndLandsWithoutNaN) {
   EXPECT_TRUE(finiteRig(r));
 }
 
+// Wheels keep what they may stand on between steps; whatever appears, moves or goes away
+// under them counts from the next step on.
+TEST_F(PhysicsTest, WheelsStandOnWhatIsUnderThemNow) {
+  GameObject* first = box("first", {0, 1.5f, 0}, {4, 1, 4});
+  Rig r = makeRig({0, 2.5f, 0});
+  seconds(2);
+  ASSERT_TRUE(r.front->isGrounded() && r.rear->isGrounded());
+  auto standsOn = [&](const char* name) {
+    WheelHit f, b;
+    return r.front->GetGroundHit(f) && r.rear->GetGroundHit(b) &&
+           f.collider->gameObject()->name == name && b.collider->gameObject()->name == name;
+  };
+  EXPECT_TRUE(standsOn("first"));
+
+  first->transform()->setPosition({40, 1.5f, 0});
+  steps(1);
+  EXPECT_FALSE(r.front->isGrounded() || r.rear->isGrounded()) << "moved away";
+
+  GameObject* second = box("second", {0, 1.5f, 0}, {4, 1, 4});
+  steps(1);
+  EXPECT_TRUE(standsOn("second")) << "created under the wheels";
+
+  Destroy(second);
+  steps(2);
+  EXPECT_FALSE(r.front->isGrounded() || r.rear->isGrounded()) << "destroyed";
+
+  GameObject* lift = box("lift", {0, 1.5f, 0}, {4, 1, 4});
+  lift->AddComponent<Rigidbody>()->setIsKinematic(true);
+  steps(1);
+  EXPECT_TRUE(standsOn("lift")) << "a moving body";
+  first->transform()->setPosition({0, 1.4f, 0});
+  Destroy(lift);
+  steps(2);
+  EXPECT_TRUE(standsOn("first")) << "moved back under the wheels";
+}
+
 TEST_F(PhysicsTest, WheelRefusesBadSettingsOnceAndSurvivesHugeTorques) {
   ground();
   Rig r = makeRig({0, 0.45f, 0});
