@@ -58,9 +58,9 @@ class Component : public Object {
   // The defaults do nothing and note that this type has none of its own, so the world
   // stops calling them (most components have no per-frame work). An override calls
   // its own base's version, never these.
-  virtual void FixedUpdate() { noFixedUpdate_ = true; }
-  virtual void Update() { noUpdate_ = true; }
-  virtual void LateUpdate() { noLateUpdate_ = true; }
+  virtual void FixedUpdate() { noStep_[kFixedStep] = true; }
+  virtual void Update() { noStep_[kUpdateStep] = true; }
+  virtual void LateUpdate() { noStep_[kLateStep] = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -113,6 +113,9 @@ class Component : public Object {
   void cancelInvoke(const MethodKey* key);
   bool isInvoking(const MethodKey* key) const;
 
+  // The per-frame steps, each with its own list in the world.
+  enum Step { kFixedStep, kUpdateStep, kLateStep, kSteps };
+
   friend class GameObject;
   friend class World;
   friend class Transform;
@@ -122,13 +125,11 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool startQueued_ = false;
-  bool registered_ = false;  // in the update list
-  int slot_ = -1;            // index in the update list while registered
+  bool registered_ = false;  // enabled on an active object
   bool destroying_ = false;
   bool isTransform_ = false;
-  bool noFixedUpdate_ = false;
-  bool noUpdate_ = false;
-  bool noLateUpdate_ = false;
+  bool noStep_[kSteps] = {};             // the type has no work of its own for that step
+  int stepSlot_[kSteps] = {-1, -1, -1};  // index in that step's list while in it
 };
 
 }  // namespace engine

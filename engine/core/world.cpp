@@ -100,30 +100,44 @@ void World::onComponentAttached(Component* c) {
 
 void World::registerBehaviour(Component* c) {
   c->registered_ = true;
-  c->slot_ = static_cast<int>(behaviours_.size());
-  behaviours_.push_back(c);
+  for (int step = 0; step < Component::kSteps; ++step) {
+    if (c->noStep_[step]) continue;
+    std::vector<Component*>& list = steps_[step].list;
+    c->stepSlot_[step] = static_cast<int>(list.size());
+    list.push_back(c);
+  }
 }
 
 void World::unregisterBehaviour(Component* c) {
   c->registered_ = false;
-  if (c->slot_ >= 0 && c->slot_ < static_cast<int>(behaviours_.size()) &&
-      behaviours_[static_cast<size_t>(c->slot_)] == c)
-    behaviours_[static_cast<size_t>(c->slot_)] = nullptr;
-  c->slot_ = -1;
-  behavioursDirty_ = true;
+  for (int step = 0; step < Component::kSteps; ++step) leaveStep(c, step);
+}
+
+void World::leaveStep(Component* c, int step) {
+  StepList& s = steps_[step];
+  int slot = c->stepSlot_[step];
+  if (slot >= 0 && slot < static_cast<int>(s.list.size()) &&
+      s.list[static_cast<size_t>(slot)] == c) {
+    s.list[static_cast<size_t>(slot)] = nullptr;
+    s.dirty = true;
+  }
+  c->stepSlot_[step] = -1;
 }
 
 void World::compactBehaviours() {
-  if (!behavioursDirty_) return;
-  size_t out = 0;
-  for (size_t i = 0; i < behaviours_.size(); ++i) {
-    Component* c = behaviours_[i];
-    if (!c) continue;
-    c->slot_ = static_cast<int>(out);
-    behaviours_[out++] = c;
+  for (int step = 0; step < Component::kSteps; ++step) {
+    StepList& s = steps_[step];
+    if (!s.dirty) continue;
+    size_t out = 0;
+    for (size_t i = 0; i < s.list.size(); ++i) {
+      Component* c = s.list[i];
+      if (!c) continue;
+      c->stepSlot_[step] = static_cast<int>(out);
+      s.list[out++] = c;
+    }
+    s.list.resize(out);
+    s.dirty = false;
   }
-  behaviours_.resize(out);
-  behavioursDirty_ = false;
 }
 
 void World::queueStart(Component* c) {
@@ -149,22 +163,30 @@ void World::runPendingStarts() {
   }
 }
 
-void World::runFixedUpdate() {
-  for (size_t i = 0; i < behaviours_.size(); ++i)
-    if (Component* c = behaviours_[i]; c && c->started_ && !c->noFixedUpdate_) c->FixedUpdate();
+// By index: a call may add to the list. A component whose type turns out to have no
+// work of its own for the step leaves that list for good.
+template <class Call>
+void World::runStep(int step, Call call) {
+  std::vector<Component*>& list = steps_[step].list;
+  for (size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i];
+    if (!c || !c->started_) continue;
+    call(c);
+    if (i < list.size() && list[i] == c && c->noStep_[step]) leaveStep(c, step);
+  }
   compactBehaviours();
+}
+
+void World::runFixedUpdate() {
+  runStep(Component::kFixedStep, [](Component* c) { c->FixedUpdate(); });
 }
 
 void World::runUpdate() {
-  for (size_t i = 0; i < behaviours_.size(); ++i)
-    if (Component* c = behaviours_[i]; c && c->started_ && !c->noUpdate_) c->Update();
-  compactBehaviours();
+  runStep(Component::kUpdateStep, [](Component* c) { c->Update(); });
 }
 
 void World::runLateUpdate() {
-  for (size_t i = 0; i < behaviours_.size(); ++i)
-    if (Component* c = behaviours_[i]; c && c->started_ && !c->noLateUpdate_) c->LateUpdate();
-  compactBehaviours();
+  runStep(Component::kLateStep, [](Component* c) { c->LateUpdate(); });
 }
 
 // ---------------------------------------------------------------- scheduled calls
@@ -509,8 +531,7 @@ void World::Reset() {
   w.runDeferredDestruction();
   w.active_ = std::make_unique<Scene>("", -1);
   w.persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
-  w.behaviours_.clear();
-  w.behavioursDirty_ = false;
+  for (StepList& s : w.steps_) s = StepList{};
   w.pendingStarts_.clear();
   w.delayedDestroys_.clear();
   w.destroyQueue_.clear();

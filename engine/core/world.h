@@ -79,6 +79,9 @@ class World {
   void disable(Component* c);
   void registerBehaviour(Component* c);
   void unregisterBehaviour(Component* c);
+  void leaveStep(Component* c, int step);
+  template <class Call>
+  void runStep(int step, Call call);
   void queueStart(Component* c);
   void destroyNow(GameObject* obj);
   void destroyComponentNow(Component* c);
@@ -88,8 +91,13 @@ class World {
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> persistent_;
   std::vector<EngineModule*> modules_;
-  std::vector<Component*> behaviours_;
-  bool behavioursDirty_ = false;
+  // Per step, the registered components that have work for it, in registration
+  // order; a removal leaves a hole, closed after the walk.
+  struct StepList {
+    std::vector<Component*> list;
+    bool dirty = false;
+  };
+  StepList steps_[Component::kSteps];
   std::vector<Ref<Component>> pendingStarts_;
   struct DelayedDestroy {
     Ref<Object> target;

@@ -1,4 +1,5 @@
 #include <functional>
+#include <utility>
 
 #include "core_fixture.h"
 
@@ -53,6 +54,65 @@ TEST_F(CoreTest, ObjectsCreatedDuringAFrameStartBeforeTheirFirstUpdate) {
   frames(1);
   EXPECT_EQ(j, (std::vector<std::string>{"spawn", "late.Awake", "late.OnEnable", "late.Start",
                                          "late.Update", "late.LateUpdate"}));
+}
+
+// Logs only the steps it has; may switch another component off from its Update.
+class StepLogger : public Component {
+ public:
+  StepLogger(std::vector<std::string>* j, std::string id) : j_(j), id_(std::move(id)) {}
+  Component* switchOff = nullptr;
+
+ protected:
+  void log(const char* step) { j_->push_back(id_ + step); }
+
+ private:
+  std::vector<std::string>* j_;
+  std::string id_;
+};
+class UpdateOnly : public StepLogger {
+ public:
+  using StepLogger::StepLogger;
+  void Update() override {
+    log("U");
+    if (switchOff) switchOff->setEnabled(false);
+  }
+};
+class LateOnly : public StepLogger {
+ public:
+  using StepLogger::StepLogger;
+  void LateUpdate() override { log("L"); }
+};
+class BothSteps : public StepLogger {
+ public:
+  using StepLogger::StepLogger;
+  void Update() override { log("U"); }
+  void LateUpdate() override { log("L"); }
+};
+
+TEST_F(CoreTest, EachStepCallsItsComponentsInTheOrderTheyWereEnabled) {
+  auto& j = journal_;
+  GameObject* go = GameObject::Create("x");
+  auto* a = go->AddComponent<UpdateOnly>(&j, "a");
+  auto* b = go->AddComponent<LateOnly>(&j, "b");
+  auto* c = go->AddComponent<BothSteps>(&j, "c");
+  frames(2);  // the second frame runs on the lists the first one trimmed
+  EXPECT_EQ(j, (std::vector<std::string>{"aU", "cU", "bL", "cL", "aU", "cU", "bL", "cL"}));
+  j.clear();
+  a->setEnabled(false);
+  a->setEnabled(true);  // re-enabled: last in its step, still absent from the others
+  b->setEnabled(false);
+  b->setEnabled(true);
+  frames(1);
+  EXPECT_EQ(j, (std::vector<std::string>{"cU", "aU", "cL", "bL"}));
+  j.clear();
+  a->switchOff = c;  // off after its Update ran: skipped in the late step of this frame
+  frames(1);
+  EXPECT_EQ(j, (std::vector<std::string>{"cU", "aU", "bL"}));
+  j.clear();
+  c->setEnabled(true);
+  a->switchOff = nullptr;
+  frames(1);
+  EXPECT_EQ(j, (std::vector<std::string>{"aU", "cU", "bL", "cL"}));
 }
 
 TEST_F(CoreTest, SafeReferencesReadAbsentAfterDestroy) {
