@@ -23,6 +23,20 @@ FrameTimeLog::Summary FrameTimeLog::Summarise() const {
       std::accumulate(slowest.begin(), slowest.begin() + static_cast<std::ptrdiff_t>(n), 0.0);
   s.lowFps = slow > 0 ? n / slow : 0;
   s.worstMs = slowest.front() * 1000.0;
+  double clock = 0;
+  int inSecond = 0;
+  for (double frame : frames_) {
+    clock += frame;
+    // A frame longer than a second leaves the seconds it covered with nothing shown.
+    while (clock >= 1.0) {
+      s.framesPerSecond.push_back(inSecond);
+      inSecond = 0;
+      clock -= 1.0;
+    }
+    ++inSecond;
+  }
+  if (!s.framesPerSecond.empty())
+    s.slowestSecondFps = *std::min_element(s.framesPerSecond.begin(), s.framesPerSecond.end());
   return s;
 }
 
@@ -33,9 +47,12 @@ bool FrameTimeLog::Write(const std::filesystem::path& file, double firstFrameMs)
     engine::Log::Error("--fps-log: cannot write ", file.string());
     return false;
   }
-  std::fprintf(
-      f, "frames %d\nfirst_frame_ms %.1f\nmean_fps %.1f\nlow_1pct_fps %.1f\nworst_frame_ms %.2f\n",
-      s.frames, firstFrameMs, s.meanFps, s.lowFps, s.worstMs);
+  std::fprintf(f,
+               "frames %d\nfirst_frame_ms %.1f\nmean_fps %.1f\nlow_1pct_fps %.1f\nworst_frame_ms "
+               "%.2f\nslowest_second_fps %d\nfps_by_second",
+               s.frames, firstFrameMs, s.meanFps, s.lowFps, s.worstMs, s.slowestSecondFps);
+  for (int n : s.framesPerSecond) std::fprintf(f, " %d", n);
+  std::fprintf(f, "\n");
   bool ok = std::fclose(f) == 0;
   if (!ok) engine::Log::Error("--fps-log: cannot write ", file.string());
   return ok;

@@ -5,12 +5,15 @@
 namespace rr {
 
 // Wall-clock time of every frame, summed up as a player or tester reports a frame rate:
-// the mean, the 1 % low (the rate of the slowest 1 % of frames) and the worst frame.
+// the mean, the 1 % low (the rate of the slowest 1 % of frames), the worst frame and
+// the slowest whole second (frames shown in each second of wall time since the first).
 class FrameTimeLog {
  public:
   struct Summary {
     int frames = 0;
     double meanFps = 0, lowFps = 0, worstMs = 0;
+    int slowestSecondFps = 0;
+    std::vector<int> framesPerSecond;  // whole seconds only; the last partial one is left out
   };
 
   void Record(double seconds) { frames_.push_back(seconds); }
