@@ -92,10 +92,14 @@ struct UiVertex {
 
 struct UiCommand {
   std::shared_ptr<Texture> texture;  // never null
+  // False: the triangles cover flat parts of their picture, whose colour is already in
+  // the vertex colours, and are drawn without a texture lookup.
+  bool sampled = true;
   uint32_t firstIndex = 0;
   uint32_t indexCount = 0;
   bool clipped = false;
-  Rect clip;  // pixels, when clipped
+  Rect clip;    // pixels, when clipped
+  Rect bounds;  // pixels the triangles reach, before clipping
 };
 
 class UiDrawList {
@@ -105,17 +109,26 @@ class UiDrawList {
   std::vector<UiCommand> commands;
 
   void clear();
-  // Appends triangles; joins the previous command when texture and clip agree.
+  // Appends triangles; joins the previous command when texture and clip agree, or the
+  // one before it when nothing drawn since overlaps them. Triangles over a flat part of
+  // the picture join the unsampled commands.
   void Add(const UiVertex* verts, size_t vertCount, const uint32_t* idx, size_t idxCount,
            const std::shared_ptr<Texture>& texture, const Rect* clip = nullptr);
   void AddQuad(Rect r, Color c, const std::shared_ptr<Texture>& texture = nullptr,
                Rect uv = {0, 0, 1, 1}, const Rect* clip = nullptr);
   size_t triangleCount() const { return indices.size() / 3; }
   // The next triangles start a command of their own, so a split at this point holds.
-  void breakJoin() { joinable_ = false; }
+  void breakJoin() { frozen_ = commands.size(); }
 
  private:
-  bool joinable_ = true;
+  size_t frozen_ = 0;  // commands before this one take no more triangles
+  // Triangles of this Add bound for the command before the last.
+  std::vector<uint32_t> pending_;
+  std::vector<uint32_t> flatVertex_, flatColour_;
+
+  void place(const uint32_t (&tri)[3], bool sampled, const std::shared_ptr<Texture>& texture,
+             const Rect* clip, const Rect& box);
+  void flushPending();
 };
 
 struct DrawStats {

@@ -77,14 +77,14 @@ uint8_t byteOf(float v) {
 
 struct GlBackend::State {
   unsigned context = 0;
-  GLuint lit = 0, sky = 0, particle = 0, ui = 0;
+  GLuint lit = 0, sky = 0, particle = 0, ui = 0, uiFlat = 0;
   struct {
     GLint viewProj, camPos, sunDir, sunColor, ambient, fog, unlit, tex, hasTex, lightCount,
         lightPos, lightColor, lightDir, fogColor;
   } litU{};
   GLint skyRight = -1, skyUp = -1, skyFwd = -1, skyTop = -1, skyHorizon = -1, skyGround = -1;
   GLint partViewProj = -1, partTex = -1;
-  GLint uiScreen = -1, uiTex = -1;
+  GLint uiScreen = -1, uiTex = -1, uiFlatScreen = -1;
   GLuint emptyVao = 0;
   GLuint instanceVbo = 0;
   GLuint particleVao = 0, particleVbo = 0, quadIbo = 0;
@@ -254,7 +254,7 @@ GlBackend::GlBackend() : s_(std::make_unique<State>()) {}
 GlBackend::~GlBackend() {
   if (!s_->context) return;
   s_->collectGarbage();
-  for (GLuint p : {s_->lit, s_->sky, s_->particle, s_->ui})
+  for (GLuint p : {s_->lit, s_->sky, s_->particle, s_->ui, s_->uiFlat})
     if (p) glDeleteProgram(p);
   GLuint arrays[] = {s_->emptyVao, s_->particleVao, s_->uiVao};
   glDeleteVertexArrays(3, arrays);
@@ -271,7 +271,8 @@ bool GlBackend::Init(std::string& error) {
   if (s.lit) s.sky = GlShaders::Build(GlShaders::Program::Sky, error);
   if (s.sky) s.particle = GlShaders::Build(GlShaders::Program::Particle, error);
   if (s.particle) s.ui = GlShaders::Build(GlShaders::Program::Ui, error);
-  if (!s.ui) return false;
+  if (s.ui) s.uiFlat = GlShaders::Build(GlShaders::Program::UiFlat, error);
+  if (!s.uiFlat) return false;
   {
     Garbage& g = garbage();
     std::lock_guard<std::mutex> lock(g.mutex);
@@ -294,6 +295,7 @@ bool GlBackend::Init(std::string& error) {
   s.partTex = u(s.particle, "uTex");
   s.uiScreen = u(s.ui, "uScreen");
   s.uiTex = u(s.ui, "uTex");
+  s.uiFlatScreen = u(s.uiFlat, "uScreen");
 
   glGenVertexArrays(1, &s.emptyVao);
   glGenBuffers(1, &s.instanceVbo);
@@ -458,9 +460,13 @@ void GlBackend::Draw(const DrawList& list, int fbw, int fbh) {
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     s.setBlend(BlendMode::Transparent);
+    const float screenW = static_cast<float>(std::max(1, list.screenWidth)),
+                screenH = static_cast<float>(std::max(1, list.screenHeight));
+    glUseProgram(s.uiFlat);
+    glUniform2f(s.uiFlatScreen, screenW, screenH);
     glUseProgram(s.ui);
-    glUniform2f(s.uiScreen, static_cast<float>(std::max(1, list.screenWidth)),
-                static_cast<float>(std::max(1, list.screenHeight)));
+    glUniform2f(s.uiScreen, screenW, screenH);
+    bool sampling = true;
     glBindVertexArray(s.uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, s.uiVbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.uiIbo);
@@ -484,7 +490,11 @@ void GlBackend::Draw(const DrawList& list, int fbw, int fbh) {
       } else {
         glDisable(GL_SCISSOR_TEST);
       }
-      s.bindTexture(c.texture.get());
+      if (c.sampled != sampling) {
+        sampling = c.sampled;
+        glUseProgram(sampling ? s.ui : s.uiFlat);
+      }
+      if (sampling) s.bindTexture(c.texture.get());
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
                      reinterpret_cast<void*>(static_cast<size_t>(c.firstIndex) * sizeof(uint32_t)));
     }

@@ -148,6 +148,13 @@ void main() {
 }
 )";
 
+// The flat parts of UI pictures: their colour is in the vertices, no texture is read.
+const char* kFlatFs = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
 GLuint compile(GLenum type, const char* src, std::string& error) {
   GLuint s = glCreateShader(type);
   glShaderSource(s, 1, &src, nullptr);
@@ -202,6 +209,8 @@ unsigned GlShaders::Build(Program p, std::string& error) {
       return link(kParticleVs, kTexturedFs, error);
     case Program::Ui:
       return link(kUiVs, kTexturedFs, error);
+    case Program::UiFlat:
+      return link(kUiVs, kFlatFs, error);
   }
   return 0;
 }

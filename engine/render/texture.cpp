@@ -98,6 +98,15 @@ std::shared_ptr<Texture> Texture::LoadFromFile(const std::filesystem::path& path
   return Decode(bytes.data(), bytes.size(), path.string());
 }
 
+const UniformRegions* Texture::uniformRegions() const {
+  if (static_cast<int64_t>(width_) * height_ > UniformRegions::kMaxTexels) return nullptr;
+  if (!regions_ || regionsVersion_ != version_) {
+    regions_ = std::make_unique<UniformRegions>(*this);
+    regionsVersion_ = version_;
+  }
+  return regions_.get();
+}
+
 const std::shared_ptr<Texture>& Texture::White() {
   static const std::shared_ptr<Texture> t = [] {
     auto w = std::make_shared<Texture>(2, 2);

@@ -8,6 +8,7 @@
 
 #include "engine/math/color.h"
 #include "engine/render/gpu_handles.h"
+#include "engine/render/uniform_regions.h"
 
 namespace engine {
 
@@ -57,6 +58,8 @@ class Texture {
   static const std::shared_ptr<Texture>& SoftDisc();
 
   GpuTextureHandle& gpu() const { return gpu_; }
+  // Where the picture is flat, kept until its pixels change; null for large pictures.
+  const UniformRegions* uniformRegions() const;
 
  private:
   int width_, height_;
@@ -64,6 +67,8 @@ class Texture {
   std::vector<uint8_t> pixels_;
   uint64_t version_ = 1;
   mutable GpuTextureHandle gpu_;
+  mutable std::unique_ptr<UniformRegions> regions_;
+  mutable uint64_t regionsVersion_ = 0;
 };
 
 }  // namespace engine

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/render/draw_list.h"
+#include "engine/render/texture.h"
+
+using namespace engine;
+
+namespace {
+// 8x8: red everywhere but a blue texel at (6, 6).
+std::shared_ptr<Texture> redWithBlueSpot() {
+  auto t = std::make_shared<Texture>(8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) t->SetPixel(x, y, Color(1, 0, 0, 1));
+  t->SetPixel(6, 6, Color(0, 0, 1, 1));
+  t->Apply();
+  return t;
+}
+
+// A pixel-space quad with texture coordinates, as a UI graphic hands it over.
+void quad(UiDrawList& l, Rect r, Rect uv, Color c, const std::shared_ptr<Texture>& t) {
+  l.AddQuad(r, c, t, uv);
+}
+}  // namespace
+
+TEST(UniformRegionsTest, ReadsWhatABilinearLookupWouldBlend) {
+  auto t = redWithBlueSpot();
+  const UniformRegions* regions = t->uniformRegions();
+  ASSERT_NE(regions, nullptr);
+  struct Case {
+    float u0, v0, u1, v1;
+    bool repeat, flat;
+  } cases[] = {
+      {0.0f, 0.0f, 0.5f, 0.5f, false, true},          // far from the spot
+      {0.0f, 0.0f, 1.0f, 1.0f, false, false},         // over it
+      {0.0f, 0.0f, 0.75f, 0.75f, false, false},       // texel 5's centre still blends texel 6
+      {0.0f, 0.0f, 5.4f / 8, 5.4f / 8, false, true},  // short of texel 5's centre: texel 6 unread
+      {0.0f, 0.0f, 5.6f / 8, 0.1f, false, true},      // past it, but in rows without the spot
+      {0.0f, 6.5f / 8, 5.6f / 8, 6.5f / 8, false, false},  // in the spot's row
+      {0.0f, 0.0f, 0.5f, 0.5f, true, false},  // repeating: the edge blends the far side
+      {0.25f, 0.25f, 0.5f, 0.5f, true, true},
+  };
+  for (const Case& c : cases) {
+    uint32_t colour = 0;
+    bool flat = regions->UniformColour(c.u0, c.v0, c.u1, c.v1, c.repeat, colour);
+    EXPECT_EQ(flat, c.flat) << c.u0 << "," << c.v0 << " - " << c.u1 << "," << c.v1;
+    if (flat) EXPECT_EQ(colour, PackColor(Color(1, 0, 0, 1)));
+  }
+  // New pixels are read again.
+  t->SetPixel(6, 6, Color(1, 0, 0, 1));
+  t->Apply();
+  uint32_t colour = 0;
+  EXPECT_TRUE(t->uniformRegions()->UniformColour(0, 0, 1, 1, false, colour));
+  // Large pictures are not analysed.
+  Texture big(1024, 1024);
+  EXPECT_EQ(big.uniformRegions(), nullptr);
+}
+
+TEST(UiFlatRegionsTest, FlatPartsDrawUnsampledInTheirColourAndKeepTheOrderWhereTheyOverlap) {
+  auto t = redWithBlueSpot();
+  UiDrawList l;
+  // Flat part of the picture, tinted half transparent grey.
+  quad(l, {0, 0, 100, 100}, {0, 0, 0.25f, 0.25f}, Color(0.5f, 0.5f, 0.5f, 0.5f), t);
+  ASSERT_EQ(l.commands.size(), 1u);
+  EXPECT_FALSE(l.commands[0].sampled);
+  for (uint32_t i : l.indices) EXPECT_EQ(l.vertices[i].color, PackColor(Color(0.5f, 0, 0, 0.5f)));
+
+  // The spot is sampled; beside the flat quad, it starts a command of its own.
+  quad(l, {200, 0, 100, 100}, {0, 0, 1, 1}, Color::white(), t);
+  ASSERT_EQ(l.commands.size(), 2u);
+  EXPECT_TRUE(l.commands[1].sampled);
+  // A flat quad clear of the sampled one joins the first command, drawn before it.
+  quad(l, {0, 200, 100, 100}, {0, 0, 0.25f, 0.25f}, Color::white(), t);
+  ASSERT_EQ(l.commands.size(), 2u);
+  EXPECT_EQ(l.commands[0].indexCount, 12u);
+  EXPECT_EQ(l.commands[1].firstIndex, 12u);
+  // One over the sampled quad must come after it.
+  quad(l, {250, 50, 100, 100}, {0, 0, 0.25f, 0.25f}, Color::white(), t);
+  ASSERT_EQ(l.commands.size(), 3u);
+  EXPECT_FALSE(l.commands[2].sampled);
+  EXPECT_GT(l.commands[2].firstIndex, l.commands[1].firstIndex);
+  // Every triangle is drawn once.
+  uint32_t drawn = 0;
+  for (const UiCommand& c : l.commands) drawn += c.indexCount;
+  EXPECT_EQ(drawn, static_cast<uint32_t>(l.indices.size()));
+  EXPECT_EQ(drawn, 4u * 6u);
+
+  // Nothing joins across a split the overlays asked for.
+  l.breakJoin();
+  quad(l, {600, 600, 10, 10}, {0, 0, 0.25f, 0.25f}, Color::white(), t);
+  EXPECT_EQ(l.commands.size(), 4u);
+}
