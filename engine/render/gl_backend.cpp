@@ -75,13 +75,24 @@ uint8_t byteOf(float v) {
 
 }  // namespace
 
+// The lit program's uniforms, one set per variant.
+struct LitProgram {
+  GLuint id = 0;
+  GLint viewProj = -1, camPos = -1, sunDir = -1, sunColor = -1, ambient = -1, fog = -1, unlit = -1,
+        tex = -1, lightCount = -1, lightPos = -1, lightColor = -1, lightDir = -1, fogColor = -1;
+  void locate() {
+    auto u = [&](const char* n) { return glGetUniformLocation(id, n); };
+    viewProj = u("uViewProj"), camPos = u("uCamPos"), sunDir = u("uSunDir");
+    sunColor = u("uSunColor"), ambient = u("uAmbient"), fog = u("uFog"), unlit = u("uUnlit");
+    tex = u("uTex"), lightCount = u("uLightCount"), lightPos = u("uLightPos");
+    lightColor = u("uLightColor"), lightDir = u("uLightDir"), fogColor = u("uFogColor");
+  }
+};
+
 struct GlBackend::State {
   unsigned context = 0;
-  GLuint lit = 0, sky = 0, particle = 0, ui = 0, uiFlat = 0;
-  struct {
-    GLint viewProj, camPos, sunDir, sunColor, ambient, fog, unlit, tex, hasTex, lightCount,
-        lightPos, lightColor, lightDir, fogColor;
-  } litU{};
+  LitProgram lit, litTextured;
+  GLuint sky = 0, particle = 0, ui = 0, uiFlat = 0;
   GLint skyRight = -1, skyUp = -1, skyFwd = -1, skyTop = -1, skyHorizon = -1, skyGround = -1;
   GLint partViewProj = -1, partTex = -1;
   GLint uiScreen = -1, uiTex = -1, uiFlatScreen = -1;
@@ -213,6 +224,7 @@ struct GlBackend::State {
 
   void drawBatches(const std::vector<MeshBatch>& batches, bool transparent) {
     glDepthMask(transparent ? GL_FALSE : GL_TRUE);
+    const LitProgram* current = nullptr;
     for (const MeshBatch& b : batches) {
       if (!b.mesh || !bindMesh(*b.mesh)) continue;
       setBlend(transparent ? b.blend : BlendMode::Opaque);
@@ -220,14 +232,14 @@ struct GlBackend::State {
         glDisable(GL_CULL_FACE);
       else
         glEnable(GL_CULL_FACE);
-      glUniform1i(litU.unlit, b.shader == ShaderKind::Unlit ? 1 : 0);
-      glActiveTexture(GL_TEXTURE0);
-      if (b.texture) {
-        bindTexture(b.texture.get());
-        glUniform1i(litU.hasTex, 1);
-      } else {
-        glUniform1i(litU.hasTex, 0);
+      const LitProgram* program = b.texture ? &litTextured : &lit;
+      if (program != current) {
+        current = program;
+        glUseProgram(program->id);
       }
+      glUniform1i(program->unlit, b.shader == ShaderKind::Unlit ? 1 : 0);
+      glActiveTexture(GL_TEXTURE0);
+      if (b.texture) bindTexture(b.texture.get());
       glBindVertexArray(b.mesh->gpu().vao);
       glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
       size_t base = static_cast<size_t>(b.firstInstance) * sizeof(InstanceData);
@@ -254,7 +266,7 @@ GlBackend::GlBackend() : s_(std::make_unique<State>()) {}
 GlBackend::~GlBackend() {
   if (!s_->context) return;
   s_->collectGarbage();
-  for (GLuint p : {s_->lit, s_->sky, s_->particle, s_->ui, s_->uiFlat})
+  for (GLuint p : {s_->lit.id, s_->litTextured.id, s_->sky, s_->particle, s_->ui, s_->uiFlat})
     if (p) glDeleteProgram(p);
   GLuint arrays[] = {s_->emptyVao, s_->particleVao, s_->uiVao};
   glDeleteVertexArrays(3, arrays);
@@ -267,8 +279,9 @@ GlBackend::~GlBackend() {
 
 bool GlBackend::Init(std::string& error) {
   State& s = *s_;
-  s.lit = GlShaders::Build(GlShaders::Program::Lit, error);
-  if (s.lit) s.sky = GlShaders::Build(GlShaders::Program::Sky, error);
+  s.lit.id = GlShaders::Build(GlShaders::Program::Lit, error);
+  if (s.lit.id) s.litTextured.id = GlShaders::Build(GlShaders::Program::LitTextured, error);
+  if (s.litTextured.id) s.sky = GlShaders::Build(GlShaders::Program::Sky, error);
   if (s.sky) s.particle = GlShaders::Build(GlShaders::Program::Particle, error);
   if (s.particle) s.ui = GlShaders::Build(GlShaders::Program::Ui, error);
   if (s.ui) s.uiFlat = GlShaders::Build(GlShaders::Program::UiFlat, error);
@@ -280,11 +293,8 @@ bool GlBackend::Init(std::string& error) {
     g.context = s.context;
   }
   auto u = [&](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-  s.litU = {u(s.lit, "uViewProj"),   u(s.lit, "uCamPos"),   u(s.lit, "uSunDir"),
-            u(s.lit, "uSunColor"),   u(s.lit, "uAmbient"),  u(s.lit, "uFog"),
-            u(s.lit, "uUnlit"),      u(s.lit, "uTex"),      u(s.lit, "uHasTex"),
-            u(s.lit, "uLightCount"), u(s.lit, "uLightPos"), u(s.lit, "uLightColor"),
-            u(s.lit, "uLightDir"),   u(s.lit, "uFogColor")};
+  s.lit.locate();
+  s.litTextured.locate();
   s.skyRight = u(s.sky, "uRight");
   s.skyUp = u(s.sky, "uUp");
   s.skyFwd = u(s.sky, "uFwd");
@@ -321,8 +331,8 @@ bool GlBackend::Init(std::string& error) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.uiIbo);
   glBindVertexArray(0);
 
-  glUseProgram(s.lit);
-  glUniform1i(s.litU.tex, 0);
+  glUseProgram(s.litTextured.id);
+  glUniform1i(s.litTextured.tex, 0);
   glUseProgram(s.particle);
   glUniform1i(s.partTex, 0);
   glUseProgram(s.ui);
@@ -384,14 +394,6 @@ void GlBackend::Draw(const DrawList& list, int fbw, int fbh) {
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glUseProgram(s.lit);
-    glUniformMatrix4fv(s.litU.viewProj, 1, GL_FALSE, p.viewProjection.data());
-    glUniform3f(s.litU.camPos, p.position.x, p.position.y, p.position.z);
-    glUniform3f(s.litU.sunDir, p.sunDirection.x, p.sunDirection.y, p.sunDirection.z);
-    glUniform3f(s.litU.sunColor, p.sunColor.r, p.sunColor.g, p.sunColor.b);
-    glUniform3f(s.litU.ambient, p.ambient.r, p.ambient.g, p.ambient.b);
-    glUniform3f(s.litU.fog, p.fogStart, p.fogEnd, p.fog ? 1.0f : 0.0f);
-    glUniform3f(s.litU.fogColor, p.fogColor.r, p.fogColor.g, p.fogColor.b);
     float lp[32] = {0}, lc[32] = {0}, ld[32] = {0};
     int n = static_cast<int>(std::min<size_t>(p.lights.size(), CameraPass::kMaxLights));
     for (int i = 0; i < n; ++i) {
@@ -402,10 +404,21 @@ void GlBackend::Draw(const DrawList& list, int fbw, int fbh) {
       ld[i * 4] = l.direction.x, ld[i * 4 + 1] = l.direction.y, ld[i * 4 + 2] = l.direction.z;
       ld[i * 4 + 3] = l.spotCos;
     }
-    glUniform1i(s.litU.lightCount, n);
-    glUniform4fv(s.litU.lightPos, CameraPass::kMaxLights, lp);
-    glUniform4fv(s.litU.lightColor, CameraPass::kMaxLights, lc);
-    glUniform4fv(s.litU.lightDir, CameraPass::kMaxLights, ld);
+    for (const LitProgram* lit : {&s.litTextured, &s.lit}) {
+      const LitProgram& u = *lit;
+      glUseProgram(u.id);
+      glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, p.viewProjection.data());
+      glUniform3f(u.camPos, p.position.x, p.position.y, p.position.z);
+      glUniform3f(u.sunDir, p.sunDirection.x, p.sunDirection.y, p.sunDirection.z);
+      glUniform3f(u.sunColor, p.sunColor.r, p.sunColor.g, p.sunColor.b);
+      glUniform3f(u.ambient, p.ambient.r, p.ambient.g, p.ambient.b);
+      glUniform3f(u.fog, p.fogStart, p.fogEnd, p.fog ? 1.0f : 0.0f);
+      glUniform3f(u.fogColor, p.fogColor.r, p.fogColor.g, p.fogColor.b);
+      glUniform1i(u.lightCount, n);
+      glUniform4fv(u.lightPos, CameraPass::kMaxLights, lp);
+      glUniform4fv(u.lightColor, CameraPass::kMaxLights, lc);
+      glUniform4fv(u.lightDir, CameraPass::kMaxLights, ld);
+    }
     s.drawBatches(p.opaque, false);
     // After the opaque meshes, at the far plane: only uncovered pixels are shaded.
     if (p.clearFlags == CameraClearFlags::Skybox) {
@@ -428,7 +441,6 @@ void GlBackend::Draw(const DrawList& list, int fbw, int fbh) {
       glDepthMask(GL_TRUE);
     }
 
-    glUseProgram(s.lit);
     s.drawBatches(p.transparent, true);
 
     if (!p.particles.empty()) {

@@ -67,15 +67,23 @@ void main() {
 }
 )";
 
+// Untextured meshes, most of the world, read no texture at all: a lookup chosen by a
+// uniform is still paid for on every pixel by the software rasteriser.
 const char* kLitFs = R"(#version 330 core
+in vec4 vColor;
+in vec3 vAdd;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor.rgb + vAdd, vColor.a); }
+)";
+
+const char* kLitTexturedFs = R"(#version 330 core
 in vec4 vColor;
 in vec3 vAdd;
 in vec2 vUV;
 uniform sampler2D uTex;
-uniform int uHasTex;
 out vec4 fragColor;
 void main() {
-  vec4 t = uHasTex == 1 ? texture(uTex, vUV) : vec4(1.0);
+  vec4 t = texture(uTex, vUV);
   fragColor = vec4(t.rgb * vColor.rgb + vAdd, t.a * vColor.a);
 }
 )";
@@ -203,6 +211,8 @@ unsigned GlShaders::Build(Program p, std::string& error) {
   switch (p) {
     case Program::Lit:
       return link(kLitVs, kLitFs, error);
+    case Program::LitTextured:
+      return link(kLitVs, kLitTexturedFs, error);
     case Program::Sky:
       return link(kSkyVs, kSkyFs, error);
     case Program::Particle:
