@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics/heightfield_shape.h"
+
 namespace engine::physics_detail {
 
 namespace {
@@ -146,9 +148,12 @@ void ExactRay::castThrough(btCollisionObject* const* objects, int count) {
     const btVector3 bounds[2] = {proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs()};
     float tmin = 1.0f;
     if (!btRayAabb2(from_, inv, signs, bounds, tmin, 0.0f, lambdaMax)) continue;
-    if (needsCollision(proxy))
-      btCollisionWorld::rayTestSingle(from, to, o, o->getCollisionShape(), o->getWorldTransform(),
-                                      *this);
+    if (!needsCollision(proxy)) continue;
+    const btCollisionShape* s = o->getCollisionShape();
+    if (s->getShapeType() == TERRAIN_SHAPE_PROXYTYPE)  // only terrain colliders make these
+      static_cast<const HeightfieldShape*>(s)->rayTest(from, to, o, o->getWorldTransform(), *this);
+    else
+      btCollisionWorld::rayTestSingle(from, to, o, s, o->getWorldTransform(), *this);
   }
 }
 

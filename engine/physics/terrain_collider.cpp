@@ -1,30 +1,13 @@
 #include "engine/physics/terrain_collider.h"
 
-#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/transform.h"
+#include "engine/physics/heightfield_shape.h"
 #include "engine/physics/physics_state.h"
 
 namespace engine {
-
-namespace {
-
-// Bullet reads the heights where they lie, so the shape keeps them alive.
-class HeightShape : public btHeightfieldTerrainShape {
- public:
-  HeightShape(std::shared_ptr<const std::vector<float>> heights, int resX, int resZ, float lo,
-              float hi)
-      : btHeightfieldTerrainShape(resX, resZ, heights->data(), lo, hi, 1, false),
-        heights_(std::move(heights)) {}
-
- private:
-  std::shared_ptr<const std::vector<float>> heights_;
-};
-
-}  // namespace
 
 bool TerrainCollider::SetHeights(int resolutionX, int resolutionZ, Vector2 size,
                                  std::vector<float> heights) {
@@ -66,7 +49,8 @@ Vector3 TerrainCollider::shapeOffset() const {
 
 std::unique_ptr<btCollisionShape> TerrainCollider::makeShape(Vector3 scale) const {
   if (!heights_) return nullptr;
-  auto shape = std::make_unique<HeightShape>(heights_, resX_, resZ_, minHeight_, maxHeight_);
+  auto shape = std::make_unique<physics_detail::HeightfieldShape>(heights_, resX_, resZ_,
+                                                                  minHeight_, maxHeight_);
   shape->setLocalScaling(btVector3(size_.x / static_cast<float>(resX_ - 1) * scale.x, scale.y,
                                    size_.y / static_cast<float>(resZ_ - 1) * scale.z));
   shape->buildAccelerator();
