@@ -62,18 +62,29 @@ float cover(float d) {
 
 struct Painter {
   std::shared_ptr<engine::Texture> tex = std::make_shared<engine::Texture>(kSize, kSize);
-  // Lays a shape over what is there (source-over).
+  // Lays a shape over what is there (source-over). Every distance here changes by at
+  // most one pixel per pixel moved, so one reading at a block's centre tells a block
+  // wholly outside the shape (skipped) or wholly inside it (full cover), with a pixel
+  // to spare for rounding; only blocks on the edge read the distance per pixel.
   void fill(const std::function<float(float, float)>& dist, Color c) {
-    for (int y = 0; y < kSize; ++y)
-      for (int x = 0; x < kSize; ++x) {
-        float a = cover(dist(x + 0.5f, y + 0.5f)) * c.a;
-        if (a <= 0.0f) continue;
-        Color under = tex->GetPixel(x, y);
-        float outA = a + under.a * (1 - a);
-        Color out{(c.r * a + under.r * under.a * (1 - a)) / outA,
-                  (c.g * a + under.g * under.a * (1 - a)) / outA,
-                  (c.b * a + under.b * under.a * (1 - a)) / outA, outA};
-        tex->SetPixel(x, y, out);
+    constexpr int kBlock = 8;
+    const float reach = kBlock * 0.5f * std::sqrt(2.0f) + 0.5f + 1.0f;
+    for (int by = 0; by < kSize; by += kBlock)
+      for (int bx = 0; bx < kSize; bx += kBlock) {
+        float centre = dist(bx + kBlock * 0.5f, by + kBlock * 0.5f);
+        if (centre > reach) continue;
+        bool inside = centre < -reach;
+        for (int y = by; y < by + kBlock; ++y)
+          for (int x = bx; x < bx + kBlock; ++x) {
+            float a = (inside ? 1.0f : cover(dist(x + 0.5f, y + 0.5f))) * c.a;
+            if (a <= 0.0f) continue;
+            Color under = tex->GetPixel(x, y);
+            float outA = a + under.a * (1 - a);
+            Color out{(c.r * a + under.r * under.a * (1 - a)) / outA,
+                      (c.g * a + under.g * under.a * (1 - a)) / outA,
+                      (c.b * a + under.b * under.a * (1 - a)) / outA, outA};
+            tex->SetPixel(x, y, out);
+          }
       }
   }
   std::shared_ptr<engine::Sprite> done(const std::string& name) {
