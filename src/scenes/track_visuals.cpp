@@ -59,8 +59,10 @@ AudioClipPtr synthTone(const char* name, float hz, float noise, float seconds) {
   uint32_t seed = 12345;
   for (int i = 0; i < n; ++i) {
     float t = static_cast<float>(i) / rate;
-    float v = 0.5f * std::sin(2 * Mathf::PI * hz * t) + 0.25f * std::sin(4 * Mathf::PI * hz * t) +
-              0.12f * std::sin(6 * Mathf::PI * hz * t);
+    // The second and third harmonics from the first's sine and cosine: one sincos per
+    // sample instead of three sines.
+    float x = 2 * Mathf::PI * hz * t, s1 = std::sin(x), c1 = std::cos(x);
+    float v = 0.5f * s1 + 0.25f * (2 * s1 * c1) + 0.12f * (s1 * (3 - 4 * s1 * s1));
     seed = seed * 1664525u + 1013904223u;
     float r = static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
     s[static_cast<size_t>(i)] = 0.4f * ((1.0f - noise) * v + noise * r);
