@@ -110,12 +110,18 @@ struct Vector3 {
     float a = Angle(from, to);
     return Dot(axis, Cross(from, to)) < 0.0f ? -a : a;
   }
+  // As std::fmin and std::fmax (a NaN gives way to the other side; between equal values
+  // the second wins), written out so they inline instead of calling the maths library.
   static Vector3 Min(Vector3 a, Vector3 b) {
-    return {std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fmin(a.z, b.z)};
+    return {minOf(a.x, b.x), minOf(a.y, b.y), minOf(a.z, b.z)};
   }
   static Vector3 Max(Vector3 a, Vector3 b) {
-    return {std::fmax(a.x, b.x), std::fmax(a.y, b.y), std::fmax(a.z, b.z)};
+    return {maxOf(a.x, b.x), maxOf(a.y, b.y), maxOf(a.z, b.z)};
   }
+
+ private:
+  static float minOf(float a, float b) { return (a < b || std::isnan(b)) ? a : b; }
+  static float maxOf(float a, float b) { return (a > b || std::isnan(b)) ? a : b; }
 };
 
 constexpr Vector3 operator*(float s, Vector3 v) {

@@ -68,6 +68,14 @@ class FlatBuilder {
     mesh_->name = name;
   }
 
+  // Room for this many triangles, when the shape knows it ahead.
+  void reserve(size_t tris) {
+    mesh_->vertices.reserve(tris * 3);
+    mesh_->normals.reserve(tris * 3);
+    mesh_->colors.reserve(tris * 3);
+    mesh_->uv.reserve(tris * 3);
+    mesh_->triangles.reserve(tris * 3);
+  }
   void tri(Vector3 a, Vector3 b, Vector3 c, Vector2 ua, Vector2 ub, Vector2 uc, Color col,
            Vector3 outward) {
     Vector3 n = Vector3::Cross(b - a, c - a);
@@ -254,6 +262,7 @@ std::shared_ptr<Mesh> Mesh::TerrainGrid(float width, float depth, int resolution
                                         const HeightFn& heightFn, const ColorFn& colorFn) {
   resolution = std::clamp(resolution, 1, 1024);
   FlatBuilder b("Terrain");
+  b.reserve(static_cast<size_t>(resolution) * resolution * 2);
   const int n = resolution + 1;
   std::vector<Vector3> grid(static_cast<size_t>(n) * n);
   for (int k = 0; k < n; ++k)
@@ -292,6 +301,15 @@ std::shared_ptr<Mesh> Mesh::TerrainGrid(float width, float depth, int resolution
 std::shared_ptr<Mesh> Mesh::Combine(const std::vector<CombineInstance>& parts) {
   auto out = std::make_shared<Mesh>();
   out->name = "Combined";
+  // Sized once: growing four arrays part by part copied them over and over.
+  size_t vertexCount = 0, indexCount = 0;
+  for (const CombineInstance& p : parts)
+    if (p.mesh) vertexCount += p.mesh->vertices.size(), indexCount += p.mesh->triangles.size();
+  out->vertices.reserve(vertexCount);
+  out->normals.reserve(vertexCount);
+  out->colors.reserve(vertexCount);
+  out->uv.reserve(vertexCount);
+  out->triangles.reserve(indexCount);
   for (const CombineInstance& p : parts) {
     if (!p.mesh || !p.mesh->isValid()) continue;
     const Mesh& m = *p.mesh;
