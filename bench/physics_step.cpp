@@ -2,7 +2,10 @@
 // 200 static props, 100 triggers): our engine's step with its own wheel contacts, and
 // the same chassis on Bullet's btRaycastVehicle in a plain Bullet world with the same
 // content (as Bullet sets it up, and with static bounding boxes left alone as ours does).
-// The rig drives circles through a ring of triggers.
+// Our world also keeps statics out of Bullet's object list and lets each wheel keep the
+// statics around its ray; a plain Bullet world walks all of them every step and every
+// ray, which is part of what the ratio shows. The rig drives circles through a ring of
+// triggers.
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
