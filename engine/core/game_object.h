@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -27,12 +28,19 @@ T* componentCast(Component* c) {
     std::ptrdiff_t offset = kNotT;
   };
   static thread_local Entry cache[32];
+  // Every type met, behind the slots: two types sharing a slot (a walk up a UI
+  // hierarchy meets a dozen) cost a lookup here instead of a cast each time.
+  static thread_local std::unordered_map<const std::type_info*, std::ptrdiff_t> known;
   const std::type_info* type = &typeid(*c);
   // Type records sit close together; a multiplicative hash spreads them over the slots.
   Entry& e = cache[(reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 59];
   if (e.type != type) {
-    T* t = dynamic_cast<T*>(c);
-    e.offset = t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : kNotT;
+    auto [it, fresh] = known.try_emplace(type, kNotT);
+    if (fresh) {
+      T* t = dynamic_cast<T*>(c);
+      if (t) it->second = reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c);
+    }
+    e.offset = it->second;
     e.type = type;
   }
   if (e.offset == kNotT) return nullptr;
