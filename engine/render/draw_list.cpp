@@ -1,6 +1,7 @@
 #include "engine/render/draw_list.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace engine {
@@ -33,6 +34,99 @@ uint32_t multiplyColours(uint32_t a, uint32_t b) {
 }
 }  // namespace
 
+namespace {
+Rect boxOf(const UiVertex& a, const UiVertex& b, const UiVertex& c) {
+  return Rect::MinMaxRect(std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}),
+                          std::max({a.x, b.x, c.x}), std::max({a.y, b.y, c.y}));
+}
+
+// Which corners of the box the triangle's points sit on (bits 0..3), or 0 if one does not.
+int cornersOf(const Rect& r, const UiVertex* const (&p)[3]) {
+  int mask = 0;
+  for (const UiVertex* v : p) {
+    bool left = v->x == r.xMin(), right = v->x == r.xMax();
+    bool bottom = v->y == r.yMin(), top = v->y == r.yMax();
+    if (!(left || right) || !(bottom || top)) return 0;
+    mask |= 1 << ((right ? 1 : 0) + (top ? 2 : 0));
+  }
+  return mask;
+}
+}  // namespace
+
+void UiDrawList::findHiddenFlatParts(const UiVertex* verts, size_t vertCount, const uint32_t* idx,
+                                     size_t idxCount, const UniformRegions& flat, bool repeat) {
+  hidden_.clear();
+  // A graphic and its drop shadow come as a few dozen quads; more is not a panel.
+  if (idxCount / 6 > 64) return;
+  struct Quad {
+    size_t firstTriangle;
+    Rect r;
+    uint32_t colour;  // when every corner has the same
+    bool uniform, opaque;
+    float u0, v0, u1, v1;  // at the box's minimum and maximum corner
+  };
+  std::vector<Quad> quads;
+  for (size_t i = 0; i + 5 < idxCount; i += 6) {
+    const UiVertex* p[6];
+    bool valid = true;
+    for (int k = 0; k < 6; ++k) {
+      valid = valid && idx[i + k] < vertCount;
+      p[k] = valid ? &verts[idx[i + k]] : nullptr;
+    }
+    if (!valid) continue;
+    Rect r = boxOf(*p[0], *p[1], *p[2]);
+    if (!(r == boxOf(*p[3], *p[4], *p[5])) || !(r.width > 0) || !(r.height > 0)) continue;
+    int c0 = cornersOf(r, {p[0], p[1], p[2]}), c1 = cornersOf(r, {p[3], p[4], p[5]});
+    // Two triangles on three corners each, together on all four: the whole box.
+    if (std::popcount(static_cast<unsigned>(c0)) != 3 ||
+        std::popcount(static_cast<unsigned>(c1)) != 3 || (c0 | c1) != 0xf)
+      continue;
+    float u0 = p[0]->u, u1 = p[0]->u, v0 = p[0]->v, v1 = p[0]->v;
+    for (const UiVertex* v : p) {
+      u0 = std::min(u0, v->u), u1 = std::max(u1, v->u);
+      v0 = std::min(v0, v->v), v1 = std::max(v1, v->v);
+    }
+    uint32_t texel = 0;
+    if (!flat.UniformColour(u0, v0, u1, v1, repeat, texel)) continue;
+    Quad q{i / 3, r, multiplyColours(p[0]->color, texel), true, true, 0, 0, 0, 0};
+    for (const UiVertex* v : p) {
+      uint32_t c = multiplyColours(v->color, texel);
+      q.uniform = q.uniform && c == q.colour;
+      q.opaque = q.opaque && (c >> 24) == 0xffu;
+      if (v->x == r.xMin() && v->y == r.yMin()) q.u0 = v->u, q.v0 = v->v;
+      if (v->x == r.xMax() && v->y == r.yMax()) q.u1 = v->u, q.v1 = v->v;
+    }
+    quads.push_back(q);
+  }
+  for (size_t a = 0; a < quads.size(); ++a) {
+    const Quad& under = quads[a];
+    if (!under.uniform) continue;
+    for (size_t b = a + 1; b < quads.size(); ++b) {
+      const Rect& over = quads[b].r;
+      if (!quads[b].opaque || !under.r.Overlaps(over)) continue;
+      // What the opaque quad drawn later leaves of this one: bands above and below it,
+      // and beside it between them.
+      const Rect& r = under.r;
+      Hidden h;
+      h.firstTriangle = under.firstTriangle;
+      h.colour = under.colour;
+      h.r = r;
+      h.u0 = under.u0, h.v0 = under.v0, h.u1 = under.u1, h.v1 = under.v1;
+      float y0 = std::max(r.yMin(), over.yMin()), y1 = std::min(r.yMax(), over.yMax());
+      if (over.yMin() > r.yMin())
+        h.rest[h.count++] = Rect::MinMaxRect(r.xMin(), r.yMin(), r.xMax(), y0);
+      if (over.yMax() < r.yMax())
+        h.rest[h.count++] = Rect::MinMaxRect(r.xMin(), y1, r.xMax(), r.yMax());
+      if (over.xMin() > r.xMin())
+        h.rest[h.count++] = Rect::MinMaxRect(r.xMin(), y0, over.xMin(), y1);
+      if (over.xMax() < r.xMax())
+        h.rest[h.count++] = Rect::MinMaxRect(over.xMax(), y0, r.xMax(), y1);
+      hidden_.push_back(h);
+      break;
+    }
+  }
+}
+
 void UiDrawList::Add(const UiVertex* verts, size_t vertCount, const uint32_t* idx, size_t idxCount,
                      const std::shared_ptr<Texture>& texture, const Rect* clip) {
   if (vertCount == 0 || idxCount == 0) return;
@@ -40,15 +134,41 @@ void UiDrawList::Add(const UiVertex* verts, size_t vertCount, const uint32_t* id
   if (clip && (clip->width <= 0 || clip->height <= 0)) return;  // nothing shows
   const UniformRegions* flat = tex->uniformRegions();
   const bool repeat = tex->wrapMode == TextureWrapMode::Repeat;
+  if (flat)
+    findHiddenFlatParts(verts, vertCount, idx, idxCount, *flat, repeat);
+  else
+    hidden_.clear();
+  size_t nextHidden = 0;
   uint32_t base = static_cast<uint32_t>(vertices.size());
   vertices.insert(vertices.end(), verts, verts + vertCount);
   flatVertex_.assign(vertCount, UINT32_MAX);
   flatColour_.assign(vertCount, 0);
   for (size_t i = 0; i + 2 < idxCount; i += 3) {
+    if (nextHidden < hidden_.size() && hidden_[nextHidden].firstTriangle * 3 == i) {
+      // The quad's two triangles give way to what stays in sight of it.
+      const Hidden& h = hidden_[nextHidden++];
+      for (int k = 0; k < h.count; ++k) {
+        const Rect& q = h.rest[k];
+        if (!(q.width > 0) || !(q.height > 0)) continue;
+        auto at = [&](float x, float y) {
+          float tx = (x - h.r.xMin()) / h.r.width, ty = (y - h.r.yMin()) / h.r.height;
+          return UiVertex{x, y, h.u0 + tx * (h.u1 - h.u0), h.v0 + ty * (h.v1 - h.v0), h.colour};
+        };
+        uint32_t b = static_cast<uint32_t>(vertices.size());
+        vertices.push_back(at(q.xMin(), q.yMin()));
+        vertices.push_back(at(q.xMin(), q.yMax()));
+        vertices.push_back(at(q.xMax(), q.yMax()));
+        vertices.push_back(at(q.xMax(), q.yMin()));
+        const uint32_t t0[3] = {b, b + 1, b + 2}, t1[3] = {b, b + 2, b + 3};
+        place(t0, false, tex, clip, q);
+        place(t1, false, tex, clip, q);
+      }
+      i += 3;  // the quad's second triangle
+      continue;
+    }
     if (idx[i] >= vertCount || idx[i + 1] >= vertCount || idx[i + 2] >= vertCount) continue;
     const UiVertex &a = verts[idx[i]], &b = verts[idx[i + 1]], &c = verts[idx[i + 2]];
-    Rect box = Rect::MinMaxRect(std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}),
-                                std::max({a.x, b.x, c.x}), std::max({a.y, b.y, c.y}));
+    Rect box = boxOf(a, b, c);
     uint32_t colour = 0;
     bool sampled =
         !flat ||

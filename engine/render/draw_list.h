@@ -125,6 +125,20 @@ class UiDrawList {
   // Triangles of this Add bound for the command before the last.
   std::vector<uint32_t> pending_;
   std::vector<uint32_t> flatVertex_, flatColour_;
+  // Flat quads of one Add partly or wholly under an opaque flat quad drawn after them
+  // (a panel over its own drop shadow): only the rest of them is drawn.
+  struct Hidden {
+    size_t firstTriangle = 0;
+    uint32_t colour = 0;
+    Rect r;
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    Rect rest[4];
+    int count = 0;
+  };
+  std::vector<Hidden> hidden_;
+
+  void findHiddenFlatParts(const UiVertex* verts, size_t vertCount, const uint32_t* idx,
+                           size_t idxCount, const UniformRegions& flat, bool repeat);
 
   void place(const uint32_t (&tri)[3], bool sampled, const std::shared_ptr<Texture>& texture,
              const Rect* clip, const Rect& box);

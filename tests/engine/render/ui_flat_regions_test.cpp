@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "engine/render/draw_list.h"
@@ -90,4 +91,46 @@ TEST(UiFlatRegionsTest, FlatPartsDrawUnsampledInTheirColourAndKeepTheOrderWhereT
   l.breakJoin();
   quad(l, {600, 600, 10, 10}, {0, 0, 0.25f, 0.25f}, Color::white(), t);
   EXPECT_EQ(l.commands.size(), 4u);
+}
+
+TEST(UiFlatRegionsTest, AnOpaqueQuadHidesWhatItCoversOfAFlatQuadBeforeItInTheSameGraphic) {
+  // A drop shadow 4 pixels below its panel, then the panel: one graphic, as Shadow makes it.
+  auto quadVerts = [](Rect r, uint32_t colour, UiVertex* out) {
+    out[0] = {r.xMin(), r.yMin(), 0, 0, colour};
+    out[1] = {r.xMin(), r.yMax(), 0, 1, colour};
+    out[2] = {r.xMax(), r.yMax(), 1, 1, colour};
+    out[3] = {r.xMax(), r.yMin(), 1, 0, colour};
+  };
+  auto drawnArea = [](const UiDrawList& l) {
+    double area = 0;
+    for (const UiCommand& c : l.commands)
+      for (uint32_t k = c.firstIndex; k < c.firstIndex + c.indexCount; k += 3) {
+        const UiVertex &a = l.vertices[l.indices[k]], &b = l.vertices[l.indices[k + 1]],
+                       &d = l.vertices[l.indices[k + 2]];
+        area += std::abs((b.x - a.x) * (d.y - a.y) - (d.x - a.x) * (b.y - a.y)) * 0.5;
+      }
+    return area;
+  };
+  const uint32_t idx[12] = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
+  struct Case {
+    const char* what;
+    Color panel;
+    double area;
+  } cases[] = {
+      {"opaque panel: the shadow's strip below it", Color(1, 1, 1, 1), 100 * 50 + 100 * 4},
+      {"see-through panel: all of the shadow", Color(1, 1, 1, 0.9f), 100 * 50 * 2},
+  };
+  for (const Case& c : cases) {
+    UiVertex v[8];
+    quadVerts({0, -4, 100, 50}, PackColor(Color(0, 0, 0, 0.3f)), v);
+    quadVerts({0, 0, 100, 50}, PackColor(c.panel), v + 4);
+    UiDrawList l;
+    l.Add(v, 8, idx, 12, Texture::White());
+    EXPECT_NEAR(drawnArea(l), c.area, 0.01) << c.what;
+    // The shadow's colour stays where it shows.
+    bool shadowShows = false;
+    for (uint32_t i : l.indices)
+      shadowShows = shadowShows || l.vertices[i].color == PackColor(Color(0, 0, 0, 0.3f));
+    EXPECT_TRUE(shadowShows) << c.what;
+  }
 }
