@@ -20,7 +20,7 @@ class UniformRegions {
   bool UniformColour(float u0, float v0, float u1, float v1, bool repeat, uint32_t& colour) const;
 
   // Larger pictures (font atlases, photos) are not worth the tables.
-  static constexpr int kMaxTexels = 512 * 512;
+  static constexpr int kMaxTexels = 256 * 256;
 
  private:
   int width_ = 0, height_ = 0;
