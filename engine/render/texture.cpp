@@ -20,9 +20,12 @@
 namespace engine {
 
 namespace {
+// Rounds half away from zero as lround does (checked for every float): v * 255 plus a
+// half is exact in double, so truncating it is that rounding, without a library call.
 uint8_t toByte(float v) {
-  v = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
-  return static_cast<uint8_t>(std::lround(v * 255.0f));
+  if (!(v > 0.0f)) return 0;  // also NaN
+  if (v > 1.0f) v = 1.0f;
+  return static_cast<uint8_t>(static_cast<int>(static_cast<double>(v * 255.0f) + 0.5));
 }
 }  // namespace
 
