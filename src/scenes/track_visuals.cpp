@@ -57,11 +57,17 @@ AudioClipPtr synthTone(const char* name, float hz, float noise, float seconds) {
   int n = static_cast<int>(seconds * rate);
   std::vector<float> s(static_cast<size_t>(n));
   uint32_t seed = 12345;
+  // The first harmonic turns by a fixed angle per sample (a rotation in double keeps it
+  // on the circle for the clip's length); the second and third come from its sine and
+  // cosine, so a sample costs no library call.
+  const double step = 2 * 3.14159265358979323846 * hz / rate;
+  const double turnC = std::cos(step), turnS = std::sin(step);
+  double c = 1.0, sn = 0.0;
   for (int i = 0; i < n; ++i) {
-    float t = static_cast<float>(i) / rate;
-    // The second and third harmonics from the first's sine and cosine: one sincos per
-    // sample instead of three sines.
-    float x = 2 * Mathf::PI * hz * t, s1 = std::sin(x), c1 = std::cos(x);
+    float s1 = static_cast<float>(sn), c1 = static_cast<float>(c);
+    double nc = c * turnC - sn * turnS;
+    sn = sn * turnC + c * turnS;
+    c = nc;
     float v = 0.5f * s1 + 0.25f * (2 * s1 * c1) + 0.12f * (s1 * (3 - 4 * s1 * s1));
     seed = seed * 1664525u + 1013904223u;
     float r = static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
