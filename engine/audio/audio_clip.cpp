@@ -1,32 +1,74 @@
 #include "engine/audio/audio_clip.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
 
 #include "engine/core/log.h"
 
 namespace engine {
 
-std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float> samples,
-                                             int channels, int frequency) {
-  std::shared_ptr<AudioClip> clip(new AudioClip());
+size_t AudioClip::setFormat(size_t count, int channels, int frequency) {
   if (channels < 1 || channels > 2) {
-    Log::Warning("AudioClip \"", name, "\": ", channels, " channels is not supported; using mono");
+    Log::Warning("AudioClip \"", name_, "\": ", channels, " channels is not supported; using mono");
     channels = 1;
   }
   if (frequency <= 0) {
-    Log::Warning("AudioClip \"", name, "\": sample rate ", frequency, " is not valid; using 44100");
+    Log::Warning("AudioClip \"", name_, "\": sample rate ", frequency,
+                 " is not valid; using 44100");
     frequency = 44100;
   }
-  if (samples.size() % channels != 0) samples.resize(samples.size() - samples.size() % channels);
+  count -= count % static_cast<size_t>(channels);
+  channels_ = channels;
+  frequency_ = frequency;
+  frames_ = static_cast<int>(count / static_cast<size_t>(channels));
+  return count;
+}
+
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float> samples,
+                                             int channels, int frequency) {
+  std::shared_ptr<AudioClip> clip(new AudioClip());
+  clip->name_ = std::move(name);
+  samples.resize(clip->setFormat(samples.size(), channels, frequency));
   // A stray NaN would poison the whole mix, so it is silenced here once.
   // (A select, not a branch, so the pass vectorises.)
   for (float& s : samples) s = std::isfinite(s) ? s : 0.0f;
-  clip->name_ = std::move(name);
-  clip->channels_ = channels;
-  clip->frequency_ = frequency;
-  clip->frames_ = static_cast<int>(samples.size() / channels);
-  clip->data_ = std::move(samples);
+  clip->owned_ = std::move(samples);
+  clip->samples_ = clip->owned_.data();
+  clip->count_ = clip->owned_.size();
   return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::MapFile(std::string name, const std::filesystem::path& file,
+                                              size_t offset, size_t count, int channels,
+                                              int frequency) {
+  if (offset % alignof(float) != 0) return nullptr;
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  void* map = MAP_FAILED;
+  size_t bytes = 0;
+  if (::fstat(fd, &st) == 0 && st.st_size > 0 &&
+      static_cast<size_t>(st.st_size) >= offset + count * sizeof(float)) {
+    bytes = static_cast<size_t>(st.st_size);
+    map = ::mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE, fd, 0);
+  }
+  ::close(fd);
+  if (map == MAP_FAILED) return nullptr;
+  std::shared_ptr<AudioClip> clip(new AudioClip());
+  clip->name_ = std::move(name);
+  clip->mapping_ = map;
+  clip->mappedBytes_ = bytes;
+  clip->samples_ = reinterpret_cast<const float*>(static_cast<const char*>(map) + offset);
+  clip->count_ = clip->setFormat(count, channels, frequency);
+  return clip;
+}
+
+AudioClip::~AudioClip() {
+  if (mapping_) ::munmap(mapping_, mappedBytes_);
 }
 
 }  // namespace engine

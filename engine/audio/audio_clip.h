@@ -1,5 +1,9 @@
 #pragma once
+#include <cmath>
+#include <cstddef>
+#include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,6 +17,16 @@ class AudioClip {
   // fixed up and logged rather than failing: a clip is always playable.
   static std::shared_ptr<AudioClip> Create(std::string name, std::vector<float> samples,
                                            int channels, int frequency);
+  // `count` raw floats of a file from byte `offset` on, mapped instead of read: a page
+  // is only read from disk, and only takes memory, once something plays it. Null when
+  // the file cannot be mapped or holds fewer floats. The file must not shrink while the
+  // clip lives (writers replace such files by renaming, which leaves the mapping be).
+  static std::shared_ptr<AudioClip> MapFile(std::string name, const std::filesystem::path& file,
+                                            size_t offset, size_t count, int channels,
+                                            int frequency);
+  ~AudioClip();
+  AudioClip(const AudioClip&) = delete;
+  AudioClip& operator=(const AudioClip&) = delete;
 
   const std::string& name() const { return name_; }
   int channels() const { return channels_; }
@@ -20,17 +34,27 @@ class AudioClip {
   // Frames per channel.
   int samples() const { return frames_; }
   float length() const { return static_cast<float>(frames_) / static_cast<float>(frequency_); }
-  const std::vector<float>& data() const { return data_; }
-  // Channel c of frame i; frames beyond the end read as silence.
+  // As stored; a mapped file is not checked for stray values (sample() silences them).
+  std::span<const float> data() const { return {samples_, count_}; }
+  // Channel c of frame i; frames beyond the end, and values that are not finite, read
+  // as silence.
   float sample(int frame, int channel) const {
     if (frame < 0 || frame >= frames_) return 0.0f;
-    return data_[static_cast<size_t>(frame) * channels_ + (channel < channels_ ? channel : 0)];
+    float s =
+        samples_[static_cast<size_t>(frame) * channels_ + (channel < channels_ ? channel : 0)];
+    return std::isfinite(s) ? s : 0.0f;
   }
 
  private:
   AudioClip() = default;
+  // Checks and fixes the format as Create promises; returns the usable sample count.
+  size_t setFormat(size_t count, int channels, int frequency);
   std::string name_;
-  std::vector<float> data_;
+  std::vector<float> owned_;
+  const float* samples_ = nullptr;
+  size_t count_ = 0;
+  void* mapping_ = nullptr;
+  size_t mappedBytes_ = 0;
   int channels_ = 1;
   int frequency_ = 44100;
   int frames_ = 0;

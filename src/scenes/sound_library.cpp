@@ -324,21 +324,22 @@ std::filesystem::path cacheFile(const std::filesystem::path& dir, std::string_vi
   return dir / (std::string(name) + ".pcm");
 }
 
+// Mapped, not read: most clips of a run are never played, and a headless run plays none
+// of their samples.
 AudioClipPtr readCached(const std::filesystem::path& dir, std::string_view name) {
   if (dir.empty()) return nullptr;
-  std::ifstream in(cacheFile(dir, name), std::ios::binary);
+  std::filesystem::path file = cacheFile(dir, name);
+  std::ifstream in(file, std::ios::binary);
   if (!in) return nullptr;
   CacheHeader h{};
   if (!in.read(reinterpret_cast<char*>(&h), sizeof h) || std::memcmp(h.magic, kMagic, 8) != 0 ||
       h.channels < 1 || h.channels > 2 || h.frequency != kRate || h.count > (1u << 28) ||
       h.count % static_cast<uint64_t>(h.channels) != 0)
     return nullptr;
-  std::vector<float> samples(h.count);
-  if (!in.read(reinterpret_cast<char*>(samples.data()),
-               static_cast<std::streamsize>(h.count * sizeof(float))) ||
-      in.peek() != std::char_traits<char>::eof())
+  std::error_code ec;
+  if (std::filesystem::file_size(file, ec) != sizeof h + h.count * sizeof(float) || ec)
     return nullptr;
-  return AudioClip::Create(std::string(name), std::move(samples), h.channels, h.frequency);
+  return AudioClip::MapFile(std::string(name), file, sizeof h, h.count, h.channels, h.frequency);
 }
 
 // Written under a temporary name and renamed, so a reader never sees half a file.

@@ -146,6 +146,34 @@ TEST_F(AudioTest, LinearInterpolationBetweenSamplesAtHalfSpeed) {
   EXPECT_NEAR(out[7], 0.7f, 1e-4f);
 }
 
+TEST_F(AudioTest, AMappedFilePlaysItsFloatsAndSilencesStrayValues) {
+  char dir[] = "/tmp/rr_mapped_XXXXXX";
+  ASSERT_TRUE(mkdtemp(dir));
+  std::filesystem::path file = std::filesystem::path(dir) / "ramp.pcm";
+  const float header[4] = {9, 9, 9, 9};
+  const float ramp[] = {0.0f, 0.2f, NAN, 0.6f, 0.8f};
+  {
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(header), sizeof header);
+    out.write(reinterpret_cast<const char*>(ramp), sizeof ramp);
+  }
+  EXPECT_FALSE(AudioClip::MapFile("long", file, sizeof header, 6, 1, 1000)) << "past the end";
+  auto clip = AudioClip::MapFile("ramp", file, sizeof header, 5, 1, 1000);
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(clip->samples(), 5);
+  EXPECT_FLOAT_EQ(clip->sample(1, 0), 0.2f);
+  EXPECT_EQ(clip->sample(2, 0), 0.0f);
+  AudioSource* s = source(clip);
+  s->pitch = 0.5f;
+  s->Play();
+  MainLoop::Frame(0.0f);
+  std::vector<float> out(8);
+  AudioSystem::get().mixer().render(out.data(), 8, 1000, 1);
+  EXPECT_NEAR(out[5], 0.3f, 1e-4f);  // halfway from the silenced value to 0.6
+  EXPECT_NEAR(out[7], 0.7f, 1e-4f);
+  std::filesystem::remove_all(dir);
+}
+
 TEST_F(AudioTest, MissingSoundDeviceFallsBackWithOneLine) {
   std::vector<std::string> lines;
   int sink = Log::addSink([&](LogLevel l, const std::string& m) {

@@ -14,6 +14,10 @@
 using rr::SoundLibrary;
 
 namespace {
+std::vector<float> samplesOf(const engine::AudioClipPtr& c) {
+  return {c->data().begin(), c->data().end()};
+}
+
 // Largest step between neighbouring frames of one channel, wrapping when asked.
 float largestStep(const engine::AudioClip& c, int ch, bool wrap, float* seam) {
   float most = 0;
@@ -85,13 +89,13 @@ TEST(SoundLibraryTest, TheCacheFolderKeepsEachSoundAndRemakesADamagedOne) {
   engine::AudioClipPtr read = SoundLibrary::Load("checkpoint");
   ASSERT_TRUE(read);
   EXPECT_NE(read, made);
-  EXPECT_EQ(read->data(), SoundLibrary::Build("checkpoint")->data());
+  EXPECT_EQ(samplesOf(read), samplesOf(SoundLibrary::Build("checkpoint")));
   EXPECT_EQ(read->channels(), made->channels());
 
   fs::resize_file(files[0], fs::file_size(files[0]) / 2);
   engine::AudioClipPtr again = SoundLibrary::Load("checkpoint");
   ASSERT_TRUE(again);
-  EXPECT_EQ(again->data(), made->data());
+  EXPECT_EQ(samplesOf(again), samplesOf(made));
   EXPECT_EQ(fs::file_size(files[0]), sizeof(float) * made->data().size() + 24) << "written again";
 
   // Workers make the rest; asking for one waits for it alone and keeps it.
@@ -99,7 +103,7 @@ TEST(SoundLibraryTest, TheCacheFolderKeepsEachSoundAndRemakesADamagedOne) {
   engine::AudioClipPtr menu = SoundLibrary::Get("music_menu");
   SoundLibrary::WaitForBackground();
   EXPECT_EQ(SoundLibrary::Get("music_menu"), menu);
-  EXPECT_EQ(menu->data(), SoundLibrary::Build("music_menu")->data());
+  EXPECT_EQ(samplesOf(menu), samplesOf(SoundLibrary::Build("music_menu")));
   for (const std::string& name : SoundLibrary::Names())
     EXPECT_TRUE(SoundLibrary::Get(name)) << name;
   SoundLibrary::SetCacheDir({});
