@@ -197,6 +197,8 @@ void UiDrawList::Add(const UiVertex* verts, size_t vertCount, const uint32_t* id
 
 void UiDrawList::place(const uint32_t (&tri)[3], bool sampled,
                        const std::shared_ptr<Texture>& texture, const Rect* clip, const Rect& box) {
+  // Nothing of it shows inside its clip rectangle (a card scrolled out of its list).
+  if (clip && !box.Overlaps(*clip)) return;
   auto matches = [&](const UiCommand& c) {
     return c.sampled == sampled && (!sampled || c.texture == texture) &&
            c.clipped == (clip != nullptr) && (!clip || c.clip == *clip);
@@ -213,15 +215,18 @@ void UiDrawList::place(const uint32_t (&tri)[3], bool sampled,
     grow(commands[n - 1]);
     return;
   }
-  // Drawn before the last command instead of after it: the same pixels either way,
-  // since the two do not overlap.
-  if (n >= 2 && n - 2 >= frozen_ && matches(commands[n - 2]) &&
-      !box.Overlaps(commands[n - 1].bounds)) {
-    pending_.insert(pending_.end(), tri, tri + 3);
-    grow(commands[n - 2]);
-    return;
+  // Drawn in an earlier command instead of after the ones since: the same pixels either
+  // way, as long as it overlaps none of those.
+  const size_t kLookBack = 16;
+  for (size_t k = n; k-- > frozen_ && n - k <= kLookBack;) {
+    if (k < n - 1 && matches(commands[k])) {
+      PendingTriangle p{k, {tri[0], tri[1], tri[2]}};
+      pending_.push_back(p);
+      grow(commands[k]);
+      return;
+    }
+    if (box.Overlaps(commands[k].bounds)) break;
   }
-  flushPending();
   UiCommand c;
   c.texture = sampled ? texture : Texture::White();
   c.sampled = sampled;
@@ -236,10 +241,22 @@ void UiDrawList::place(const uint32_t (&tri)[3], bool sampled,
 
 void UiDrawList::flushPending() {
   if (pending_.empty()) return;
-  UiCommand& last = commands.back();
-  indices.insert(indices.begin() + last.firstIndex, pending_.begin(), pending_.end());
-  last.firstIndex += static_cast<uint32_t>(pending_.size());
-  commands[commands.size() - 2].indexCount += static_cast<uint32_t>(pending_.size());
+  // Latest commands first, so each insertion leaves the ranges still to fill in place.
+  std::stable_sort(
+      pending_.begin(), pending_.end(),
+      [](const PendingTriangle& a, const PendingTriangle& b) { return a.command > b.command; });
+  std::vector<uint32_t> run;
+  for (size_t i = 0; i < pending_.size();) {
+    size_t command = pending_[i].command;
+    run.clear();
+    for (; i < pending_.size() && pending_[i].command == command; ++i)
+      run.insert(run.end(), pending_[i].idx, pending_[i].idx + 3);
+    UiCommand& target = commands[command];
+    indices.insert(indices.begin() + target.firstIndex + target.indexCount, run.begin(), run.end());
+    target.indexCount += static_cast<uint32_t>(run.size());
+    for (size_t k = command + 1; k < commands.size(); ++k)
+      commands[k].firstIndex += static_cast<uint32_t>(run.size());
+  }
   pending_.clear();
 }
 

@@ -109,8 +109,9 @@ class UiDrawList {
   std::vector<UiCommand> commands;
 
   void clear();
-  // Appends triangles; joins the previous command when texture and clip agree, or the
-  // one before it when nothing drawn since overlaps them. Triangles over a flat part of
+  // Appends triangles; joins the previous command when texture and clip agree, or an
+  // earlier one when nothing drawn since overlaps them. Triangles outside their clip
+  // rectangle are left out. Triangles over a flat part of
   // the picture join the unsampled commands.
   void Add(const UiVertex* verts, size_t vertCount, const uint32_t* idx, size_t idxCount,
            const std::shared_ptr<Texture>& texture, const Rect* clip = nullptr);
@@ -122,8 +123,12 @@ class UiDrawList {
 
  private:
   size_t frozen_ = 0;  // commands before this one take no more triangles
-  // Triangles of this Add bound for the command before the last.
-  std::vector<uint32_t> pending_;
+  // Triangles of this Add bound for a command before the last.
+  struct PendingTriangle {
+    size_t command;
+    uint32_t idx[3];
+  };
+  std::vector<PendingTriangle> pending_;
   std::vector<uint32_t> flatVertex_, flatColour_;
   // Flat quads of one Add partly or wholly under an opaque flat quad drawn after them
   // (a panel over its own drop shadow): only the rest of them is drawn.

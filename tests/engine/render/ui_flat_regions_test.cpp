@@ -134,3 +134,32 @@ TEST(UiFlatRegionsTest, AnOpaqueQuadHidesWhatItCoversOfAFlatQuadBeforeItInTheSam
     EXPECT_TRUE(shadowShows) << c.what;
   }
 }
+
+TEST(UiFlatRegionsTest, TrianglesJoinEarlierCommandsPastOnesTheyMissAndClippedOutOnesAreDropped) {
+  auto spot = redWithBlueSpot(), other = redWithBlueSpot();
+  UiDrawList l;
+  const Rect flatUv{0, 0, 0.25f, 0.25f}, spotUv{0, 0, 1, 1};
+  quad(l, {0, 0, 10, 10}, flatUv, Color::white(), spot);    // flat
+  quad(l, {20, 0, 10, 10}, spotUv, Color::white(), spot);   // sampled
+  quad(l, {40, 0, 10, 10}, spotUv, Color::white(), other);  // sampled, another picture
+  quad(l, {60, 0, 10, 10}, flatUv, Color::white(), other);  // flat: back into the first
+  ASSERT_EQ(l.commands.size(), 3u);
+  EXPECT_EQ(l.commands[0].indexCount, 12u);
+  quad(l, {0, 0, 100, 10}, spotUv, Color::white(), spot);  // over everything: its own
+  ASSERT_EQ(l.commands.size(), 4u);
+  // The ranges still tile the index list in drawing order.
+  uint32_t next = 0;
+  for (const UiCommand& c : l.commands) {
+    EXPECT_EQ(c.firstIndex, next);
+    next += c.indexCount;
+  }
+  EXPECT_EQ(next, static_cast<uint32_t>(l.indices.size()));
+
+  // A list scrolled so that a card lies outside its clip rectangle: nothing of it is drawn.
+  UiDrawList clipped;
+  const Rect view{0, 0, 100, 100};
+  clipped.AddQuad({200, 0, 50, 50}, Color::white(), spot, flatUv, &view);
+  EXPECT_TRUE(clipped.commands.empty());
+  clipped.AddQuad({90, 0, 50, 50}, Color::white(), spot, flatUv, &view);
+  EXPECT_EQ(clipped.commands.size(), 1u);
+}
