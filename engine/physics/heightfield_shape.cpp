@@ -1,5 +1,6 @@
 #include "engine/physics/heightfield_shape.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine::physics_detail {
@@ -137,6 +138,45 @@ void HeightfieldShape::rayTest(const btTransform& rayFrom, const btTransform& ra
     vertex(x + 1, z + 1, v[2]);
     crossTriangle(from, to, v[0], v[1], v[2], hitFraction, report);
   });
+}
+
+void HeightfieldShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
+                                           const btVector3& aabbMax) const {
+  if (m_flipQuadEdges || m_useDiamondSubdivision || m_useZigzagSubdivision ||
+      m_flipTriangleWinding || m_upAxis != 1 || m_heightDataType != PHY_FLOAT) {
+    btHeightfieldTerrainShape::processAllTriangles(callback, aabbMin, aabbMax);
+    return;
+  }
+  const btVector3 invScale(1.0f / m_localScaling[0], 1.0f / m_localScaling[1],
+                           1.0f / m_localScaling[2]);
+  btVector3 localMin = aabbMin * invScale, localMax = aabbMax * invScale;
+  localMin += m_localOrigin;
+  localMax += m_localOrigin;
+  int qMin[3], qMax[3];
+  quantizeWithClamp(qMin, localMin, 0);
+  quantizeWithClamp(qMax, localMax, 1);
+  // One cell more on each side: the box may lie between grid points.
+  const int startX = std::max(0, qMin[0] - 1), endX = std::min(m_heightStickWidth - 1, qMax[0] + 1);
+  const int startZ = std::max(0, qMin[2] - 1),
+            endZ = std::min(m_heightStickLength - 1, qMax[2] + 1);
+  const float boxLo = aabbMin[1], boxHi = aabbMax[1];
+  auto outside = [&](float lo, float hi) { return lo > boxHi || hi < boxLo; };
+  for (int z = startZ; z < endZ; ++z) {
+    for (int x = startX; x < endX; ++x) {
+      btVector3 v[3];
+      vertex(x, z, v[0]);
+      vertex(x, z + 1, v[1]);
+      vertex(x + 1, z, v[2]);
+      float lo = std::min(std::min(v[0].y(), v[1].y()), v[2].y());
+      float hi = std::max(std::max(v[0].y(), v[1].y()), v[2].y());
+      if (!outside(lo, hi)) callback->processTriangle(v, 2 * x, z);
+      v[0] = v[2];
+      vertex(x + 1, z + 1, v[2]);
+      lo = std::min(lo, v[2].y());
+      hi = std::max(hi, v[2].y());
+      if (!outside(lo, hi)) callback->processTriangle(v, 2 * x + 1, z);
+    }
+  }
 }
 
 }  // namespace engine::physics_detail

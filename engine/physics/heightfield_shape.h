@@ -3,6 +3,9 @@
 // lie) and casts rays itself: the same cells, triangles, order and arithmetic as Bullet's
 // ray test through a heightfield, so the same hits, without that test's per-call set-up,
 // virtual height lookups and callback layers. A wheel casts two such rays every step.
+// Likewise it hands out the triangles under a box as Bullet's own walk does (same cells,
+// triangles, order, indices and height cull), reading heights directly: every part of a
+// body resting over the terrain asks for them every step.
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -21,6 +24,9 @@ class HeightfieldShape : public btHeightfieldTerrainShape {
   void rayTest(const btTransform& rayFrom, const btTransform& rayTo,
                const btCollisionObject* object, const btTransform& pose,
                btCollisionWorld::RayResultCallback& result) const;
+
+  void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
+                           const btVector3& aabbMax) const override;
 
  private:
   void vertex(int x, int z, btVector3& v) const;
