@@ -161,14 +161,28 @@ void HeightfieldShape::processAllTriangles(btTriangleCallback* callback, const b
             endZ = std::min(m_heightStickLength - 1, qMax[2] + 1);
   const float boxLo = aabbMin[1], boxHi = aabbMax[1];
   auto outside = [&](float lo, float hi) { return lo > boxHi || hi < boxLo; };
+  // Heights alone decide the cull; vertices are built only for a cell that passes it.
+  const float* heights = m_heightfieldDataFloat;
+  const int width = m_heightStickWidth;
+  const float originY = m_localOrigin.getY(), scaleY = m_localScaling.getY();
+  auto up = [&](int x, int z) { return (heights[z * width + x] - originY) * scaleY; };
   for (int z = startZ; z < endZ; ++z) {
+    float left = startX < endX ? up(startX, z) : 0.0f;
+    float leftFar = startX < endX ? up(startX, z + 1) : 0.0f;
     for (int x = startX; x < endX; ++x) {
+      const float right = up(x + 1, z), rightFar = up(x + 1, z + 1);
+      float lo = std::min(std::min(left, leftFar), right);
+      float hi = std::max(std::max(left, leftFar), right);
+      const bool firstOut = outside(lo, hi);
+      left = right;
+      leftFar = rightFar;
+      if (firstOut && outside(std::min(lo, rightFar), std::max(hi, rightFar))) continue;
       btVector3 v[3];
       vertex(x, z, v[0]);
       vertex(x, z + 1, v[1]);
       vertex(x + 1, z, v[2]);
-      float lo = std::min(std::min(v[0].y(), v[1].y()), v[2].y());
-      float hi = std::max(std::max(v[0].y(), v[1].y()), v[2].y());
+      lo = std::min(std::min(v[0].y(), v[1].y()), v[2].y());
+      hi = std::max(std::max(v[0].y(), v[1].y()), v[2].y());
       if (!outside(lo, hi)) callback->processTriangle(v, 2 * x, z);
       v[0] = v[2];
       vertex(x + 1, z + 1, v[2]);
