@@ -134,7 +134,8 @@ class GameObject : public Object {
   template <class T>
   void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
-    for (T* t : GetComponents<T>()) out.push_back(t);
+    for (auto& c : components_)  // as GetComponents, without a list per object
+      if (auto* t = detail::componentCast<T>(c.get()); t && !c->destroying_) out.push_back(t);
     for (Transform* ch : transform_->children())
       ch->gameObject()->collectInChildren<T>(out, includeInactive);
   }

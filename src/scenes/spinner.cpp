@@ -13,9 +13,12 @@ void Spinner::Update() {
     step_ = step;
     turn_ = engine::Quaternion::Euler(0, step, 0);
   }
-  // As Rotate about the world's axes does.
+  // As Rotate about the world's axes does. The world rotation is the parent's times the
+  // local one, the product rotation() makes, without its world position and scale.
   engine::Transform* t = transform();
-  t->setRotation(turn_ * t->rotation());
+  engine::Transform* p = t->parent();
+  engine::Quaternion world = p ? p->rotation() * t->localRotation() : t->localRotation();
+  t->setRotation(turn_ * world);
 }
 
 }  // namespace rr
