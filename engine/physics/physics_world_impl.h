@@ -42,6 +42,19 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
     hook_(ctx_);
     btDiscreteDynamicsWorld::integrateTransforms(timeStep);
   }
+  // Bullet's pass predicts every body's pose only to compare it with the body's swept-motion
+  // threshold; no body of ours sets one, so all it leaves behind is the reset hit fractions.
+  void createPredictiveContacts(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0.0f) {
+        btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+        return;
+      }
+    }
+    releasePredictiveContacts();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+      m_nonStaticRigidBodies[i]->setHitFraction(1.0f);
+  }
 
  private:
   Hook hook_;
