@@ -132,7 +132,12 @@ void AudioSource::OnDisable() {
   Stop();
 }
 
+// Both run for every source each frame, and most sources are silent: those leave at once.
 void AudioSource::pullLocked() {
+  if (!voice_ && oneShots_.empty()) {
+    shotsPlaying_ = false;
+    return;
+  }
   if (voice_ && voice_->finished) {
     voice_.reset();
     playing_ = paused_ = false;
@@ -150,6 +155,7 @@ void AudioSource::pullLocked() {
 }
 
 void AudioSource::pushLocked() {
+  if (!voice_ && oneShots_.empty()) return;
   // A new clip on a playing source ends the old one, as a fresh assignment should.
   if (voice_ && voice_->clip != clip) {
     voice_->released = true;
