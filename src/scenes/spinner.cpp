@@ -8,17 +8,19 @@
 namespace rr {
 
 void Spinner::Update() {
-  float step = degreesPerSecond * engine::Time::deltaTime;
-  if (std::memcmp(&step, &step_, sizeof step) != 0) {
-    step_ = step;
-    turn_ = engine::Quaternion::Euler(0, step, 0);
-  }
-  // As Rotate about the world's axes does. The world rotation is the parent's times the
-  // local one, the product rotation() makes, without its world position and scale.
   engine::Transform* t = transform();
   engine::Transform* p = t->parent();
-  engine::Quaternion world = p ? p->rotation() * t->localRotation() : t->localRotation();
-  t->setRotation(turn_ * world);
+  engine::Quaternion parent = p ? p->rotation() : engine::Quaternion::Euler(0, 0, 0);
+  float step = degreesPerSecond * engine::Time::deltaTime;
+  if (std::memcmp(&step, &step_, sizeof step) != 0 ||
+      std::memcmp(&parent, &parentRotation_, sizeof parent) != 0) {
+    step_ = step;
+    parentRotation_ = parent;
+    // A turn about the world's axes, as Rotate makes, written in the parent's frame.
+    localTurn_ =
+        engine::Quaternion::Inverse(parent) * engine::Quaternion::Euler(0, step, 0) * parent;
+  }
+  t->setLocalRotation(localTurn_ * t->localRotation());
 }
 
 }  // namespace rr

@@ -11,9 +11,11 @@ class Spinner : public engine::Component {
   void Update() override;
 
  private:
-  // Frames of one length turn by the same step: its rotation is made once, not each frame.
+  // Frames of one length under a parent that keeps still turn the local rotation by the
+  // same step: the world-up turn seen from the parent is made once, not each frame.
   float step_ = 0.0f;
-  engine::Quaternion turn_ = engine::Quaternion::Euler(0, 0, 0);
+  engine::Quaternion parentRotation_ = engine::Quaternion::Euler(0, 0, 0);
+  engine::Quaternion localTurn_ = engine::Quaternion::Euler(0, 0, 0);
 };
 
 }  // namespace rr
