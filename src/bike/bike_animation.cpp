@@ -31,11 +31,27 @@ void BikeAnimation::OnDestroy() {
 }
 
 void BikeAnimation::DisableRagdoll(bool active) {
+  collectRagdoll();
+  applyRagdoll(active);
+}
+
+void BikeAnimation::collectRagdoll() {
+  ragdollOf_ = player;
+  ragdollBodies_.clear();
+  ragdollShapes_.clear();
   if (!player) return;
   for (Rigidbody* rb : player->gameObject()->GetComponentsInChildren<Rigidbody>(true))
-    rb->setIsKinematic(!active);
+    ragdollBodies_.emplace_back(rb);
   for (Collider* c : player->gameObject()->GetComponentsInChildren<Collider>(true))
-    c->setEnabled(active);
+    ragdollShapes_.emplace_back(c);
+}
+
+void BikeAnimation::applyRagdoll(bool active) {
+  if (!player) return;
+  for (Rigidbody* rb : ragdollBodies_)
+    if (rb) rb->setIsKinematic(!active);
+  for (Collider* c : ragdollShapes_)
+    if (c) c->setEnabled(active);
 }
 
 void BikeAnimation::seatRider() {
@@ -61,7 +77,8 @@ void BikeAnimation::Update() {
   if (timer != 0.0f) timer = Mathf::MoveTowards(timer, 0.0f, dt);
   if (timer == 0.0f) {
     if (animator) animator->setEnabled(true);
-    DisableRagdoll(false);
+    if (ragdollOf_ != player) collectRagdoll();
+    applyRagdoll(false);
     seatRider();
     straightenCrashedBike();
   }

@@ -1,10 +1,13 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 
 namespace engine {
 class Rigidbody;
+class Collider;
 class AudioSource;
 }  // namespace engine
 
@@ -36,6 +39,7 @@ class BikeAnimation : public engine::Component {
   void Update() override;
   void OnDestroy() override;
 
+  // Collects the rider's parts afresh, so parts added since are included.
   void DisableRagdoll(bool active);
   void Reset_Bike();
   void LC_Action();
@@ -43,6 +47,8 @@ class BikeAnimation : public engine::Component {
  private:
   void seatRider();
   void straightenCrashedBike();
+  void collectRagdoll();
+  void applyRagdoll(bool active);
 
   engine::Ref<engine::Rigidbody> bikeRigidbody;
   engine::Ref<BikeControl> BikeScript;
@@ -53,6 +59,10 @@ class BikeAnimation : public engine::Component {
   float speed = 0.0f;
   float groundedTime = 0.0f;
   bool grounded = true;
+  // The rider's parts, collected once rather than every frame.
+  engine::Ref<engine::Transform> ragdollOf_;
+  std::vector<engine::Ref<engine::Rigidbody>> ragdollBodies_;
+  std::vector<engine::Ref<engine::Collider>> ragdollShapes_;
 };
 
 }  // namespace rr
