@@ -90,7 +90,16 @@ std::string TimerHandler::FormatTime(e_TimeFormat format, int m, int s, int ms) 
 }
 
 void TimerHandler::Update_TimeText() {
-  if (Text_Timer) Text_Timer->text = FormatTime(m_TimeFormat, min, Sec, MilliSec);
+  if (!Text_Timer) return;
+  const bool showsMs = m_TimeFormat == e_TimeFormat::SS_MS ||
+                       m_TimeFormat == e_TimeFormat::MM_SS_MS || m_TimeFormat == e_TimeFormat::Auto;
+  const Shown now{m_TimeFormat, min, Sec, showsMs ? MilliSec : 0};
+  if (!(now == shown_)) {
+    shown_ = now;
+    shownText_ = FormatTime(m_TimeFormat, min, Sec, MilliSec);
+  }
+  // Text set from elsewhere is overwritten as before.
+  if (Text_Timer->text != shownText_) Text_Timer->text = shownText_;
 }
 
 }  // namespace rr

@@ -50,6 +50,14 @@ class TimerHandler : public engine::Component {
   int min = 0;
   int Sec = 0;
   int MilliSec = 0;
+  // What the text was last given, so an unchanged value is not formatted again.
+  struct Shown {
+    e_TimeFormat format = e_TimeFormat::MM_SS;
+    int min = -1, sec = -1, milliSec = -1;
+    bool operator==(const Shown&) const = default;
+  };
+  Shown shown_;
+  std::string shownText_;
 };
 
 }  // namespace rr
