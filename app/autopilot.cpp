@@ -44,6 +44,13 @@ constexpr float kFairShare = 0.15f;
 struct Blocker {
   Vector3 centre;
   float radius;
+  int order;  // place in the level, which breaks ties between equally near ones
+};
+
+// Sorted by x, so a corridor looks only at those within its reach across x.
+struct Blockers {
+  std::vector<Blocker> byX;
+  float maxRadius = 0.0f;
 };
 
 Vector3 Flat(Vector3 v) {
@@ -69,17 +76,21 @@ float FootprintRadius(GameObject* g) {
 }
 
 // Everything in the level that ends a ride or stops the bike.
-std::vector<Blocker> Blockers(GameObject* root) {
-  std::vector<Blocker> out;
+Blockers LevelBlockers(GameObject* root) {
+  Blockers out;
   for (const char* group : {"Hazards", "Obstacles", "Props"}) {
     Transform* g = root->transform()->Find(group);
     if (!g) continue;
     for (Transform* ch : g->children()) {
       GameObject* o = ch->gameObject();
       if (o->GetComponentsInChildren<BoxCollider>(true).empty()) continue;
-      out.push_back({Flat(ch->position()), FootprintRadius(o)});
+      float r = FootprintRadius(o);
+      out.byX.push_back({Flat(ch->position()), r, static_cast<int>(out.byX.size())});
+      out.maxRadius = std::max(out.maxRadius, r);
     }
   }
+  std::sort(out.byX.begin(), out.byX.end(),
+            [](const Blocker& a, const Blocker& b) { return a.centre.x < b.centre.x; });
   return out;
 }
 
@@ -89,27 +100,38 @@ int CountChildren(GameObject* root, const char* group) {
 }
 
 // The first blocker standing in the corridor from `from` to `to`, or -1.
-int FirstInCorridor(Vector3 from, Vector3 to, const std::vector<Blocker>& blockers, int skip) {
+// An index into blockers.byX.
+int FirstInCorridor(Vector3 from, Vector3 to, const Blockers& blockers, int skip) {
   Vector3 dir = to - from;
   float len = dir.magnitude();
   if (len < 0.1f) return -1;
   dir = dir / len;
   Vector3 right{dir.z, 0, -dir.x};
+  // The corridor runs 1 m back, 3 m on and radius + 2.5 m aside; 1 m more for rounding.
+  const float reach = blockers.maxRadius + 6.5f;
+  const float xLo = std::min(from.x, to.x) - reach, xHi = std::max(from.x, to.x) + reach;
+  const float zLo = std::min(from.z, to.z) - reach, zHi = std::max(from.z, to.z) + reach;
+  const std::vector<Blocker>& list = blockers.byX;
+  auto i0 = std::lower_bound(list.begin(), list.end(), xLo,
+                             [](const Blocker& b, float x) { return b.centre.x < x; });
   int best = -1;
   float bestT = 1e9f;
-  for (int i = 0; i < static_cast<int>(blockers.size()); ++i) {
-    if (i == skip) continue;
-    Vector3 rel = blockers[i].centre - from;
+  for (int i = static_cast<int>(i0 - list.begin()); i < static_cast<int>(list.size()); ++i) {
+    const Blocker& k = list[static_cast<size_t>(i)];
+    if (k.centre.x > xHi) break;
+    if (i == skip || k.centre.z < zLo || k.centre.z > zHi) continue;
+    Vector3 rel = k.centre - from;
     float t = Vector3::Dot(rel, dir);
     if (t < -1.0f || t > len + 3.0f) continue;
-    if (std::fabs(Vector3::Dot(rel, right)) > blockers[i].radius + 2.5f) continue;
-    if (t < bestT) best = i, bestT = t;
+    if (std::fabs(Vector3::Dot(rel, right)) > k.radius + 2.5f) continue;
+    if (t < bestT || (t == bestT && k.order < list[static_cast<size_t>(best)].order))
+      best = i, bestT = t;
   }
   return best;
 }
 
 // The point to head for: the due ring, around whatever stands in between.
-Vector3 AimPoint(Vector3 pos, const CheckPointHandler& cp, const std::vector<Blocker>& blockers) {
+Vector3 AimPoint(Vector3 pos, const CheckPointHandler& cp, const Blockers& blockers) {
   GameObject* ring = cp.mg_NextCheckpoint.get();
   if (!ring) return pos;
   // Straight at the ring's middle: its gate is wide and deep enough to be entered at
@@ -120,7 +142,7 @@ Vector3 AimPoint(Vector3 pos, const CheckPointHandler& cp, const std::vector<Blo
     if (b < 0) break;
     Vector3 dir = (aim - pos).normalized();
     Vector3 right{dir.z, 0, -dir.x};
-    const Blocker& k = blockers[static_cast<size_t>(b)];
+    const Blocker& k = blockers.byX[static_cast<size_t>(b)];
     auto candidate = [&](float side) {
       return k.centre + right * (side * (k.radius + 3.5f)) - dir * 1.0f;
     };
@@ -142,7 +164,7 @@ Vector3 AimPoint(Vector3 pos, const CheckPointHandler& cp, const std::vector<Blo
 
 // How fast to arrive at the due ring for the turn it asks for, and how fast to go now
 // to still brake down to that in time.
-float CornerSpeed(Vector3 pos, const CheckPointHandler& cp, const std::vector<Blocker>& blockers) {
+float CornerSpeed(Vector3 pos, const CheckPointHandler& cp, const Blockers& blockers) {
   if (cp.CheckpointList.empty() || !cp.CheckpointList[0]) return 1000.0f;
   Vector3 a = Flat(cp.CheckpointList[0]->transform()->position());
   float corner = 1000.0f;
@@ -207,7 +229,7 @@ RideResult RideCurrentLevel(const std::function<bool()>& frame, const std::funct
                         : 0.0f;
   res.ringsTotal = static_cast<int>(cp->CheckpointList.size());
   res.coinsTotal = CountChildren(root, "Coins");
-  std::vector<Blocker> blockers = root ? Blockers(root) : std::vector<Blocker>{};
+  Blockers blockers = root ? LevelBlockers(root) : Blockers{};
 
   Ref<CheckPointHandler> cpRef(cp);
   Ref<BikeControl> bikeRef(bc);
