@@ -1,5 +1,7 @@
 #include "src/bike/bike_animation.h"
 
+#include <cstring>
+
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/math/mathf.h"
@@ -58,8 +60,12 @@ void BikeAnimation::seatRider() {
   if (!player || !BikeScript || !BikeScript->bikeSetting.MainBody) return;
   if (player->parent() != BikeScript->bikeSetting.MainBody.get())
     player->SetParent(BikeScript->bikeSetting.MainBody, false);
-  player->setLocalPosition(myPosition);
-  player->setLocalRotation(myRotation);
+  // Setting the pose marks the rider's whole tree as moved, so only a changed pose is set;
+  // the comparison is bitwise, as the transform stores the rotation normalised.
+  const Vector3 lp = player->localPosition();
+  if (std::memcmp(&lp, &myPosition, sizeof lp) != 0) player->setLocalPosition(myPosition);
+  const Quaternion lr = player->localRotation(), seat = myRotation.normalized();
+  if (std::memcmp(&lr, &seat, sizeof lr) != 0) player->setLocalRotation(myRotation);
 }
 
 void BikeAnimation::straightenCrashedBike() {
