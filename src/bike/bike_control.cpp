@@ -546,7 +546,8 @@ void BikeControl::balance() {
     s.bikeSteer->setLocalRotation(SteerRotation *
                                   Quaternion::Euler(0.0f, wheels[0].collider->steerAngle(), 0.0f));
   if (!crash) {
-    float z = transform()->eulerAngles().z;
+    Transform* me = transform();
+    float z = me->eulerAngles().z;
     flipRotate = (z > 90.0f && z < 270.0f) ? 180.0f : 0.0f;
     float maxW = Mathf::Max(s.maxWheelie, 0.0f);
     Wheelie = Mathf::Clamp(finiteOr(Wheelie), 0.0f, maxW);
@@ -556,7 +557,8 @@ void BikeControl::balance() {
       Wheelie = Mathf::MoveTowards(Wheelie, 0.0f, s.speedWheelie * 2.0f * dt * 1.3f);
     }
     Wheelie = Mathf::Clamp(finiteOr(Wheelie), 0.0f, maxW);
-    float localZ = transform()->localEulerAngles().z;
+    // Without a parent the local angles are the world ones, taken just above.
+    float localZ = me->parent() ? me->localEulerAngles().z : z;
     deltaRotation1 = Quaternion::Euler(-Wheelie, 0.0f, MotorRotation + (flipRotate - localZ));
     deltaRotation2 = Quaternion::Euler(0.0f, 0.0f, flipRotate - localZ);
     if (myRigidbody) myRigidbody->MoveRotation(myRigidbody->rotation() * deltaRotation2);
