@@ -123,8 +123,9 @@ void BikeCamera::Update() {
   if (!target) return;
   if (target.get() != takenFrom_.get()) takeTarget();
   const float dt = Time::deltaTime;
-  bikeScript = target->gameObject()->GetComponent<BikeControl>();
-  myRigidbody = target->gameObject()->GetComponent<Rigidbody>();
+  // Looked up again only when missing: added later or destroyed since.
+  if (!bikeScript) bikeScript = target->gameObject()->GetComponent<BikeControl>();
+  if (!myRigidbody) myRigidbody = target->gameObject()->GetComponent<Rigidbody>();
 
   if (RideBindings::Pressed(RideAction::Reset)) RestBike();
   if (Input::GetKeyDown(KeyCode::R) && !RideBindings::Bound(KeyCode::R)) {
