@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/math/mathf.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/particle_system.h"
 // The wheel contact header needs the shape type complete for its inline override.
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
 
@@ -362,12 +363,19 @@ void BikeControl::groundEffects(int index) {
     Particle[index] = dust;
   }
   GameObject* dust = Particle[index];
-  ParticleSystem* ps = fx::particles(dust);
-  AudioSource* sound = dust->GetComponent<AudioSource>();
+  DustParts& parts = dustParts_[index];
+  if (parts.of.get() != dust || !parts.particles || !parts.sound) {
+    parts.of = dust;
+    parts.particles = fx::particles(dust);
+    parts.sound = dust->GetComponent<AudioSource>();
+  }
+  ParticleSystem* ps = parts.particles;
+  AudioSource* sound = parts.sound;
 
   WheelHit hit;
   col->GetGroundHit(hit);
-  const std::string& groundTag = hit.collider ? hit.collider->gameObject()->tag : std::string();
+  static const std::string kNoTag;
+  const std::string& groundTag = hit.collider ? hit.collider->gameObject()->tag : kNoTag;
   const float sideSlip = std::fabs(finiteOr(hit.sidewaysSlip));
   bool dusty = false;
   for (const HitGround& g : bikeSetting.hitGround) {

@@ -199,6 +199,14 @@ class BikeControl : public engine::Component {
   void updateControlMode();
   void updateOutline();
   engine::ParticleSystem* boosterParticles() const;
+
+  // The dust object's parts, found once per object rather than every step.
+  struct DustParts {
+    engine::Ref<engine::GameObject> of;
+    engine::Ref<engine::ParticleSystem> particles;
+    engine::Ref<engine::AudioSource> sound;
+  };
+  std::array<DustParts, 2> dustParts_{};
 };
 
 }  // namespace rr
