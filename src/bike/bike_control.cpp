@@ -247,7 +247,12 @@ void BikeControl::wheelPass(int index, float& rpmSum, int& rpmCount) {
   }
 
   if (w.wheel) {
-    if (Collider* plain = w.wheel->gameObject()->GetComponent<Collider>()) plain->setEnabled(crash);
+    WheelShape& shape = wheelShapes_[index];
+    if (shape.of.get() != w.wheel.get() || !shape.plain) {
+      shape.of = w.wheel;
+      shape.plain = w.wheel->gameObject()->GetComponent<Collider>();
+    }
+    if (Collider* plain = shape.plain) plain->setEnabled(crash);
   }
   col->setEnabled(!crash);
 

@@ -207,6 +207,12 @@ class BikeControl : public engine::Component {
     engine::Ref<engine::AudioSource> sound;
   };
   std::array<DustParts, 2> dustParts_{};
+  // The wheel's own collider, used once crashed, found once per wheel.
+  struct WheelShape {
+    engine::Ref<engine::Transform> of;
+    engine::Ref<engine::Collider> plain;
+  };
+  std::array<WheelShape, 2> wheelShapes_{};
 };
 
 }  // namespace rr
