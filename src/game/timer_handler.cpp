@@ -31,7 +31,11 @@ void TimerHandler::Update() {
 void TimerHandler::warn(bool on) {
   if (Text_Timer) {
     Text_Timer->color = on ? engine::Color::red() : engine::Color::white();
-    if (auto* pulse = Text_Timer->gameObject()->GetComponent<TextPulse>()) pulse->setEnabled(on);
+    if (pulseOf_.get() != Text_Timer.get() || !pulse_) {
+      pulseOf_ = Text_Timer;
+      pulse_ = Text_Timer->gameObject()->GetComponent<TextPulse>();
+    }
+    if (TextPulse* pulse = pulse_) pulse->setEnabled(on);
   }
   if (on && SoundManager::_instance) SoundManager::_instance->PlayTimer_sound();
 }

@@ -10,6 +10,8 @@ class Text;
 
 namespace rr {
 
+class TextPulse;
+
 enum class e_TimeType { Increment = 0, Decrement = 1 };
 enum class e_TimeFormat { SS = 0, SS_MS = 1, MM_SS = 2, MM_SS_MS = 3, Auto = 4 };
 
@@ -58,6 +60,9 @@ class TimerHandler : public engine::Component {
   };
   Shown shown_;
   std::string shownText_;
+  // The text's pulse, found once per text.
+  engine::Ref<engine::Text> pulseOf_;
+  engine::Ref<TextPulse> pulse_;
 };
 
 }  // namespace rr
