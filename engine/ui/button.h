@@ -16,6 +16,9 @@ class Button : public Selectable, public IPointerClickHandler {
   bool isHeld() const { return held_; }
   // Clicks from code (keyboard, automation): the same checks as a pointer click.
   void Press();
+  // Whether a player's pointer could press it now: active, interactable, not scaled
+  // away, its centre on the screen and the button on top there.
+  bool ReachableByPointer() const;
 
   void OnPointerClick(PointerEventData& e) override;
   void OnPointerDown(PointerEventData& e) override;

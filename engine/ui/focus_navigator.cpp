@@ -23,17 +23,8 @@ Rect rectOf(const Button* b) {
   return rt ? rt->screenRect() : Rect{};
 }
 
-bool pressable(Button* b) {
-  if (!b || !b->isActiveAndEnabled() || !b->IsInteractable()) return false;
-  Rect r = rectOf(b);
-  if (r.width <= 1 || r.height <= 1) return false;
-  Vector2 c = r.center();
-  if (c.x < 0 || c.y < 0 || c.x > Screen::width() || c.y > Screen::height()) return false;
-  auto hits = EventSystem::RaycastAll(c);
-  if (hits.empty()) return false;
-  for (Transform* t = hits.front().gameObject->transform(); t; t = t->parent())
-    if (t == b->transform()) return true;
-  return false;
+bool pressable(const Button* b) {
+  return b && b->ReachableByPointer();
 }
 
 // The stick counts as a press when it crosses half way, once per push.

@@ -101,17 +101,9 @@ class AdsTest : public ::testing::Test {
   // reach: on screen and on top.
   static void press(const std::string& name) {
     for (engine::Button* b : engine::FindObjectsOfType<engine::Button>()) {
-      if (b->gameObject()->name != name || !b->IsInteractable()) continue;
-      auto* rt = b->gameObject()->GetComponent<engine::RectTransform>();
-      engine::Rect r = rt->screenRect();
-      if (r.width <= 1 || r.height <= 1) continue;
-      auto hits = engine::EventSystem::RaycastAll(rt->screenCenter());
-      if (hits.empty()) continue;
-      bool onTop = false;
-      for (auto* t = hits.front().gameObject->transform(); t && !onTop; t = t->parent())
-        onTop = t == b->transform();
-      if (!onTop) continue;
-      engine::EventSystem::Click(rt->screenCenter());
+      if (b->gameObject()->name != name || !b->ReachableByPointer()) continue;
+      engine::EventSystem::Click(
+          b->gameObject()->GetComponent<engine::RectTransform>()->screenCenter());
       frames(1);
       return;
     }

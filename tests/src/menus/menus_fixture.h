@@ -76,20 +76,9 @@ class MenusTest : public ::testing::Test {
   // The active button of that name that a pointer can reach: visible on screen,
   // not scaled away, interactable.
   static engine::Button* findButton(const std::string& name) {
-    for (engine::Button* b : engine::FindObjectsOfType<engine::Button>()) {
-      if (b->gameObject()->name != name || !b->IsInteractable()) continue;
-      auto* rt = b->gameObject()->GetComponent<engine::RectTransform>();
-      engine::Rect r = rt->screenRect();
-      if (r.width <= 1 || r.height <= 1) continue;
-      engine::Vector2 c = rt->screenCenter();
-      if (c.x < 0 || c.y < 0 || c.x > engine::Screen::width() || c.y > engine::Screen::height())
-        continue;  // slid off the screen
-      // Clipped by a scrolling window or covered by something else: not pressable.
-      auto hits = engine::EventSystem::RaycastAll(rt->screenCenter());
-      if (hits.empty()) continue;
-      for (auto* t = hits.front().gameObject->transform(); t; t = t->parent())
-        if (t == b->transform()) return b;
-    }
+    // Slid off the screen, clipped by a scrolling window or covered: not pressable.
+    for (engine::Button* b : engine::FindObjectsOfType<engine::Button>())
+      if (b->gameObject()->name == name && b->ReachableByPointer()) return b;
     return nullptr;
   }
   // A real pointer press and release on the button's centre, as a player does it.

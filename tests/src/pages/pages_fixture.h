@@ -112,19 +112,8 @@ class PagesTest : public ::testing::Test {
 
   // The button of that name a pointer can reach: on screen, not scaled away, on top.
   static engine::Button* findButton(const std::string& name) {
-    for (engine::Button* b : engine::FindObjectsOfType<engine::Button>()) {
-      if (b->gameObject()->name != name || !b->IsInteractable()) continue;
-      auto* rt = b->gameObject()->GetComponent<engine::RectTransform>();
-      engine::Rect r = rt->screenRect();
-      if (r.width <= 1 || r.height <= 1) continue;
-      engine::Vector2 c = rt->screenCenter();
-      if (c.x < 0 || c.y < 0 || c.x > engine::Screen::width() || c.y > engine::Screen::height())
-        continue;
-      auto hits = engine::EventSystem::RaycastAll(c);
-      if (hits.empty()) continue;
-      for (auto* t = hits.front().gameObject->transform(); t; t = t->parent())
-        if (t == b->transform()) return b;
-    }
+    for (engine::Button* b : engine::FindObjectsOfType<engine::Button>())
+      if (b->gameObject()->name == name && b->ReachableByPointer()) return b;
     return nullptr;
   }
   // A real pointer press and release on the button's centre.
