@@ -11,6 +11,7 @@
 #include "app/options.h"
 #include "app/script_driver.h"
 #include "engine/core/application.h"
+#include "engine/core/heap_reserve.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
@@ -104,6 +105,8 @@ int runNormally(const rr::Options& opt) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A ride uses about 40 MB of heap; reserve it in one piece.
+  engine::ReserveHeap(std::size_t{64} << 20);
   std::string error;
   auto parsed = rr::ParseOptions(argc, argv, error);
   if (!parsed) {
