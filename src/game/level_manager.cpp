@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
 #include "src/game/game_manager.h"
+#include "src/game/level_content.h"
 #include "src/game/my_game_prefs.h"
 #include "src/game/timer_handler.h"
 
@@ -63,7 +64,10 @@ void LevelManager::Enable_Level() {
       }
   }
   enabled_ = true;
-  if (mg_Levels[mi_SelectedLevel]) mg_Levels[mi_SelectedLevel]->SetActive(true);
+  if (GameObject* root = mg_Levels[mi_SelectedLevel].get()) {
+    if (LevelContent* content = root->GetComponent<LevelContent>()) content->Build();
+    root->SetActive(true);
+  }
 
   float seconds = 0.0f;
   if (mi_SelectedLevel < static_cast<int>(mi_LevelTimes.size()))

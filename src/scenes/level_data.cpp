@@ -1,5 +1,6 @@
 #include "src/scenes/level_data.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -15,7 +16,7 @@ namespace rr {
 
 namespace {
 
-// Thrown inside the parser only; turned into the error text by LoadLevelData.
+// Thrown inside the parser only; turned into the error text by read().
 struct FieldError {
   std::string field, what;
 };
@@ -95,9 +96,8 @@ LevelData::Box box(const json& e, const std::string& p, bool withSize) {
   return b;
 }
 
-LevelData parse(const json& root) {
+void parseSummary(const json& root, LevelData& d) {
   if (!root.is_object()) fail("(top)", "expected an object");
-  LevelData d;
   d.number = integer(need(root, "level", ""), "level");
   if (d.number < 1 || d.number > 20) fail("level", "must be 1..20");
   d.time = integer(need(root, "time", ""), "time");
@@ -107,7 +107,11 @@ LevelData parse(const json& root) {
   const json& start = need(root, "start", "");
   d.startPosition = vec3(need(start, "position", "start"), "start.position");
   d.startYaw = numberOr(start, "yaw", "start", 0.0f);
+}
 
+LevelData parse(const json& root) {
+  LevelData d;
+  parseSummary(root, d);
   if (const json* rings = list(root, "rings"))
     for (size_t i = 0; i < rings->size(); ++i) {
       const json& e = (*rings)[i];
@@ -184,6 +188,84 @@ LevelData parse(const json& root) {
   return d;
 }
 
+// Keeps the top-level values named in `keys` of a JSON object and stops reading once
+// it has them all; the values in between are scanned but never built.
+class TopLevelPicker : public nlohmann::json_sax<json> {
+ public:
+  explicit TopLevelPicker(std::vector<std::string> keys) : keys_(std::move(keys)) {}
+
+  json picked = json::object();  // a null when the top is no object
+  std::string syntaxError;
+
+  bool null() override { return scalar(nullptr); }
+  bool boolean(bool v) override { return scalar(v); }
+  bool number_integer(number_integer_t v) override { return scalar(v); }
+  bool number_unsigned(number_unsigned_t v) override { return scalar(v); }
+  bool number_float(number_float_t v, const string_t&) override { return scalar(v); }
+  bool string(string_t& v) override { return scalar(v); }
+  bool binary(binary_t& v) override { return scalar(json::binary(v)); }
+  bool start_object(std::size_t) override { return open(json::object()); }
+  bool start_array(std::size_t) override { return open(json::array()); }
+  bool end_object() override { return close(); }
+  bool end_array() override { return close(); }
+  bool key(string_t& k) override {
+    if (depth_ == 1) {
+      taking_ = std::find(keys_.begin(), keys_.end(), k) != keys_.end() && !picked.contains(k);
+      topKey_ = k;
+    } else {
+      innerKey_ = k;
+    }
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+    syntaxError = e.what();
+    return false;
+  }
+
+ private:
+  json* place(json v) {
+    if (open_.empty()) return &(picked[topKey_] = std::move(v));
+    json& in = *open_.back();
+    if (in.is_object()) return &(in[innerKey_] = std::move(v));
+    in.push_back(std::move(v));
+    return &in.back();
+  }
+  // A picked value is complete: false stops the parser once every key has one.
+  bool taken() {
+    taking_ = false;
+    return picked.size() < keys_.size();
+  }
+  bool scalar(json v) {
+    if (depth_ == 0) {
+      picked = nullptr;
+      return false;
+    }
+    if (!taking_) return true;
+    place(std::move(v));
+    return open_.empty() ? taken() : true;
+  }
+  bool open(json container) {
+    if (depth_++ == 0) {
+      if (!container.is_object()) picked = nullptr;
+      return container.is_object();
+    }
+    if (taking_) open_.push_back(place(std::move(container)));
+    return true;
+  }
+  bool close() {
+    --depth_;
+    if (!taking_ || open_.empty()) return true;
+    open_.pop_back();
+    return open_.empty() ? taken() : true;
+  }
+
+  std::vector<std::string> keys_;
+  int depth_ = 0;
+  bool taking_ = false;
+  std::string topKey_, innerKey_;
+  std::vector<json*> open_;  // containers of the value being picked, innermost last
+};
+
 }  // namespace
 
 std::filesystem::path LevelFilePath(int level) {
@@ -192,7 +274,12 @@ std::filesystem::path LevelFilePath(int level) {
   return engine::Application::assetsPath / "levels" / name;
 }
 
-std::optional<LevelData> LoadLevelData(const std::filesystem::path& file, std::string& error) {
+namespace {
+
+// Opens, parses and checks a level file; `summaryOnly` reads and checks only the fields
+// of LoadLevelSummary.
+std::optional<LevelData> read(const std::filesystem::path& file, bool summaryOnly,
+                              std::string& error) {
   std::string fname = file.filename().string();
   std::ifstream in(file);
   if (!in) {
@@ -200,14 +287,28 @@ std::optional<LevelData> LoadLevelData(const std::filesystem::path& file, std::s
     return std::nullopt;
   }
   json root;
-  try {
-    root = json::parse(in);
-  } catch (const json::parse_error& e) {
-    error = fname + ": not valid JSON (" + e.what() + ")";
-    return std::nullopt;
+  if (summaryOnly) {
+    TopLevelPicker picker({"level", "time", "reward", "start"});
+    json::sax_parse(in, &picker);
+    if (!picker.syntaxError.empty()) {
+      error = fname + ": not valid JSON (" + picker.syntaxError + ")";
+      return std::nullopt;
+    }
+    root = std::move(picker.picked);
+  } else {
+    try {
+      root = json::parse(in);
+    } catch (const json::parse_error& e) {
+      error = fname + ": not valid JSON (" + e.what() + ")";
+      return std::nullopt;
+    }
   }
   try {
-    LevelData d = parse(root);
+    LevelData d;
+    if (summaryOnly)
+      parseSummary(root, d);
+    else
+      d = parse(root);
     d.file = file.string();
     return d;
   } catch (const FieldError& e) {
@@ -218,14 +319,28 @@ std::optional<LevelData> LoadLevelData(const std::filesystem::path& file, std::s
   return std::nullopt;
 }
 
-std::optional<LevelData> LoadLevel(int level, std::string& error) {
-  auto d = LoadLevelData(LevelFilePath(level), error);
+// The file of level N must say it is level N.
+std::optional<LevelData> ofLevel(std::optional<LevelData> d, int level, std::string& error) {
   if (d && d->number != level) {
     error = LevelFilePath(level).filename().string() + ": level: says " +
             std::to_string(d->number) + ", expected " + std::to_string(level);
     return std::nullopt;
   }
   return d;
+}
+
+}  // namespace
+
+std::optional<LevelData> LoadLevelData(const std::filesystem::path& file, std::string& error) {
+  return read(file, false, error);
+}
+
+std::optional<LevelData> LoadLevel(int level, std::string& error) {
+  return ofLevel(read(LevelFilePath(level), false, error), level, error);
+}
+
+std::optional<LevelData> LoadLevelSummary(int level, std::string& error) {
+  return ofLevel(read(LevelFilePath(level), true, error), level, error);
 }
 
 bool WriteLevelRings(const std::filesystem::path& file, const std::vector<Vector3>& points,

@@ -59,6 +59,10 @@ std::filesystem::path LevelFilePath(int level);
 // and the field ("level_03.json: rings[2].position: expected 3 numbers").
 std::optional<LevelData> LoadLevelData(const std::filesystem::path& file, std::string& error);
 std::optional<LevelData> LoadLevel(int level, std::string& error);
+// What is needed of a level that is not being built: its number, time, reward and start,
+// checked as LoadLevel checks them. The lists stay empty, and the file is read only as
+// far as those four fields.
+std::optional<LevelData> LoadLevelSummary(int level, std::string& error);
 
 // Replaces the rings of a level file by rings at `points`, each facing the next one;
 // everything else in the file is kept.

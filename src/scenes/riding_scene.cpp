@@ -26,6 +26,7 @@
 #include "src/game/collision_handler.h"
 #include "src/game/game_manager.h"
 #include "src/game/ghost_rider.h"
+#include "src/game/level_content.h"
 #include "src/game/level_manager.h"
 #include "src/game/my_game_prefs.h"
 #include "src/game/sound_manager.h"
@@ -70,24 +71,32 @@ BoxCollider* Box(GameObject* g, Vector3 size, bool trigger, Vector3 centre = Vec
   return c;
 }
 
-// One level root: rings in riding order, coins, hazards with their fail triggers,
-// obstacles, boosters, water, ramps, props and the bike's start.
-GameObject* BuildLevelRoot(const LevelData& d, const Palette& p, Transform*& start) {
+// A level root as the scene holds it from the start: its checkpoint handler with the
+// still empty ring group, and the bike's start.
+GameObject* BuildLevelRoot(const LevelData& d, Transform*& start) {
   GameObject* root = GameObject::Create("Level_" + std::to_string(d.number));
   Transform* rt = root->transform();
   GameObject* rings = GameObject::Create("Checkpoints", rt);
+  root->AddComponent<CheckPointHandler>()->mg_CheckpointObj = rings;
+  start = Piece("BikeStart", "Untagged", rt, d.startPosition, d.startYaw)->transform();
+  return root;
+}
+
+// What the root of a level being opened gets: rings in riding order, coins, hazards with
+// their fail triggers, obstacles, boosters, water, ramps and props; the start stays last.
+void BuildLevelContent(const LevelData& d, const Palette& p, GameObject& root) {
+  Transform* rt = root.transform();
+  Transform* rings = rt->Find("Checkpoints");
   for (size_t i = 0; i < d.rings.size(); ++i) {
     const LevelData::Ring& r = d.rings[i];
-    GameObject* g = Piece(("Ring_" + std::to_string(i + 1)).c_str(), "Ring", rings->transform(),
-                          r.position, r.yaw);
+    GameObject* g =
+        Piece(("Ring_" + std::to_string(i + 1)).c_str(), "Ring", rings, r.position, r.yaw);
     Box(g, {r.size * 0.9f, r.size * 0.9f, 1.5f}, true);
     riding::RingLook(g, r.size, p);
     RingGlow* glow = g->AddComponent<RingGlow>();
     glow->normal = p.ring;
     glow->next = p.ringNext;
   }
-  CheckPointHandler* cp = root->AddComponent<CheckPointHandler>();
-  cp->mg_CheckpointObj = rings;
   if (!p.snow) {
     std::vector<Vector3> route{d.startPosition};
     for (const LevelData::Ring& r : d.rings) route.push_back(r.position);
@@ -152,9 +161,7 @@ GameObject* BuildLevelRoot(const LevelData& d, const Palette& p, Transform*& sta
     if (pr.kind == "tree" || pr.kind == "pine") Box(g, {0.6f, 3.0f, 0.6f}, false, {0, 1.5f, 0});
     if (pr.kind == "rock") Box(g, {1.6f, 1.4f, 1.6f}, false);
   }
-  GameObject* s = Piece("BikeStart", "Untagged", rt, d.startPosition, d.startYaw);
-  start = s->transform();
-  return root;
+  if (Transform* start = rt->Find("BikeStart")) start->SetAsLastSibling();
 }
 
 GameObject* BuildCamera() {
@@ -295,27 +302,40 @@ void BuildRiding(bool snow) {
   lm->mg_Levels.assign(MyGamePrefs::kLevelCount, nullptr);
   lm->mi_LevelTimes.assign(MyGamePrefs::kLevelCount, 0);
   gm->mt_BikePos.assign(MyGamePrefs::kLevelCount, nullptr);
-  const LevelData* edited = nullptr;
-  static std::vector<LevelData> loaded;
-  loaded.clear();
-  loaded.reserve(MyGamePrefs::kLevelCount);
+  // Only the level to be ridden is read and built in full; the others get their root
+  // with its start, and their content when opened. Of the other scene's levels only the
+  // time and reward are kept.
+  const int chosen = MyGamePrefs::SelectedLevel();
+  std::optional<LevelData> edited;
   for (int n = 1; n <= MyGamePrefs::kLevelCount; ++n) {
+    const bool inScene = InForest(n) != snow;
+    const bool full = inScene && (n == chosen || (opt.editMode && n == opt.editLevel));
     std::string err;
-    auto d = LoadLevel(n, err);
+    auto d = full ? LoadLevel(n, err) : LoadLevelSummary(n, err);
     if (!d) {
       Log::Error(err);
       continue;
     }
-    loaded.push_back(*d);
     gm->mi_LevelRewards[static_cast<size_t>(n)] = d->reward;
     lm->mi_LevelTimes[static_cast<size_t>(n - 1)] = d->time;
-    if (InForest(n) == snow) continue;
+    if (!inScene) continue;
     Transform* start = nullptr;
-    GameObject* root = BuildLevelRoot(*d, p, start);
+    GameObject* root = BuildLevelRoot(*d, start);
+    if (full) {
+      BuildLevelContent(*d, p, *root);
+    } else {
+      root->AddComponent<LevelContent>()->build = [n, palette = &p](GameObject& r) {
+        std::string error;
+        if (auto level = LoadLevel(n, error))
+          BuildLevelContent(*level, *palette, r);
+        else
+          Log::Error(error);
+      };
+    }
     root->SetActive(false);
     lm->mg_Levels[static_cast<size_t>(n - 1)] = root;
     gm->mt_BikePos[static_cast<size_t>(n - 1)] = start;
-    if (opt.editMode && n == opt.editLevel) edited = &loaded.back();
+    if (opt.editMode && n == opt.editLevel) edited = std::move(d);
   }
 
   GameObject* cam = BuildCamera();
@@ -326,7 +346,7 @@ void BuildRiding(bool snow) {
   lm->gameObject()->AddComponent<GhostRider>()->mg_Ghost = BuildGhost();
   if (opt.editMode) {
     cam->tag = "Untagged";
-    BuildEditor(edited);
+    BuildEditor(edited ? &*edited : nullptr);
   }
 }
 

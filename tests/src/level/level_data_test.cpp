@@ -114,12 +114,70 @@ TEST_F(DataFiles, AuthoredRingsReplaceOnlyTheRings) {
   EXPECT_EQ(d->props.size(), 1u);
 }
 
+// The summary of a level not being built: the head of the file, checked as a full read
+// checks it, wherever the head's fields stand in the file.
+TEST_F(DataFiles, ASummaryReadsAndChecksTheHeadOfTheFile) {
+  engine::Application::assetsPath = dir;
+  std::filesystem::create_directories(dir / "levels");
+  std::filesystem::path p = write("levels/level_03.json", kGood);
+  std::string err;
+  for (bool rewritten : {false, true}) {
+    // The editor writes the keys in another order: the time after every list.
+    if (rewritten) {
+      ASSERT_TRUE(WriteLevelRings(p, {{0, 0.8f, 10}}, 6.0f, err)) << err;
+    }
+    auto d = LoadLevelSummary(3, err);
+    ASSERT_TRUE(d) << err;
+    EXPECT_EQ(d->number, 3);
+    EXPECT_EQ(d->time, 45);
+    EXPECT_EQ(d->reward, 300);
+    EXPECT_FLOAT_EQ(d->startPosition.y, 0.5f);
+    EXPECT_FLOAT_EQ(d->startYaw, 90);
+    EXPECT_TRUE(d->rings.empty() && d->coins.empty() && d->props.empty());
+  }
+
+  struct Case {
+    std::string from, to, message;
+  };
+  const Case cases[] = {
+      {R"("time": 45)", R"("time": 0)", "level_03.json: time: must be above 0"},
+      {R"("time": 45,)", "", "level_03.json: time: missing"},
+      {R"("reward": 300)", R"("reward": 2.5)", "level_03.json: reward: expected a whole number"},
+      {R"([0, 0.5, 0])", R"([0, 0.5])", "level_03.json: start.position: expected 3 numbers"},
+      {R"("yaw": 90})", R"("yaw": "east"})", "level_03.json: start.yaw: expected a number"},
+      {R"("reward": 300,)", R"("reward": 300,,)", "level_03.json: not valid JSON"},
+      {R"("level": 3)", R"("level": 4)", "level_03.json: level: says 4, expected 3"},
+      {kGood, "[1, 2]", "level_03.json: (top): expected an object"},
+  };
+  for (const Case& c : cases) {
+    std::string text = kGood;
+    size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos) << c.from;
+    text.replace(at, c.from.size(), c.to);
+    write("levels/level_03.json", text);
+    EXPECT_FALSE(LoadLevelSummary(3, err)) << c.message;
+    EXPECT_EQ(err.rfind(c.message, 0), 0u) << "got: " << err;
+    std::string full;
+    EXPECT_FALSE(LoadLevel(3, full));
+    EXPECT_EQ(full, err) << "the full read says the same";
+  }
+  EXPECT_FALSE(LoadLevelSummary(9, err));
+  EXPECT_EQ(err.rfind("level_09.json: cannot be read", 0), 0u) << err;
+}
+
 TEST_F(DataFiles, ShippedLevelsAndBikesLoad) {
   for (int level = 1; level <= 20; ++level) {
     std::string err;
     auto d = LoadLevel(level, err);
     ASSERT_TRUE(d) << err;
     EXPECT_FALSE(d->rings.empty()) << level;
+    auto summary = LoadLevelSummary(level, err);
+    ASSERT_TRUE(summary) << err;
+    EXPECT_EQ(summary->time, d->time) << level;
+    EXPECT_EQ(summary->reward, d->reward) << level;
+    EXPECT_EQ(summary->startPosition.x, d->startPosition.x) << level;
+    EXPECT_EQ(summary->startPosition.z, d->startPosition.z) << level;
+    EXPECT_EQ(summary->startYaw, d->startYaw) << level;
     if (level > 1) {
       auto prev = LoadLevel(level - 1, err);
       EXPECT_GT(d->reward, prev->reward) << "rewards rise with the level: " << level;

@@ -194,6 +194,43 @@ TEST_F(RidingTest, LevelOfTheOtherSceneFallsBackToThisScenesFirst) {
   ASSERT_TRUE(LevelManager::_instance);
   EXPECT_EQ(LevelManager::_instance->mi_SelectedLevel, 0);
   EXPECT_TRUE(LevelManager::_instance->mg_Levels[0]->activeSelf());
+  // The level played instead has its rings, due in the file's order.
+  std::string err;
+  auto data = LoadLevel(1, err);
+  ASSERT_TRUE(data) << err;
+  CheckPointHandler* cp = CheckPointHandler::_instance;
+  ASSERT_EQ(cp->gameObject(), LevelManager::_instance->mg_Levels[0].get());
+  ASSERT_EQ(cp->CheckpointList.size(), data->rings.size());
+  EXPECT_EQ(cp->mg_NextCheckpoint.get(), cp->CheckpointList.front().get());
+  EXPECT_LT((cp->CheckpointList.back()->transform()->position() - data->rings.back().position)
+                .magnitude(),
+            1e-4f);
+}
+
+// Every level root of the scene holds its level once it is woken, however it is woken.
+TEST_F(RidingTest, ALevelRootWokenByHandHoldsItsLevel) {
+  ride(7);
+  GameObject* root = LevelManager::_instance->mg_Levels[7].get();
+  ASSERT_TRUE(root);
+  root->SetActive(true);
+  std::string err;
+  auto data = LoadLevel(8, err);
+  ASSERT_TRUE(data) << err;
+  Transform* rings = root->transform()->Find("Checkpoints");
+  ASSERT_TRUE(rings);
+  ASSERT_EQ(rings->childCount(), static_cast<int>(data->rings.size()));
+  for (int i = 0; i < rings->childCount(); ++i) {
+    EXPECT_EQ(rings->GetChild(i)->gameObject()->tag, "Ring");
+    EXPECT_LT(
+        (rings->GetChild(i)->position() - data->rings[static_cast<size_t>(i)].position).magnitude(),
+        1e-4f)
+        << i;
+  }
+  EXPECT_EQ(root->transform()->Find("Coins")->childCount(), static_cast<int>(data->coins.size()));
+  EXPECT_EQ(root->transform()->Find("Props")->childCount(), static_cast<int>(data->props.size()));
+  Transform* start = root->transform()->GetChild(root->transform()->childCount() - 1);
+  EXPECT_EQ(start, GameManager::_instance->mt_BikePos[7]);
+  EXPECT_EQ(start->gameObject()->name, "BikeStart");
 }
 
 }  // namespace rr::testing

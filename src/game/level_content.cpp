@@ -1,0 +1,11 @@
+#include "src/game/level_content.h"
+
+namespace rr {
+
+void LevelContent::Build() {
+  if (built_) return;
+  built_ = true;
+  if (build) build(*gameObject());
+}
+
+}  // namespace rr
