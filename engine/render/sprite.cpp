@@ -43,13 +43,14 @@ float roundedDistance(float px, float py, float half, float r) {
 template <class AlphaAt>
 std::shared_ptr<Sprite> whiteShape(const char* name, int n, float half, float radius, float border,
                                    AlphaAt alphaAt) {
-  auto t = std::make_shared<Texture>(n, n);
-  for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x)
-      t->SetPixel(
-          x, y,
-          {1, 1, 1,
-           alphaAt(roundedDistance(x + 0.5f - n / 2.0f, y + 0.5f - n / 2.0f, half, radius))});
+  auto t = Texture::Deferred(n, n, [n, half, radius, alphaAt](Texture& tex) {
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x)
+        tex.SetPixel(
+            x, y,
+            {1, 1, 1,
+             alphaAt(roundedDistance(x + 0.5f - n / 2.0f, y + 0.5f - n / 2.0f, half, radius))});
+  });
   t->name = name;
   auto s = Sprite::Create(t, Rect(0, 0, static_cast<float>(n), static_cast<float>(n)), {0.5f, 0.5f},
                           100.0f, Vector4{border, border, border, border});

@@ -34,11 +34,27 @@ Texture::Texture(int width, int height, TextureFormat format)
   pixels_.assign(static_cast<size_t>(width_) * height_ * bytesPerPixel(), 0);
 }
 
+std::shared_ptr<Texture> Texture::Deferred(int width, int height,
+                                           std::function<void(Texture&)> paint,
+                                           TextureFormat format) {
+  auto t = std::make_shared<Texture>(width, height, format);
+  t->paint_ = std::move(paint);
+  return t;
+}
+
 Texture::~Texture() {
   ReleaseGpuTexture(gpu_);
 }
 
+void Texture::paintNow() const {
+  // Taken first: the painting reads and writes pixels through this texture.
+  auto paint = std::move(paint_);
+  paint_ = nullptr;
+  paint(const_cast<Texture&>(*this));
+}
+
 Color Texture::GetPixel(int x, int y) const {
+  painted();
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);
   size_t i = (static_cast<size_t>(y) * width_ + x) * bytesPerPixel();
@@ -48,6 +64,7 @@ Color Texture::GetPixel(int x, int y) const {
 }
 
 void Texture::SetPixel(int x, int y, Color c) {
+  painted();
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   size_t i = (static_cast<size_t>(y) * width_ + x) * bytesPerPixel();
   if (format_ == TextureFormat::Alpha8) {
@@ -74,6 +91,7 @@ bool Texture::LoadImage(const uint8_t* data, size_t size) {
   for (int y = 0; y < h; ++y)
     std::memcpy(pixels_.data() + static_cast<size_t>(h - 1 - y) * row, px + y * row, row);
   stbi_image_free(px);
+  paint_ = nullptr;  // the picture replaces what was to be painted
   Apply();
   return true;
 }
@@ -103,6 +121,7 @@ std::shared_ptr<Texture> Texture::LoadFromFile(const std::filesystem::path& path
 
 const UniformRegions* Texture::uniformRegions() const {
   if (static_cast<int64_t>(width_) * height_ > UniformRegions::kMaxTexels) return nullptr;
+  painted();
   if (!regions_ || regionsVersion_ != version_) {
     regions_ = std::make_unique<UniformRegions>(*this);
     regionsVersion_ = version_;

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,11 @@ enum class TextureWrapMode { Clamp, Repeat };
 class Texture {
  public:
   Texture(int width, int height, TextureFormat format = TextureFormat::RGBA32);
+  // Painted by `paint` when its pixels are first read, changed or drawn: art made in code
+  // costs nothing where nothing draws it (headless).
+  static std::shared_ptr<Texture> Deferred(int width, int height,
+                                           std::function<void(Texture&)> paint,
+                                           TextureFormat format = TextureFormat::RGBA32);
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
@@ -38,11 +44,20 @@ class Texture {
   // Out-of-range coordinates are clamped.
   Color GetPixel(int x, int y) const;
   void SetPixel(int x, int y, Color c);
-  const std::vector<uint8_t>& rawData() const { return pixels_; }
+  const std::vector<uint8_t>& rawData() const {
+    painted();
+    return pixels_;
+  }
   // Writable pixels; call Apply() afterwards so the GPU copy is refreshed.
-  std::vector<uint8_t>& mutableData() { return pixels_; }
+  std::vector<uint8_t>& mutableData() {
+    painted();
+    return pixels_;
+  }
   void Apply() { ++version_; }
-  uint64_t version() const { return version_; }
+  uint64_t version() const {
+    painted();
+    return version_;
+  }
 
   // Replaces size and pixels with a decoded PNG or JPEG. On failure nothing changes
   // and false is returned.
@@ -62,8 +77,14 @@ class Texture {
   const UniformRegions* uniformRegions() const;
 
  private:
+  void painted() const {
+    if (paint_) paintNow();
+  }
+  void paintNow() const;
+
   int width_, height_;
   TextureFormat format_;
+  mutable std::function<void(Texture&)> paint_;  // until the pixels are first needed
   std::vector<uint8_t> pixels_;
   uint64_t version_ = 1;
   mutable GpuTextureHandle gpu_;

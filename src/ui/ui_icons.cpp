@@ -61,7 +61,7 @@ float cover(float d) {
 }
 
 struct Painter {
-  std::shared_ptr<engine::Texture> tex = std::make_shared<engine::Texture>(kSize, kSize);
+  engine::Texture& tex;
   // Lays a shape over what is there (source-over). Every distance here changes by at
   // most one pixel per pixel moved, so one reading at a block's centre tells a block
   // wholly outside the shape (skipped) or wholly inside it (full cover), with a pixel
@@ -78,28 +78,32 @@ struct Painter {
           for (int x = bx; x < bx + kBlock; ++x) {
             float a = (inside ? 1.0f : cover(dist(x + 0.5f, y + 0.5f))) * c.a;
             if (a <= 0.0f) continue;
-            Color under = tex->GetPixel(x, y);
+            Color under = tex.GetPixel(x, y);
             float outA = a + under.a * (1 - a);
             Color out{(c.r * a + under.r * under.a * (1 - a)) / outA,
                       (c.g * a + under.g * under.a * (1 - a)) / outA,
                       (c.b * a + under.b * under.a * (1 - a)) / outA, outA};
-            tex->SetPixel(x, y, out);
+            tex.SetPixel(x, y, out);
           }
       }
   }
-  std::shared_ptr<engine::Sprite> done(const std::string& name) {
-    tex->name = name;
-    tex->Apply();
-    auto s = engine::Sprite::Create(tex);
-    s->name = name;
-    return s;
-  }
 };
+
+// Painted when first drawn (or read): a headless run never pays for the pictures.
+std::shared_ptr<engine::Sprite> icon(const std::string& name, void (*paint)(Painter&)) {
+  auto tex = engine::Texture::Deferred(kSize, kSize, [paint](engine::Texture& t) {
+    Painter p{t};
+    paint(p);
+  });
+  tex->name = name;
+  auto s = engine::Sprite::Create(tex);
+  s->name = name;
+  return s;
+}
 
 const Color kWhite = Color::white();
 
-std::shared_ptr<engine::Sprite> paintCoin() {
-  Painter p;
+void paintCoin(Painter& p) {
   float c = kSize / 2.0f;
   p.fill([&](float x, float y) { return circleD(x, y, c, c - 2, 58); }, Color::Hex(0xB07A12));
   p.fill([&](float x, float y) { return circleD(x, y, c, c + 2, 58); }, Color::Hex(0xF2B61F));
@@ -109,7 +113,6 @@ std::shared_ptr<engine::Sprite> paintCoin() {
   p.fill([&](float x, float y) { return boxD(x, y, c - 9, c - 24, c + 9, c + 28, 6); },
          Color::Hex(0xE8A817));
   p.fill([&](float x, float y) { return circleD(x, y, c - 26, c + 28, 9); }, Color(1, 1, 1, 0.55f));
-  return p.done("coin");
 }
 
 void speaker(Painter& p) {
@@ -118,24 +121,19 @@ void speaker(Painter& p) {
   p.fill([](float x, float y) { return boxD(x, y, 60, 24, 72, 104, 3); }, kWhite);
 }
 
-std::shared_ptr<engine::Sprite> paintSoundOn() {
-  Painter p;
+void paintSoundOn(Painter& p) {
   speaker(p);
   p.fill([](float x, float y) { return arcD(x, y, 72, 64, 20, 9, -45, 45); }, kWhite);
   p.fill([](float x, float y) { return arcD(x, y, 72, 64, 38, 9, -45, 45); }, kWhite);
-  return p.done("sound_on");
 }
 
-std::shared_ptr<engine::Sprite> paintSoundOff() {
-  Painter p;
+void paintSoundOff(Painter& p) {
   speaker(p);
   p.fill([](float x, float y) { return segmentD(x, y, 84, 46, 116, 82, 10); }, kWhite);
   p.fill([](float x, float y) { return segmentD(x, y, 84, 82, 116, 46, 10); }, kWhite);
-  return p.done("sound_off");
 }
 
-std::shared_ptr<engine::Sprite> paintControlButtons() {
-  Painter p;
+void paintControlButtons(Painter& p) {
   float c = kSize / 2.0f;
   // Four arrow pads round a centre.
   p.fill([&](float x, float y) { return triangleD(x, y, c, 118, c - 20, 88, c + 20, 88); }, kWhite);
@@ -143,11 +141,9 @@ std::shared_ptr<engine::Sprite> paintControlButtons() {
   p.fill([&](float x, float y) { return triangleD(x, y, 10, c, 40, c - 20, 40, c + 20); }, kWhite);
   p.fill([&](float x, float y) { return triangleD(x, y, 118, c, 88, c + 20, 88, c - 20); }, kWhite);
   p.fill([&](float x, float y) { return circleD(x, y, c, c, 14); }, kWhite);
-  return p.done("control_buttons");
 }
 
-std::shared_ptr<engine::Sprite> paintControlTilt() {
-  Painter p;
+void paintControlTilt(Painter& p) {
   float c = kSize / 2.0f;
   // A phone held on its side, tipped, with motion arcs.
   float a = -18.0f * kPi / 180.0f, ca = std::cos(a), sa = std::sin(a);
@@ -172,77 +168,68 @@ std::shared_ptr<engine::Sprite> paintControlTilt() {
       kWhite);
   p.fill([&](float x, float y) { return arcD(x, y, c, c, 58, 7, 110, 150); }, kWhite);
   p.fill([&](float x, float y) { return arcD(x, y, c, c, 58, 7, -70, -30); }, kWhite);
-  return p.done("control_tilt");
 }
 
-std::shared_ptr<engine::Sprite> paintPause() {
-  Painter p;
+void paintPause(Painter& p) {
   p.fill([](float x, float y) { return boxD(x, y, 34, 24, 56, 104, 6); }, kWhite);
   p.fill([](float x, float y) { return boxD(x, y, 72, 24, 94, 104, 6); }, kWhite);
-  return p.done("pause");
 }
 
-std::shared_ptr<engine::Sprite> paintRing() {
-  Painter p;
+void paintRing(Painter& p) {
   float c = kSize / 2.0f;
   p.fill([&](float x, float y) { return ringD(x, y, c, c, 44, 16); }, kWhite);
   p.fill([&](float x, float y) { return circleD(x, y, c, c, 12); }, Color(1, 1, 1, 0.6f));
-  return p.done("ring");
 }
 
-std::shared_ptr<engine::Sprite> paintClock() {
-  Painter p;
+void paintClock(Painter& p) {
   float c = kSize / 2.0f;
   p.fill([&](float x, float y) { return ringD(x, y, c, c - 4, 46, 12); }, kWhite);
   p.fill([&](float x, float y) { return boxD(x, y, c - 10, 110, c + 10, 122, 4); }, kWhite);
   p.fill([&](float x, float y) { return segmentD(x, y, c, c - 4, c, c + 26, 9); }, kWhite);
   p.fill([&](float x, float y) { return segmentD(x, y, c, c - 4, c + 20, c - 16, 9); }, kWhite);
-  return p.done("clock");
 }
 
-std::shared_ptr<engine::Sprite> paintCountdownRing() {
-  Painter p;
+void paintCountdownRing(Painter& p) {
   float c = kSize / 2.0f;
   p.fill([&](float x, float y) { return ringD(x, y, c, c, 54, 16); }, kWhite);
-  return p.done("countdown_ring");
 }
 
 }  // namespace
 
 const std::shared_ptr<engine::Sprite>& UiIcons::Coin() {
-  static const auto s = paintCoin();
+  static const auto s = icon("coin", paintCoin);
   return s;
 }
 const std::shared_ptr<engine::Sprite>& UiIcons::SoundOn() {
-  static const auto s = paintSoundOn();
+  static const auto s = icon("sound_on", paintSoundOn);
   return s;
 }
 const std::shared_ptr<engine::Sprite>& UiIcons::SoundOff() {
-  static const auto s = paintSoundOff();
+  static const auto s = icon("sound_off", paintSoundOff);
   return s;
 }
 const std::shared_ptr<engine::Sprite>& UiIcons::ControlButtons() {
-  static const auto s = paintControlButtons();
+  static const auto s = icon("control_buttons", paintControlButtons);
   return s;
 }
 const std::shared_ptr<engine::Sprite>& UiIcons::ControlTilt() {
-  static const auto s = paintControlTilt();
+  static const auto s = icon("control_tilt", paintControlTilt);
   return s;
 }
 const std::shared_ptr<engine::Sprite>& UiIcons::Pause() {
-  static const auto s = paintPause();
+  static const auto s = icon("pause", paintPause);
   return s;
 }
 const std::shared_ptr<engine::Sprite>& UiIcons::Ring() {
-  static const auto s = paintRing();
+  static const auto s = icon("ring", paintRing);
   return s;
 }
 const std::shared_ptr<engine::Sprite>& UiIcons::Clock() {
-  static const auto s = paintClock();
+  static const auto s = icon("clock", paintClock);
   return s;
 }
 const std::shared_ptr<engine::Sprite>& UiIcons::CountdownRing() {
-  static const auto s = paintCountdownRing();
+  static const auto s = icon("countdown_ring", paintCountdownRing);
   return s;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,49 @@ TEST(TextureTest, APictureThatDoesNotDecodeGivesNoTextureAndOneLogLine) {
   EXPECT_FALSE(t.LoadImage(junk, sizeof junk));
   EXPECT_EQ(t.width(), 3);
   EXPECT_EQ(t.GetPixel(1, 1), Color::red());
+}
+
+// Painted once, on the first need of its pixels, whichever access that is; the size is
+// known before.
+TEST(TextureTest, ADeferredTextureIsPaintedOnceWhenItsPixelsAreFirstNeeded) {
+  struct Access {
+    const char* name;
+    std::function<void(Texture&)> touch;
+  };
+  const Access accesses[] = {
+      {"GetPixel", [](Texture& t) { t.GetPixel(0, 0); }},
+      {"SetPixel", [](Texture& t) { t.SetPixel(2, 2, Color::blue()); }},
+      {"rawData", [](Texture& t) { t.rawData(); }},
+      {"mutableData", [](Texture& t) { t.mutableData(); }},
+      {"version", [](Texture& t) { t.version(); }},
+      {"uniformRegions", [](Texture& t) { t.uniformRegions(); }},
+  };
+  for (const Access& a : accesses) {
+    SCOPED_TRACE(a.name);
+    int painted = 0;
+    auto t = Texture::Deferred(4, 3, [&painted](Texture& tex) {
+      ++painted;
+      for (int y = 0; y < tex.height(); ++y)
+        for (int x = 0; x < tex.width(); ++x) tex.SetPixel(x, y, Color::red());
+    });
+    EXPECT_EQ(t->width(), 4);
+    EXPECT_EQ(t->height(), 3);
+    EXPECT_EQ(painted, 0);
+    a.touch(*t);
+    EXPECT_EQ(painted, 1);
+    EXPECT_EQ(t->GetPixel(1, 1), Color::red());
+    EXPECT_EQ(t->rawData()[0], 255);
+    const UniformRegions* flat = t->uniformRegions();
+    ASSERT_TRUE(flat);
+    EXPECT_EQ(painted, 1);
+  }
+  // A decoded picture replaces what was still to be painted.
+  std::vector<uint8_t> png = encodePng(1, 1, {0, 0, 255, 255});
+  bool painted = false;
+  auto t = Texture::Deferred(8, 8, [&painted](Texture&) { painted = true; });
+  ASSERT_TRUE(t->LoadImage(png.data(), png.size()));
+  EXPECT_EQ(t->GetPixel(0, 0), Color::blue());
+  EXPECT_FALSE(painted);
 }
 
 TEST(FontTest, MeasuresLinesInProportionToSizeAndCharacters) {
