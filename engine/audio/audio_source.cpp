@@ -57,6 +57,7 @@ void AudioSource::Play() {
   voice_->clip = clip;
   pushLocked();
   AudioSystem::get().mixer().addLocked(voice_);
+  AudioSystem::get().sounding(this);
   playing_ = !voice_->finished;
   paused_ = false;
   position_ = 0.0;
@@ -71,6 +72,7 @@ void AudioSource::PlayOneShot(AudioClipPtr shot, float volumeScale) {
   oneShotScales_.push_back(clamp01(volumeScale));
   pushLocked();
   AudioSystem::get().mixer().addLocked(v);
+  AudioSystem::get().sounding(this);
   shotsPlaying_ = true;
 }
 
@@ -132,7 +134,7 @@ void AudioSource::OnDisable() {
   Stop();
 }
 
-// Both run for every source each frame, and most sources are silent: those leave at once.
+// Both run each frame for the sources with a voice or a one-shot.
 void AudioSource::pullLocked() {
   if (!voice_ && oneShots_.empty()) {
     shotsPlaying_ = false;

@@ -59,6 +59,7 @@ class AudioSource : public Component {
   bool playing_ = false;  // main voice, as of the last sync
   bool paused_ = false;
   bool shotsPlaying_ = false;
+  bool listed_ = false;  // in the audio system's sounding list
   double position_ = 0.0;
 };
 

@@ -114,13 +114,24 @@ void AudioSystem::add(AudioSource* s) {
 
 void AudioSystem::remove(AudioSource* s) {
   std::erase(sources_, s);
+  if (s->listed_) std::erase(sounding_, s);
+}
+
+void AudioSystem::sounding(AudioSource* s) {
+  if (s->listed_) return;
+  s->listed_ = true;
+  sounding_.push_back(s);
 }
 
 void AudioSystem::OnFrameBegin() {
   // Real elapsed time, not game time: music and jingles play on through pauses.
   if (device_ == 0) mixer_.advance(Time::unscaledDeltaTime);
   std::lock_guard<std::mutex> lock(mixer_.mutex());
-  for (AudioSource* s : sources_) s->pullLocked();
+  std::erase_if(sounding_, [](AudioSource* s) {
+    s->pullLocked();
+    s->listed_ = s->voice_ || !s->oneShots_.empty();
+    return !s->listed_;
+  });
 }
 
 void AudioSystem::OnRender() {
@@ -130,7 +141,7 @@ void AudioSystem::OnRender() {
 void AudioSystem::pushAll() {
   std::lock_guard<std::mutex> lock(mixer_.mutex());
   mixer_.setMasterLocked(AudioListener::volume, AudioListener::pause);
-  for (AudioSource* s : sources_) s->pushLocked();
+  for (AudioSource* s : sounding_) s->pushLocked();
 }
 
 void AudioSystem::OnReset() {
@@ -138,6 +149,8 @@ void AudioSystem::OnReset() {
   AudioListener::pause = false;
   std::lock_guard<std::mutex> lock(mixer_.mutex());
   for (AudioSource* s : sources_) s->stopLocked();
+  for (AudioSource* s : sounding_) s->listed_ = false;
+  sounding_.clear();
   mixer_.clearLocked();
   mixer_.setMasterLocked(1.0f, false);
 }

@@ -33,6 +33,9 @@ class AudioSystem : public EngineModule {
   // Sources register themselves for their whole life.
   void add(AudioSource* s);
   void remove(AudioSource* s);
+  // A source that starts a voice or a one-shot joins the frame's sync until it has
+  // neither; silent sources cost the frame nothing. Called with the mixer locked.
+  void sounding(AudioSource* s);
   static bool alive() { return alive_; }
 
   ~AudioSystem() override;
@@ -43,6 +46,7 @@ class AudioSystem : public EngineModule {
 
   AudioMixer mixer_;
   std::vector<AudioSource*> sources_;
+  std::vector<AudioSource*> sounding_;
   unsigned device_ = 0;
   int rate_ = 0;
   int channels_ = 2;

@@ -8,6 +8,7 @@
 #include "engine/core/transform.h"
 #include "engine/math/mathf.h"
 #include "engine/render/render_registry.h"
+#include "engine/render/renderer.h"
 #include "engine/render/transform_matrix.h"
 
 namespace engine {
@@ -183,6 +184,12 @@ void ParticleSystem::Update() {
     if (main.playOnAwake) Play(false);
   }
   if (!playing_ && particles_.empty()) return;
+  // Particles are only ever drawn: while no frame is drawn or built the system holds
+  // its clock and keeps no particles.
+  if (!Renderer::framesSeen()) {
+    particles_.clear();
+    return;
+  }
   Simulate(main.useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
 }
 

@@ -25,8 +25,8 @@ struct Particle {
 };
 
 // Emits camera-facing quads from its object along its forward axis (cone shape) or
-// in all directions (sphere). Simulated in game time in Update; drawn in one batch
-// with all other systems that share a texture. Its random numbers are its own, so
+// in all directions (sphere). Simulated in game time in Update (held while no frame is seen); drawn
+// in one batch with all other systems that share a texture. Its random numbers are its own, so
 // effects never shift the game's seeded Random.
 class ParticleSystem : public Component {
  public:

@@ -44,6 +44,10 @@ void Renderer::RemoveOverlaySource(OverlaySource* source) {
                   overlays_.end());
 }
 
+void Renderer::OnFrameBegin() {
+  framesSeen_ = buildWhenHeadless || Window::isOpen();
+}
+
 void Renderer::OnRender() {
   bool windowed = Window::isOpen();
   if (!windowed && !buildWhenHeadless) return;
@@ -62,6 +66,7 @@ void Renderer::OnSceneUnloading() {
 }
 
 void Renderer::OnReset() {
+  framesSeen_ = true;
   RenderSettings::Reset();
   list_.clear();
   items_.clear();

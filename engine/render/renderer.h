@@ -36,7 +36,11 @@ class Renderer : public EngineModule {
 
   // Headless runs that never look at the list may switch building off.
   bool buildWhenHeadless = true;
+  // False while nothing is drawn or built (taken at the start of each frame): work that
+  // only changes what a frame shows (spinning props, particles) can rest.
+  static bool framesSeen() { return framesSeen_; }
 
+  void OnFrameBegin() override;
   void OnRender() override;
   void OnSceneUnloading() override;
   void OnReset() override;
@@ -69,6 +73,7 @@ class Renderer : public EngineModule {
     int order;
   };
   std::vector<Overlay> overlays_;
+  static inline bool framesSeen_ = true;
 };
 
 }  // namespace engine

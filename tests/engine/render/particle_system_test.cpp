@@ -109,6 +109,24 @@ TEST_F(ParticleTest, DeactivationClearsAndPlayOnAwakeRestartsOnActivation) {
   EXPECT_TRUE(sparks->isPlaying());
 }
 
+// Particles are only drawn: with no frame drawn or built a system holds its clock and
+// keeps none, and emits again once frames are seen.
+TEST_F(ParticleTest, ASystemRestsWhileNoFrameIsSeen) {
+  ParticleSystem* ps = make();
+  seconds(0.5f);
+  ASSERT_NEAR(ps->particleCount(), 15, 1);
+  Renderer::instance().buildWhenHeadless = false;
+  seconds(0.1f);
+  const float held = ps->time();
+  seconds(0.5f);
+  EXPECT_EQ(ps->particleCount(), 0);
+  EXPECT_EQ(ps->time(), held);
+  EXPECT_TRUE(ps->isPlaying());
+  Renderer::instance().buildWhenHeadless = true;
+  seconds(0.5f);
+  EXPECT_NEAR(ps->particleCount(), 15, 1);
+}
+
 // A particle at the lens is not drawn as a blot over the screen; one a few metres off is.
 TEST_F(ParticleTest, ParticlesAtTheLensFadeOut) {
   ParticleSystem* ps = make(false);

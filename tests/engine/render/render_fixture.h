@@ -19,6 +19,7 @@ class RenderTest : public ::testing::Test {
     engine::Screen::reset();
   }
   void TearDown() override {
+    engine::Renderer::instance().buildWhenHeadless = true;
     engine::World::Reset();
     engine::SceneManager::clearRegistry();
     engine::Screen::reset();

@@ -6,6 +6,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -42,6 +43,7 @@ class RidingTest : public LevelTest {
   void TearDown() override {
     ScriptedInput::releaseAll();
     RidingSceneOptions::get() = RidingSceneOptions{};
+    Renderer::instance().buildWhenHeadless = true;
     LevelTest::TearDown();
   }
   void ride(int level, int bike = 0) {
@@ -74,6 +76,26 @@ TEST_F(RidingTest, TheArrowPointsAtTheRingThatIsDue) {
   Vector3 ring = CheckPointHandler::_instance->mg_NextCheckpoint->transform()->position();
   Vector3 flat{ring.x - a->position().x, 0.0f, ring.z - a->position().z};
   EXPECT_GT(Vector3::Dot(a->forward(), flat.normalized()), 0.99f);
+}
+
+// A coin's turn is only seen: it rests while no frame is drawn or built.
+TEST_F(RidingTest, CoinsTurnWhileFramesAreSeenAndRestWhileNot) {
+  ride(2);
+  Transform* coins = LevelManager::_instance->currentLevelRoot()->transform()->Find("Coins");
+  ASSERT_TRUE(coins && coins->childCount() > 0);
+  Transform* face = coins->GetChild(0)->Find("CoinFace");
+  ASSERT_TRUE(face);
+  Quaternion start = face->rotation();
+  MainLoop::RunFrames(10, 1.0f / 60.0f);
+  EXPECT_NEAR(Quaternion::Angle(start, face->rotation()), 150.0f / 6.0f, 0.5f);
+  Renderer::instance().buildWhenHeadless = false;
+  MainLoop::Frame(1.0f / 60.0f);
+  Quaternion held = face->rotation();
+  MainLoop::RunFrames(10, 1.0f / 60.0f);
+  EXPECT_EQ(face->rotation(), held);
+  Renderer::instance().buildWhenHeadless = true;
+  MainLoop::RunFrames(2, 1.0f / 60.0f);
+  EXPECT_GT(Quaternion::Angle(held, face->rotation()), 1.0f);
 }
 
 TEST_F(RidingTest, TheChaseCameraDrawsSpeedAndGearOnTheHud) {
