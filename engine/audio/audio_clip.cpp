@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -40,6 +41,29 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float
   clip->samples_ = clip->owned_.data();
   clip->count_ = clip->owned_.size();
   return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::Deferred(std::string name, int frames, int channels,
+                                               int frequency,
+                                               std::function<std::vector<float>()> make) {
+  std::shared_ptr<AudioClip> clip(new AudioClip());
+  clip->name_ = std::move(name);
+  size_t wanted =
+      static_cast<size_t>(std::max(0, frames)) * static_cast<size_t>(std::max(1, channels));
+  clip->setFormat(wanted, channels, frequency);
+  if (clip->frames_ > 0) clip->make_ = std::move(make);
+  return clip;
+}
+
+void AudioClip::makeNow() const {
+  auto make = std::move(make_);
+  make_ = nullptr;
+  std::vector<float> samples = make();
+  samples.resize(static_cast<size_t>(frames_) * static_cast<size_t>(channels_), 0.0f);
+  for (float& s : samples) s = std::isfinite(s) ? s : 0.0f;
+  owned_ = std::move(samples);
+  samples_ = owned_.data();
+  count_ = owned_.size();
 }
 
 std::shared_ptr<AudioClip> AudioClip::MapFile(std::string name, const std::filesystem::path& file,

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -10,7 +11,8 @@
 namespace engine {
 
 // Decoded sound: interleaved float PCM in -1..1. Immutable once made, so the
-// mixer thread can read it while game code holds it.
+// mixer thread can read it while game code holds it (a deferred clip is made on the
+// game thread before the mixer thread reads it).
 class AudioClip {
  public:
   // Bad arguments (no channels, rate not positive, a partial last frame) are
@@ -24,6 +26,17 @@ class AudioClip {
   static std::shared_ptr<AudioClip> MapFile(std::string name, const std::filesystem::path& file,
                                             size_t offset, size_t count, int channels,
                                             int frequency);
+  // `frames` frames made by `make` when first needed: before a sound device mixes the
+  // clip (the mixer asks as a voice of it starts) or when its samples are read. A sound
+  // made in code then costs nothing where nothing hears it (headless). What `make`
+  // returns is cut or padded with silence to the frames promised.
+  static std::shared_ptr<AudioClip> Deferred(std::string name, int frames, int channels,
+                                             int frequency,
+                                             std::function<std::vector<float>()> make);
+  // Makes a deferred clip's samples now; nothing for any other clip. On the game thread.
+  void Prepare() const {
+    if (make_) makeNow();
+  }
   ~AudioClip();
   AudioClip(const AudioClip&) = delete;
   AudioClip& operator=(const AudioClip&) = delete;
@@ -35,11 +48,15 @@ class AudioClip {
   int samples() const { return frames_; }
   float length() const { return static_cast<float>(frames_) / static_cast<float>(frequency_); }
   // As stored; a mapped file is not checked for stray values (sample() silences them).
-  std::span<const float> data() const { return {samples_, count_}; }
+  std::span<const float> data() const {
+    Prepare();
+    return {samples_, count_};
+  }
   // Channel c of frame i; frames beyond the end, and values that are not finite, read
   // as silence.
   float sample(int frame, int channel) const {
     if (frame < 0 || frame >= frames_) return 0.0f;
+    Prepare();  // made already wherever a device mixes
     float s =
         samples_[static_cast<size_t>(frame) * channels_ + (channel < channels_ ? channel : 0)];
     return std::isfinite(s) ? s : 0.0f;
@@ -49,10 +66,13 @@ class AudioClip {
   AudioClip() = default;
   // Checks and fixes the format as Create promises; returns the usable sample count.
   size_t setFormat(size_t count, int channels, int frequency);
+  void makeNow() const;
   std::string name_;
-  std::vector<float> owned_;
-  const float* samples_ = nullptr;
-  size_t count_ = 0;
+  // Filled once by makeNow for a deferred clip, before any device thread reads them.
+  mutable std::function<std::vector<float>()> make_;
+  mutable std::vector<float> owned_;
+  mutable const float* samples_ = nullptr;
+  mutable size_t count_ = 0;
   void* mapping_ = nullptr;
   size_t mappedBytes_ = 0;
   int channels_ = 1;

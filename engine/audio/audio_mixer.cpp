@@ -15,7 +15,14 @@ void AudioMixer::addLocked(std::shared_ptr<AudioVoice> v) {
     if (v) v->finished = true;
     return;
   }
+  if (device_) v->clip->Prepare();
   voices_.push_back(std::move(v));
+}
+
+void AudioMixer::setDeviceLocked(bool on) {
+  device_ = on;
+  if (on)
+    for (auto& v : voices_) v->clip->Prepare();
 }
 
 void AudioMixer::clearLocked() {

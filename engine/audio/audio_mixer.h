@@ -30,8 +30,12 @@ class AudioMixer {
 
   std::mutex& mutex() { return mutex_; }
 
-  // The voice plays from its position until it ends, loops, or is released.
+  // The voice plays from its position until it ends, loops, or is released. With a
+  // device mixing, its clip is made first if it is a deferred one.
   void addLocked(std::shared_ptr<AudioVoice> v);
+  // Whether a device thread renders from now on; when it starts, the clips of the
+  // voices already playing are made.
+  void setDeviceLocked(bool on);
   void clearLocked();
   size_t voiceCountLocked() const { return voices_.size(); }
 
@@ -51,6 +55,7 @@ class AudioMixer {
   std::vector<std::shared_ptr<AudioVoice>> voices_;
   float master_ = 1.0f;
   bool paused_ = false;
+  bool device_ = false;
 };
 
 }  // namespace engine

@@ -83,6 +83,10 @@ bool AudioSystem::Open(bool wantDevice) {
   }
   s.device_ = dev;
   s.rate_ = have.freq;
+  {
+    std::lock_guard<std::mutex> lock(s.mixer_.mutex());
+    s.mixer_.setDeviceLocked(true);
+  }
   SDL_PauseAudioDevice(dev, 0);
   Log::Info("Sound: ", SDL_GetCurrentAudioDriver(), " output at ", have.freq, " Hz");
   return true;
@@ -93,6 +97,10 @@ void AudioSystem::Close() {
   if (s.device_ == 0) return;
   SDL_CloseAudioDevice(s.device_);  // waits for a running callback to return
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  {
+    std::lock_guard<std::mutex> lock(s.mixer_.mutex());
+    s.mixer_.setDeviceLocked(false);
+  }
   s.device_ = 0;
   s.rate_ = 0;
 }

@@ -52,9 +52,10 @@ GameObject* part(const char* name, Transform* parent, Vector3 at, std::shared_pt
 }
 
 // Engine notes are built from a few harmonics so the pitch changes read as revs.
-AudioClipPtr synthTone(const char* name, float hz, float noise, float seconds) {
-  const int rate = 22050;
-  int n = static_cast<int>(seconds * rate);
+constexpr int kToneRate = 22050;
+
+std::vector<float> synthTone(float hz, float noise, int n) {
+  const int rate = kToneRate;
   std::vector<float> s(static_cast<size_t>(n));
   uint32_t seed = 12345;
   // The first harmonic turns by a fixed angle per sample (a rotation in double keeps it
@@ -73,14 +74,19 @@ AudioClipPtr synthTone(const char* name, float hz, float noise, float seconds) {
     float r = static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
     s[static_cast<size_t>(i)] = 0.4f * ((1.0f - noise) * v + noise * r);
   }
-  return AudioClip::Create(name, std::move(s), 1, rate);
+  return s;
 }
 
-// Clips are immutable and the same for every bike built, so each is made once.
+// Clips are immutable and the same for every bike built, so each is made once, and
+// only when first heard.
 AudioClipPtr tone(const char* name, float hz, float noise, float seconds = 1.0f) {
   static std::map<std::tuple<std::string, float, float, float>, AudioClipPtr> made;
   AudioClipPtr& clip = made[{name, hz, noise, seconds}];
-  if (!clip) clip = synthTone(name, hz, noise, seconds);
+  if (!clip) {
+    int n = static_cast<int>(seconds * kToneRate);
+    clip = AudioClip::Deferred(name, n, 1, kToneRate,
+                               [hz, noise, n] { return synthTone(hz, noise, n); });
+  }
   return clip;
 }
 

@@ -174,6 +174,55 @@ TEST_F(AudioTest, AMappedFilePlaysItsFloatsAndSilencesStrayValues) {
   std::filesystem::remove_all(dir);
 }
 
+// A deferred clip plays out its length on the null driver without being made, and is
+// made once, before a device mixes it or when its samples are read.
+TEST_F(AudioTest, ADeferredClipIsMadeOnlyWhenItsSamplesAreNeeded) {
+  int made = 0;
+  auto deferred = [&made] {
+    // Shorter than promised, with a stray value: padded and silenced as it is made.
+    return AudioClip::Deferred("deferred", 500, 1, 1000, [&made] {
+      ++made;
+      std::vector<float> s(400, 0.5f);
+      s[1] = NAN;
+      return s;
+    });
+  };
+  AudioClipPtr clip = deferred();
+  EXPECT_EQ(clip->samples(), 500);
+  EXPECT_FLOAT_EQ(clip->length(), 0.5f);
+  AudioSource* s = source(clip);
+  s->Play();
+  seconds(0.3f);
+  EXPECT_TRUE(s->isPlaying());
+  seconds(0.3f);
+  EXPECT_FALSE(s->isPlaying());
+  EXPECT_EQ(made, 0) << "nothing heard it";
+  EXPECT_EQ(clip->data().size(), 500u);
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(clip->sample(1, 0), 0.0f);
+  EXPECT_EQ(clip->sample(450, 0), 0.0f);
+  EXPECT_FLOAT_EQ(clip->sample(2, 0), 0.5f);
+  EXPECT_EQ(made, 1);
+
+  // With a device mixing, a voice's clip is made as the voice starts, on this thread;
+  // voices already playing when the device opens are made then.
+  made = 0;
+  AudioMixer& mixer = AudioSystem::get().mixer();
+  auto before = std::make_shared<AudioVoice>();
+  before->clip = deferred();
+  auto after = std::make_shared<AudioVoice>();
+  after->clip = deferred();
+  std::lock_guard<std::mutex> lock(mixer.mutex());
+  mixer.addLocked(before);
+  EXPECT_EQ(made, 0);
+  mixer.setDeviceLocked(true);
+  EXPECT_EQ(made, 1);
+  mixer.addLocked(after);
+  EXPECT_EQ(made, 2);
+  mixer.setDeviceLocked(false);
+  mixer.clearLocked();
+}
+
 TEST_F(AudioTest, MissingSoundDeviceFallsBackWithOneLine) {
   std::vector<std::string> lines;
   int sink = Log::addSink([&](LogLevel l, const std::string& m) {
