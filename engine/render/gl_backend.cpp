@@ -172,15 +172,19 @@ struct GlBackend::State {
       glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, h.ibo);
     }
     glBindVertexArray(h.vao);
-    scratch.resize(m.vertices.size());
-    for (size_t i = 0; i < m.vertices.size(); ++i) {
+    const std::vector<Vector3>&vertices = m.vertices(), &normals = m.normals();
+    const std::vector<Color>& colors = m.colors();
+    const std::vector<Vector2>& uv = m.uv();
+    const std::vector<uint32_t>& triangles = m.triangles();
+    scratch.resize(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
       GpuVertex& v = scratch[i];
-      v.p[0] = m.vertices[i].x, v.p[1] = m.vertices[i].y, v.p[2] = m.vertices[i].z;
-      Vector3 n = i < m.normals.size() ? m.normals[i] : Vector3::up();
+      v.p[0] = vertices[i].x, v.p[1] = vertices[i].y, v.p[2] = vertices[i].z;
+      Vector3 n = i < normals.size() ? normals[i] : Vector3::up();
       v.n[0] = n.x, v.n[1] = n.y, v.n[2] = n.z;
-      Color c = i < m.colors.size() ? m.colors[i] : Color::white();
+      Color c = i < colors.size() ? colors[i] : Color::white();
       v.c[0] = byteOf(c.r), v.c[1] = byteOf(c.g), v.c[2] = byteOf(c.b), v.c[3] = byteOf(c.a);
-      Vector2 t = i < m.uv.size() ? m.uv[i] : Vector2();
+      Vector2 t = i < uv.size() ? uv[i] : Vector2();
       v.uv[0] = t.x, v.uv[1] = t.y;
     }
     glBindBuffer(GL_ARRAY_BUFFER, h.vbo);
@@ -188,9 +192,9 @@ struct GlBackend::State {
                  scratch.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, h.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(m.triangles.size() * sizeof(uint32_t)), m.triangles.data(),
+                 static_cast<GLsizeiptr>(triangles.size() * sizeof(uint32_t)), triangles.data(),
                  GL_STATIC_DRAW);
-    h.indexCount = static_cast<int>(m.triangles.size());
+    h.indexCount = static_cast<int>(triangles.size());
     h.uploadedVersion = m.version();
     return h.indexCount > 0;
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/math/mathf.h"
 
@@ -13,14 +14,46 @@ Mesh::~Mesh() {
 
 Mesh::Mesh(const Mesh& o)
     : name(o.name),
-      vertices(o.vertices),
-      normals(o.normals),
-      colors(o.colors),
-      uv(o.uv),
-      triangles(o.triangles),
+      vertices_(o.vertices()),
+      normals_(o.normals_),
+      colors_(o.colors_),
+      uv_(o.uv_),
+      triangles_(o.triangles_),
       bounds_(o.bounds_) {}
 
+std::shared_ptr<Mesh> Mesh::Deferred(std::string name, Maker make) {
+  auto m = std::make_shared<Mesh>();
+  m->name = std::move(name);
+  m->make_ = std::move(make);
+  return m;
+}
+
+void Mesh::Make() const {
+  // Taken out first: a read from inside the maker sees an ordinary (empty) mesh.
+  Maker make = std::exchange(make_, nullptr);
+  std::shared_ptr<Mesh> src = make();
+  if (!src) return;
+  // Only made meshes are deferred (never const objects), see Deferred.
+  Mesh& self = const_cast<Mesh&>(*this);
+  src->made();
+  self.bounds_ = src->bounds_;
+  if (src.use_count() > 1) {  // shared (a cache): copied, not emptied
+    self.vertices_ = src->vertices_;
+    self.normals_ = src->normals_;
+    self.colors_ = src->colors_;
+    self.uv_ = src->uv_;
+    self.triangles_ = src->triangles_;
+    return;
+  }
+  self.vertices_ = std::move(src->vertices_);
+  self.normals_ = std::move(src->normals_);
+  self.colors_ = std::move(src->colors_);
+  self.uv_ = std::move(src->uv_);
+  self.triangles_ = std::move(src->triangles_);
+}
+
 void Mesh::RecalculateBounds() {
+  const std::vector<Vector3>& vertices = this->vertices();
   if (vertices.empty()) {
     bounds_ = Bounds();
     return;
@@ -34,6 +67,9 @@ void Mesh::RecalculateBounds() {
 }
 
 void Mesh::RecalculateNormals() {
+  const std::vector<Vector3>& vertices = this->vertices();
+  const std::vector<uint32_t>& triangles = triangles_;
+  std::vector<Vector3>& normals = normals_;
   normals.assign(vertices.size(), Vector3::zero());
   for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
     uint32_t a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
@@ -48,12 +84,13 @@ void Mesh::RecalculateNormals() {
 }
 
 bool Mesh::isValid() const {
-  size_t n = vertices.size();
-  if (n == 0 || triangles.size() % 3 != 0) return false;
-  if ((!normals.empty() && normals.size() != n) || (!colors.empty() && colors.size() != n) ||
-      (!uv.empty() && uv.size() != n))
+  made();
+  size_t n = vertices_.size();
+  if (n == 0 || triangles_.size() % 3 != 0) return false;
+  if ((!normals_.empty() && normals_.size() != n) || (!colors_.empty() && colors_.size() != n) ||
+      (!uv_.empty() && uv_.size() != n))
     return false;
-  for (uint32_t i : triangles)
+  for (uint32_t i : triangles_)
     if (i >= n) return false;
   return true;
 }
@@ -70,11 +107,11 @@ class FlatBuilder {
 
   // Room for this many triangles, when the shape knows it ahead.
   void reserve(size_t tris) {
-    mesh_->vertices.reserve(tris * 3);
-    mesh_->normals.reserve(tris * 3);
-    mesh_->colors.reserve(tris * 3);
-    mesh_->uv.reserve(tris * 3);
-    mesh_->triangles.reserve(tris * 3);
+    mesh_->vertices().reserve(tris * 3);
+    mesh_->normals().reserve(tris * 3);
+    mesh_->colors().reserve(tris * 3);
+    mesh_->uv().reserve(tris * 3);
+    mesh_->triangles().reserve(tris * 3);
   }
   void tri(Vector3 a, Vector3 b, Vector3 c, Vector2 ua, Vector2 ub, Vector2 uc, Color col,
            Vector3 outward) {
@@ -86,14 +123,15 @@ class FlatBuilder {
       n = -n;
     }
     n = n.normalized();
-    uint32_t base = static_cast<uint32_t>(mesh_->vertices.size());
+    Mesh& m = *mesh_;
+    uint32_t base = static_cast<uint32_t>(m.vertices().size());
     for (auto [p, t] : {std::pair{a, ua}, std::pair{b, ub}, std::pair{c, uc}}) {
-      mesh_->vertices.push_back(p);
-      mesh_->normals.push_back(n);
-      mesh_->colors.push_back(col);
-      mesh_->uv.push_back(t);
+      m.vertices().push_back(p);
+      m.normals().push_back(n);
+      m.colors().push_back(col);
+      m.uv().push_back(t);
     }
-    mesh_->triangles.insert(mesh_->triangles.end(), {base, base + 1, base + 2});
+    m.triangles().insert(m.triangles().end(), {base, base + 1, base + 2});
   }
   void tri(Vector3 a, Vector3 b, Vector3 c, Color col, Vector3 outward) {
     tri(a, b, c, {0, 0}, {1, 0}, {1, 1}, col, outward);
@@ -116,9 +154,7 @@ class FlatBuilder {
 
 constexpr float kTau = 6.28318530718f;
 
-}  // namespace
-
-std::shared_ptr<Mesh> Mesh::Box(Vector3 size, Color color) {
+std::shared_ptr<Mesh> MakeBox(Vector3 size, Color color) {
   FlatBuilder b("Box");
   Vector3 h = size * 0.5f;
   // Each face: centre direction and two in-plane axes.
@@ -135,7 +171,7 @@ std::shared_ptr<Mesh> Mesh::Box(Vector3 size, Color color) {
   return b.done();
 }
 
-std::shared_ptr<Mesh> Mesh::Sphere(float radius, int segments, int rings, Color color) {
+std::shared_ptr<Mesh> MakeSphere(float radius, int segments, int rings, Color color) {
   segments = std::max(3, segments);
   rings = std::max(2, rings);
   FlatBuilder b("Sphere");
@@ -157,7 +193,7 @@ std::shared_ptr<Mesh> Mesh::Sphere(float radius, int segments, int rings, Color 
   return b.done();
 }
 
-std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments, Color color) {
+std::shared_ptr<Mesh> MakeCylinder(float radius, float height, int segments, Color color) {
   segments = std::max(3, segments);
   FlatBuilder b("Cylinder");
   float h = height * 0.5f;
@@ -175,8 +211,8 @@ std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments, C
   return b.done();
 }
 
-std::shared_ptr<Mesh> Mesh::Torus(float radius, float tubeRadius, int segments, int tubeSegments,
-                                  Color color) {
+std::shared_ptr<Mesh> MakeTorus(float radius, float tubeRadius, int segments, int tubeSegments,
+                                Color color) {
   segments = std::max(3, segments);
   tubeSegments = std::max(3, tubeSegments);
   FlatBuilder b("Torus");
@@ -202,7 +238,7 @@ std::shared_ptr<Mesh> Mesh::Torus(float radius, float tubeRadius, int segments, 
   return b.done();
 }
 
-std::shared_ptr<Mesh> Mesh::Capsule(float radius, float height, int segments, Color color) {
+std::shared_ptr<Mesh> MakeCapsule(float radius, float height, int segments, Color color) {
   segments = std::max(3, segments);
   float half = std::max(0.0f, height * 0.5f - radius);
   const int capRings = std::max(2, segments / 4);
@@ -236,7 +272,7 @@ std::shared_ptr<Mesh> Mesh::Capsule(float radius, float height, int segments, Co
   return b.done();
 }
 
-std::shared_ptr<Mesh> Mesh::Plane(float width, float depth, int subdivisions, Color color) {
+std::shared_ptr<Mesh> MakePlane(float width, float depth, int subdivisions, Color color) {
   subdivisions = std::max(1, subdivisions);
   FlatBuilder b("Plane");
   for (int i = 0; i < subdivisions; ++i)
@@ -250,12 +286,44 @@ std::shared_ptr<Mesh> Mesh::Plane(float width, float depth, int subdivisions, Co
   return b.done();
 }
 
-std::shared_ptr<Mesh> Mesh::Quad(float width, float height, Color color) {
+std::shared_ptr<Mesh> MakeQuad(float width, float height, Color color) {
   FlatBuilder b("Quad");
   float w = width * 0.5f, h = height * 0.5f;
   b.quad({-w, -h, 0}, {w, -h, 0}, {w, h, 0}, {-w, h, 0}, {0, 0}, {1, 0}, {1, 1}, {0, 1}, color,
          Vector3::back());
   return b.done();
+}
+
+}  // namespace
+
+std::shared_ptr<Mesh> Mesh::Box(Vector3 size, Color color) {
+  return Deferred("Box", [=] { return MakeBox(size, color); });
+}
+
+std::shared_ptr<Mesh> Mesh::Sphere(float radius, int segments, int rings, Color color) {
+  return Deferred("Sphere", [=] { return MakeSphere(radius, segments, rings, color); });
+}
+
+std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments, Color color) {
+  return Deferred("Cylinder", [=] { return MakeCylinder(radius, height, segments, color); });
+}
+
+std::shared_ptr<Mesh> Mesh::Torus(float radius, float tubeRadius, int segments, int tubeSegments,
+                                  Color color) {
+  return Deferred("Torus",
+                  [=] { return MakeTorus(radius, tubeRadius, segments, tubeSegments, color); });
+}
+
+std::shared_ptr<Mesh> Mesh::Capsule(float radius, float height, int segments, Color color) {
+  return Deferred("Capsule", [=] { return MakeCapsule(radius, height, segments, color); });
+}
+
+std::shared_ptr<Mesh> Mesh::Plane(float width, float depth, int subdivisions, Color color) {
+  return Deferred("Plane", [=] { return MakePlane(width, depth, subdivisions, color); });
+}
+
+std::shared_ptr<Mesh> Mesh::Quad(float width, float height, Color color) {
+  return Deferred("Quad", [=] { return MakeQuad(width, height, color); });
 }
 
 std::shared_ptr<Mesh> Mesh::TerrainGrid(float width, float depth, int resolution,
@@ -301,35 +369,39 @@ std::shared_ptr<Mesh> Mesh::TerrainGrid(float width, float depth, int resolution
 std::shared_ptr<Mesh> Mesh::Combine(const std::vector<CombineInstance>& parts) {
   auto out = std::make_shared<Mesh>();
   out->name = "Combined";
+  std::vector<Vector3>& vertices = out->vertices_;
+  std::vector<Vector3>& normals = out->normals_;
+  std::vector<Color>& colors = out->colors_;
+  std::vector<Vector2>& uv = out->uv_;
+  std::vector<uint32_t>& triangles = out->triangles_;
   // Sized once: growing four arrays part by part copied them over and over.
   size_t vertexCount = 0, indexCount = 0;
   for (const CombineInstance& p : parts)
-    if (p.mesh) vertexCount += p.mesh->vertices.size(), indexCount += p.mesh->triangles.size();
-  out->vertices.reserve(vertexCount);
-  out->normals.reserve(vertexCount);
-  out->colors.reserve(vertexCount);
-  out->uv.reserve(vertexCount);
-  out->triangles.reserve(indexCount);
+    if (p.mesh) vertexCount += p.mesh->vertices().size(), indexCount += p.mesh->triangles().size();
+  vertices.reserve(vertexCount);
+  normals.reserve(vertexCount);
+  colors.reserve(vertexCount);
+  uv.reserve(vertexCount);
+  triangles.reserve(indexCount);
   for (const CombineInstance& p : parts) {
     if (!p.mesh || !p.mesh->isValid()) continue;
     const Mesh& m = *p.mesh;
-    uint32_t base = static_cast<uint32_t>(out->vertices.size());
+    uint32_t base = static_cast<uint32_t>(vertices.size());
     Matrix4x4 nrm;
     bool hasNrm = p.transform.TryInverse(nrm);
     nrm = nrm.transpose();
-    for (size_t i = 0; i < m.vertices.size(); ++i) {
-      out->vertices.push_back(p.transform.MultiplyPoint3x4(m.vertices[i]));
-      Vector3 n = i < m.normals.size() ? m.normals[i] : Vector3::up();
-      out->normals.push_back(hasNrm ? nrm.MultiplyVector(n).normalized() : n);
-      out->colors.push_back(i < m.colors.size() ? m.colors[i] : Color::white());
-      out->uv.push_back(i < m.uv.size() ? m.uv[i] : Vector2());
+    for (size_t i = 0; i < m.vertices_.size(); ++i) {
+      vertices.push_back(p.transform.MultiplyPoint3x4(m.vertices_[i]));
+      Vector3 n = i < m.normals_.size() ? m.normals_[i] : Vector3::up();
+      normals.push_back(hasNrm ? nrm.MultiplyVector(n).normalized() : n);
+      colors.push_back(i < m.colors_.size() ? m.colors_[i] : Color::white());
+      uv.push_back(i < m.uv_.size() ? m.uv_[i] : Vector2());
     }
-    for (uint32_t t : m.triangles) out->triangles.push_back(base + t);
+    for (uint32_t t : m.triangles_) triangles.push_back(base + t);
     // A mirroring transform flips the winding; keep fronts outside.
     if (p.transform.determinant() < 0)
-      for (size_t t = out->triangles.size() - m.triangles.size(); t + 2 < out->triangles.size();
-           t += 3)
-        std::swap(out->triangles[t + 1], out->triangles[t + 2]);
+      for (size_t t = triangles.size() - m.triangles_.size(); t + 2 < triangles.size(); t += 3)
+        std::swap(triangles[t + 1], triangles[t + 2]);
   }
   out->RecalculateBounds();
   out->MarkModified();

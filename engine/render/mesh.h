@@ -24,19 +24,28 @@ class Mesh {
  public:
   Mesh() = default;
   ~Mesh();
+  // Copies the arrays (making the original first if it is deferred).
   Mesh(const Mesh& o);
   Mesh& operator=(const Mesh&) = delete;
 
   std::string name;
-  std::vector<Vector3> vertices;
-  std::vector<Vector3> normals;
-  std::vector<Color> colors;
-  std::vector<Vector2> uv;
-  std::vector<uint32_t> triangles;  // three indices per triangle
+  // Every read or write of the arrays first makes a deferred mesh, so all readers see the
+  // same data whenever they come.
+  const std::vector<Vector3>& vertices() const { return made().vertices_; }
+  std::vector<Vector3>& vertices() { return made().vertices_; }
+  const std::vector<Vector3>& normals() const { return made().normals_; }
+  std::vector<Vector3>& normals() { return made().normals_; }
+  const std::vector<Color>& colors() const { return made().colors_; }
+  std::vector<Color>& colors() { return made().colors_; }
+  const std::vector<Vector2>& uv() const { return made().uv_; }
+  std::vector<Vector2>& uv() { return made().uv_; }
+  // Three indices per triangle.
+  const std::vector<uint32_t>& triangles() const { return made().triangles_; }
+  std::vector<uint32_t>& triangles() { return made().triangles_; }
 
-  Bounds bounds() const { return bounds_; }
-  int vertexCount() const { return static_cast<int>(vertices.size()); }
-  int triangleCount() const { return static_cast<int>(triangles.size() / 3); }
+  Bounds bounds() const { return made().bounds_; }
+  int vertexCount() const { return static_cast<int>(vertices().size()); }
+  int triangleCount() const { return static_cast<int>(triangles().size() / 3); }
   void RecalculateBounds();
   // Face normals averaged per vertex (flat for meshes whose triangles share no vertex).
   void RecalculateNormals();
@@ -45,6 +54,15 @@ class Mesh {
   uint64_t version() const { return version_; }
   // Arrays of matching lengths and indices in range; the backend draws nothing else.
   bool isValid() const;
+
+  // A mesh that `make` builds when anyone first reads it (a draw, a collider, a check):
+  // a headless run never pays for geometry only drawn. `make` must own what it uses.
+  // Main thread only, like every mesh read.
+  using Maker = std::function<std::shared_ptr<Mesh>()>;
+  static std::shared_ptr<Mesh> Deferred(std::string name, Maker make);
+  bool isMade() const { return !make_; }
+
+  // These generators are deferred: their arrays are built on first read.
 
   // Size along x, y, z.
   static std::shared_ptr<Mesh> Box(Vector3 size, Color color = Color::white());
@@ -68,12 +86,14 @@ class Mesh {
   using HeightFn = std::function<float(float x, float z)>;
   using ColorFn = std::function<Color(float x, float z, float height, Vector3 normal)>;
   // resolution x resolution cells over x in [-width/2, width/2], z in [-depth/2, depth/2];
-  // heightFn gives y at a point, colourFn each triangle's colour (at its centre).
+  // heightFn gives y at a point, colourFn each triangle's colour (at its centre). Built
+  // now, as the functions may not outlive the call (wrap it in Deferred to put it off).
   static std::shared_ptr<Mesh> TerrainGrid(float width, float depth, int resolution,
                                            const HeightFn& heightFn,
                                            const ColorFn& colorFn = nullptr);
 
-  // One mesh of many placed copies: props drawn in a single call.
+  // One mesh of many placed copies: props drawn in a single call. Built now from the
+  // parts as they are (wrap it in Deferred, keeping the parts, to put it off).
   struct CombineInstance {
     const Mesh* mesh = nullptr;
     Matrix4x4 transform;
@@ -83,8 +103,27 @@ class Mesh {
   GpuMeshHandle& gpu() const { return gpu_; }
 
  private:
+  const Mesh& made() const {
+    if (make_) [[unlikely]]
+      Make();
+    return *this;
+  }
+  Mesh& made() {
+    if (make_) [[unlikely]]
+      Make();
+    return *this;
+  }
+  void Make() const;
+
+  std::vector<Vector3> vertices_;
+  std::vector<Vector3> normals_;
+  std::vector<Color> colors_;
+  std::vector<Vector2> uv_;
+  std::vector<uint32_t> triangles_;
   Bounds bounds_;
   uint64_t version_ = 1;
+  // Set while the mesh is deferred; only Deferred sets it, on a mesh it owns (not const).
+  mutable Maker make_;
   mutable GpuMeshHandle gpu_;
 };
 

@@ -127,7 +127,7 @@ void Renderer::BuildDrawList(DrawList& out) {
   items_.clear();
   for (MeshRenderer* r : reg.renderers) {
     ++out.stats.renderersConsidered;
-    if (!r->mesh || r->mesh->vertices.empty() || !r->gameObject()) continue;
+    if (!r->mesh || r->mesh->vertices().empty() || !r->gameObject()) continue;
     Item it;
     it.renderer = r;
     it.material = r->sharedMaterial ? r->sharedMaterial.get() : &defaultMaterial();

@@ -67,7 +67,7 @@ TreeShape treeShape(bool pine) {
   size_t vertices = 0;
   auto add = [&](std::shared_ptr<Mesh> m, Vector3 at, Quaternion q = Quaternion::identity(),
                  Vector3 s = {1, 1, 1}) {
-    vertices += m->vertices.size();
+    vertices += m->vertices().size();
     shape.partEnds.push_back(vertices);
     parts.push_back({m.get(), Matrix4x4::TRS(at, q, s)});
     keep.push_back(std::move(m));
@@ -89,9 +89,15 @@ TreeShape treeShape(bool pine) {
   return shape;
 }
 
+// Combined when first read; `keep` holds the parts until then.
+std::shared_ptr<Mesh> combineLater(std::vector<Mesh::CombineInstance> parts,
+                                   std::vector<std::shared_ptr<Mesh>> keep) {
+  return Mesh::Deferred("Combined", [parts = std::move(parts), keep = std::move(keep)] {
+    return Mesh::Combine(parts);
+  });
+}
+
 std::shared_ptr<Mesh> treeMesh(const Palette& p, bool pine, float variant) {
-  static const TreeShape shapes[2] = {treeShape(false), treeShape(true)};
-  const TreeShape& shape = shapes[pine ? 1 : 0];
   Color leaves = mix(p.leaves, p.leavesAlt, variant);
   std::vector<Color> paint{p.trunk};
   if (pine) {
@@ -99,15 +105,19 @@ std::shared_ptr<Mesh> treeMesh(const Palette& p, bool pine, float variant) {
   } else {
     paint.insert(paint.end(), {leaves, mix(leaves, p.leavesAlt, 0.5f)});
   }
-  auto out = std::make_shared<Mesh>(*shape.mesh);
-  size_t from = 0;
-  for (size_t i = 0; i < paint.size(); ++i) {
-    std::fill(out->colors.begin() + static_cast<std::ptrdiff_t>(from),
-              out->colors.begin() + static_cast<std::ptrdiff_t>(shape.partEnds[i]), paint[i]);
-    from = shape.partEnds[i];
-  }
-  out->MarkModified();
-  return out;
+  return Mesh::Deferred("Combined", [pine, paint] {
+    static const TreeShape shapes[2] = {treeShape(false), treeShape(true)};
+    const TreeShape& shape = shapes[pine ? 1 : 0];
+    auto out = std::make_shared<Mesh>(*shape.mesh);
+    std::vector<Color>& colors = out->colors();
+    size_t from = 0;
+    for (size_t i = 0; i < paint.size(); ++i) {
+      std::fill(colors.begin() + static_cast<std::ptrdiff_t>(from),
+                colors.begin() + static_cast<std::ptrdiff_t>(shape.partEnds[i]), paint[i]);
+      from = shape.partEnds[i];
+    }
+    return out;
+  });
 }
 
 // Meshes are not changed once built (painting a bike copies first), so identical shapes
@@ -253,7 +263,7 @@ void Terrain(const Palette& p, Transform* parent) {
   for (int cz = 0; cz < chunks; ++cz)
     for (int cx = 0; cx < chunks; ++cx) {
       float ox = -half + (cx + 0.5f) * size, oz = -half + (cz + 0.5f) * size;
-      auto colour = [&p, ox, oz](float x, float z, float h, Vector3 n) {
+      auto colour = [p, ox, oz](float x, float z, float h, Vector3 n) {
         float wx = x + ox, wz = z + oz;
         float t = hash(std::floor(wx / 9.0f), std::floor(wz / 9.0f));
         Color c = mix(p.ground, p.groundAlt, t);
@@ -267,7 +277,9 @@ void Terrain(const Palette& p, Transform* parent) {
       int detail = r < kPlayRadius - size ? 6 : 12;
       GameObject* chunk = GameObject::Create("TerrainChunk", ground->transform());
       chunk->transform()->setPosition({ox, 0, oz});
-      draw(chunk, Mesh::TerrainGrid(size, size, detail, height, colour));
+      draw(chunk, Mesh::Deferred("Terrain", [=] {
+             return Mesh::TerrainGrid(size, size, detail, height, colour);
+           }));
     }
 
   // The river (forest) or frozen lake (valley): ridden over, tagged as water.
@@ -325,7 +337,7 @@ std::shared_ptr<Mesh> sceneryMesh(const Palette& p, int sector) {
   }
   for (int s = 0; s < sectors; ++s) {
     key[1] = static_cast<float>(s);
-    made[key] = parts[s].empty() ? nullptr : Mesh::Combine(parts[s]);
+    made[key] = parts[s].empty() ? nullptr : combineLater(std::move(parts[s]), kinds);
   }
   key[1] = static_cast<float>(sector);
   return made[key];
@@ -349,10 +361,11 @@ std::shared_ptr<Mesh> woodsTree(const Palette& p, int variant) {
     Color leaves = mix(p.leaves, p.leavesAlt, variant * 0.5f);
     auto trunk = Mesh::Cylinder(0.22f, 2.4f, 3, p.trunk);
     auto crown = Mesh::Sphere(1.7f + 0.3f * variant, 5, 3, leaves);
-    return Mesh::Combine(
+    return combineLater(
         {{trunk.get(), Matrix4x4::TRS({0, 1.2f, 0}, Quaternion::identity(), {1, 1, 1})},
          {crown.get(),
-          Matrix4x4::TRS({0, 3.4f + 0.3f * variant, 0}, Quaternion::identity(), {1, 1.25f, 1})}});
+          Matrix4x4::TRS({0, 3.4f + 0.3f * variant, 0}, Quaternion::identity(), {1, 1.25f, 1})}},
+        {trunk, crown});
   });
 }
 }  // namespace
@@ -452,7 +465,7 @@ void HazardLook(GameObject* obj, Vector3 size, const std::string& kind) {
             {spike.get(), Matrix4x4::TRS({(i + 0.5f) / nx * size.x - size.x * 0.5f, 0.45f,
                                           (k + 0.5f) / nz * size.z - size.z * 0.5f},
                                          Quaternion::Euler(0, 45, 0), {1, 1, 1})});
-    part("Spikes", t, {}, Mesh::Combine(spikes));
+    part("Spikes", t, {}, combineLater(std::move(spikes), {spike}));
     // Warning stripes so the hazard reads from a distance.
     part("Stripe", t, {0, 0.13f, size.z * 0.5f + 0.15f},
          Mesh::Box({size.x, 0.02f, 0.3f}, H::Hex(0xffd400)));
@@ -577,10 +590,11 @@ void PaintBike(GameObject* bike, Color body, Color accent, int index) {
       c = accent;
     else
       continue;
-    auto m = std::make_shared<Mesh>(*r->mesh);
-    for (Color& vc : m->colors) vc = c;
-    m->MarkModified();
-    r->mesh = m;
+    r->mesh = Mesh::Deferred(r->mesh->name, [from = r->mesh, c] {
+      auto m = std::make_shared<Mesh>(*from);
+      for (Color& vc : m->colors()) vc = c;
+      return m;
+    });
   }
   // Trim of its own: faster bikes carry a fairing, the best a tail wing.
   Transform* mainBody = bike->transform()->GetChild(0);
