@@ -47,26 +47,27 @@ struct Layer {
   std::function<float(float, float)> dist;
 };
 
-std::shared_ptr<Sprite> paint(const char* name, const std::vector<Layer>& layers) {
-  auto tex = std::make_shared<Texture>(kIcon, kIcon);
-  tex->name = name;
-  for (int y = 0; y < kIcon; ++y)
-    for (int x = 0; x < kIcon; ++x) {
-      float fx = x + 0.5f, fy = y + 0.5f;
-      Color out = Color::clear();
-      for (const Layer& l : layers) {
-        float a = cover(l.dist(fx, fy)) * l.color.a;
-        if (a <= 0) continue;
-        // "over" in straight alpha
-        float oa = a + out.a * (1 - a);
-        auto mix = [&](float c, float o) {
-          return oa > 0 ? (c * a + o * out.a * (1 - a)) / oa : 0;
-        };
-        out = Color(mix(l.color.r, out.r), mix(l.color.g, out.g), mix(l.color.b, out.b), oa);
+// Painted when first drawn, so a headless run never paints it.
+std::shared_ptr<Sprite> paint(const char* name, std::vector<Layer> layers) {
+  auto tex = Texture::Deferred(kIcon, kIcon, [layers = std::move(layers)](Texture& tex) {
+    for (int y = 0; y < kIcon; ++y)
+      for (int x = 0; x < kIcon; ++x) {
+        float fx = x + 0.5f, fy = y + 0.5f;
+        Color out = Color::clear();
+        for (const Layer& l : layers) {
+          float a = cover(l.dist(fx, fy)) * l.color.a;
+          if (a <= 0) continue;
+          // "over" in straight alpha
+          float oa = a + out.a * (1 - a);
+          auto mix = [&](float c, float o) {
+            return oa > 0 ? (c * a + o * out.a * (1 - a)) / oa : 0;
+          };
+          out = Color(mix(l.color.r, out.r), mix(l.color.g, out.g), mix(l.color.b, out.b), oa);
+        }
+        tex.SetPixel(x, y, out);
       }
-      tex->SetPixel(x, y, out);
-    }
-  tex->Apply();
+  });
+  tex->name = name;
   auto s = Sprite::Create(tex);
   s->name = name;
   return s;
@@ -146,26 +147,26 @@ const std::shared_ptr<Sprite>& MenuArt::Gear() {
 const std::shared_ptr<Texture>& MenuArt::Clouds() {
   static auto t = [] {
     const int w = 512, h = 128;
-    auto tex = std::make_shared<Texture>(w, h);
+    auto tex = Texture::Deferred(w, h, [](Texture& tex) {
+      struct Puff {
+        float x, y, r;
+      };
+      const Puff puffs[] = {{40, 50, 26},  {75, 62, 34},  {110, 50, 24}, {200, 70, 20},
+                            {228, 82, 28}, {258, 70, 20}, {330, 46, 30}, {372, 60, 38},
+                            {412, 48, 26}, {470, 88, 18}, {492, 80, 14}};
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          float a = 0;
+          for (const Puff& p : puffs)
+            for (float off : {-static_cast<float>(w), 0.0f, static_cast<float>(w)}) {
+              float d = std::hypot(x + 0.5f - (p.x + off), (y + 0.5f - p.y) * 1.3f) - p.r;
+              a = std::max(a, engine::Mathf::Clamp01(-d / 6.0f));
+            }
+          tex.SetPixel(x, y, Color(1, 1, 1, a * 0.85f));
+        }
+    });
     tex->name = "clouds";
     tex->wrapMode = engine::TextureWrapMode::Repeat;
-    struct Puff {
-      float x, y, r;
-    };
-    const Puff puffs[] = {{40, 50, 26},  {75, 62, 34},  {110, 50, 24}, {200, 70, 20},
-                          {228, 82, 28}, {258, 70, 20}, {330, 46, 30}, {372, 60, 38},
-                          {412, 48, 26}, {470, 88, 18}, {492, 80, 14}};
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        float a = 0;
-        for (const Puff& p : puffs)
-          for (float off : {-static_cast<float>(w), 0.0f, static_cast<float>(w)}) {
-            float d = std::hypot(x + 0.5f - (p.x + off), (y + 0.5f - p.y) * 1.3f) - p.r;
-            a = std::max(a, engine::Mathf::Clamp01(-d / 6.0f));
-          }
-        tex->SetPixel(x, y, Color(1, 1, 1, a * 0.85f));
-      }
-    tex->Apply();
     return tex;
   }();
   return t;
