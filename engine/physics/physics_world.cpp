@@ -120,13 +120,15 @@ void PhysicsWorld::OnFixedStep(float dt) {
 
 void PhysicsWorld::OnObjectDestroying(GameObject& obj) {
   if (!impl_->world) return;
+  // Every component of every object leaving passes here (a whole scene at a switch or
+  // a reset): the casts are the cached ones.
   for (const auto& c : obj.components()) {
     Component* comp = c.get();
-    if (auto* w = dynamic_cast<WheelCollider*>(comp))
+    if (auto* w = detail::componentCast<WheelCollider>(comp))
       impl_->removeWheel(w);
-    else if (auto* col = dynamic_cast<Collider*>(comp))
+    else if (auto* col = detail::componentCast<Collider>(comp))
       impl_->removeCollider(col);
-    else if (auto* rb = dynamic_cast<Rigidbody*>(comp))
+    else if (auto* rb = detail::componentCast<Rigidbody>(comp))
       impl_->removeBody(rb);
   }
 }
