@@ -35,7 +35,13 @@ void PhysicsWorld::Impl::ensureWorld() {
   World::AddModule(self);
   Transform::moveHook = &Impl::staticMoved;
   if (world) return;
-  config = std::make_unique<btDefaultCollisionConfiguration>();
+  // Bullet's default pools hold 4096 contact manifolds and pair algorithms, about 4 MB
+  // touched page by page at every world made; a ride uses a few dozen, and past the
+  // pool Bullet takes them from the heap.
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  config = std::make_unique<btDefaultCollisionConfiguration>(info);
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
