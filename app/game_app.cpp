@@ -1,7 +1,5 @@
 #include "app/game_app.h"
 
-#include <SDL.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,12 +9,14 @@
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/main_loop.h"
+#include "engine/core/sdl_library.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
 #include "engine/input/sdl_input.h"
 #include "engine/net/network.h"
+#include "engine/net/web_client.h"
 #include "engine/platform/analytics_service.h"
 #include "engine/platform/desktop_ad_network.h"
 #include "engine/platform/settings.h"
@@ -119,6 +119,11 @@ int GameApp::Setup(const Options& opt) {
       std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
   if (!opt.headless && !hasDisplay) Log::Info("no display found: running headless");
   if (!opt.headless && hasDisplay) {
+    std::string why;
+    if (!SdlLibrary::Open(why)) {
+      Log::Error("Cannot open a window: ", why, ". Install SDL2 or run with --headless.");
+      return 1;
+    }
     WindowOptions w;
     w.width = Settings::getInt("window.width");
     w.height = Settings::getInt("window.height");
@@ -188,6 +193,7 @@ void GameApp::Shutdown() {
   AnalyticsService::Shutdown();
   SocialService::Shutdown();
   AudioSystem::Close();
+  WebClient::get().stop();
   Window::Close();
   PlayerPrefs::Close();
 }

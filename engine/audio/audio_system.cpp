@@ -1,7 +1,5 @@
 #include "engine/audio/audio_system.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +7,7 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
+#include "engine/core/sdl_library.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 
@@ -61,8 +60,13 @@ bool AudioSystem::Open(bool wantDevice) {
     Log::Warning("Sound: no sound card or sound server found; the game plays silently");
     return false;
   }
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Log::Warning("Sound: no sound system (", SDL_GetError(), "); the game plays silently");
+  std::string why;
+  if (!SdlLibrary::Open(why)) {
+    Log::Warning("Sound: ", why, "; the game plays silently");
+    return false;
+  }
+  if (sdl().InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Log::Warning("Sound: no sound system (", sdl().GetError(), "); the game plays silently");
     return false;
   }
   SDL_AudioSpec want{};
@@ -75,10 +79,10 @@ bool AudioSystem::Open(bool wantDevice) {
   want.userdata = &s;
   // Only the rate may differ: SDL converts anything else for us.
   SDL_AudioDeviceID dev =
-      SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+      sdl().OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (dev == 0) {
-    Log::Warning("Sound: no sound device (", SDL_GetError(), "); the game plays silently");
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    Log::Warning("Sound: no sound device (", sdl().GetError(), "); the game plays silently");
+    sdl().QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
   s.device_ = dev;
@@ -87,16 +91,16 @@ bool AudioSystem::Open(bool wantDevice) {
     std::lock_guard<std::mutex> lock(s.mixer_.mutex());
     s.mixer_.setDeviceLocked(true);
   }
-  SDL_PauseAudioDevice(dev, 0);
-  Log::Info("Sound: ", SDL_GetCurrentAudioDriver(), " output at ", have.freq, " Hz");
+  sdl().PauseAudioDevice(dev, 0);
+  Log::Info("Sound: ", sdl().GetCurrentAudioDriver(), " output at ", have.freq, " Hz");
   return true;
 }
 
 void AudioSystem::Close() {
   AudioSystem& s = get();
   if (s.device_ == 0) return;
-  SDL_CloseAudioDevice(s.device_);  // waits for a running callback to return
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  sdl().CloseAudioDevice(s.device_);  // waits for a running callback to return
+  sdl().QuitSubSystem(SDL_INIT_AUDIO);
   {
     std::lock_guard<std::mutex> lock(s.mixer_.mutex());
     s.mixer_.setDeviceLocked(false);

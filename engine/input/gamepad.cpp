@@ -1,13 +1,12 @@
 #include "engine/input/gamepad.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/sdl_library.h"
 
 namespace engine {
 
@@ -172,8 +171,8 @@ void Gamepad::Rumble(float low, float high, float seconds) {
   s.rumble = std::max(low, high);
   if (s.controller) {
     auto u16 = [](float v) { return static_cast<Uint16>(std::clamp(v, 0.0f, 1.0f) * 65535.0f); };
-    SDL_GameControllerRumble(s.controller, u16(low), u16(high),
-                             static_cast<Uint32>(std::clamp(seconds, 0.0f, 5.0f) * 1000.0f));
+    sdl().GameControllerRumble(s.controller, u16(low), u16(high),
+                               static_cast<Uint32>(std::clamp(seconds, 0.0f, 5.0f) * 1000.0f));
   }
 }
 float Gamepad::lastRumbleStrength() {
@@ -267,16 +266,17 @@ void Gamepad::OpenSdl(const std::filesystem::path& userMappings) {
   PadState& s = pad();
   if (s.sdlOpen) return;
   s.sdlOpen = true;
-  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-    Log::Info("Gamepad: controllers unavailable (", SDL_GetError(), ")");
+  if (sdl().InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+    Log::Info("Gamepad: controllers unavailable (", sdl().GetError(), ")");
     return;
   }
   std::error_code ec;
   if (!userMappings.empty() && std::filesystem::exists(userMappings, ec)) {
-    int n = SDL_GameControllerAddMappingsFromFile(userMappings.string().c_str());
+    int n = sdl().GameControllerAddMappingsFromRW(
+        sdl().RWFromFile(userMappings.string().c_str(), "rb"), 1);
     if (n < 0)
       Log::Warning("Gamepad: cannot read mappings from ", userMappings.string(), ": ",
-                   SDL_GetError());
+                   sdl().GetError());
     else
       Log::Info("Gamepad: ", n, " mappings from ", userMappings.string());
   }
@@ -288,18 +288,18 @@ void Gamepad::HandleSdlEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_CONTROLLERDEVICEADDED: {
       if (s.controller) return;
-      SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which);
+      SDL_GameController* c = sdl().GameControllerOpen(e.cdevice.which);
       if (!c) return;
       s.controller = c;
-      s.instance = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
-      const char* n = SDL_GameControllerName(c);
+      s.instance = sdl().JoystickInstanceID(sdl().GameControllerGetJoystick(c));
+      const char* n = sdl().GameControllerName(c);
       Log::Info("Gamepad: \"", n ? n : "controller", "\" connected");
       enqueue(Raw::Connect, 0, 0, n ? n : "controller");
       return;
     }
     case SDL_CONTROLLERDEVICEREMOVED:
       if (!s.controller || e.cdevice.which != s.instance) return;
-      SDL_GameControllerClose(s.controller);
+      sdl().GameControllerClose(s.controller);
       s.controller = nullptr;
       s.instance = -1;
       Log::Info("Gamepad: disconnected");

@@ -1,7 +1,5 @@
 #include "engine/input/input.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <bitset>
 #include <cmath>
@@ -11,6 +9,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/core/sdl_library.h"
 #include "engine/core/user_dirs.h"
 #include "engine/input/gamepad.h"
 #include "engine/input/input_system.h"
@@ -255,7 +254,7 @@ Vector3 fromSensor(const float d[3]) {
   // (portrait) axes; games want gravity in g along the screen's axes.
   constexpr float g = SDL_STANDARD_GRAVITY;
   float x = d[0], y = d[1];
-  switch (SDL_GetDisplayOrientation(0)) {
+  switch (sdl().GetDisplayOrientation(0)) {
     case SDL_ORIENTATION_LANDSCAPE:
       x = -d[1], y = d[0];
       break;
@@ -280,10 +279,10 @@ void updateAcceleration(State& s, float dt) {
     s.accel = Vector3::zero();
     return;
   }
-  if (!s.sensorTried && SDL_WasInit(SDL_INIT_VIDEO)) Input::OpenAccelerometer();
+  if (!s.sensorTried && SdlLibrary::isUp(SDL_INIT_VIDEO)) Input::OpenAccelerometer();
   if (s.sensor) {
     float d[3] = {0, 0, 0};
-    if (SDL_SensorGetData(s.sensor, d, 3) == 0) {
+    if (sdl().SensorGetData(s.sensor, d, 3) == 0) {
       s.accel = fromSensor(d);
       return;
     }
@@ -494,7 +493,7 @@ void Input::setAccelerationOverride(const Vector3* value) {
 void Input::beginFrame(float dt) {
   State& s = state();
   s.used.reset();
-  if (SDL_WasInit(SDL_INIT_VIDEO))
+  if (SdlLibrary::isUp(SDL_INIT_VIDEO))
     Gamepad::OpenSdl(XdgBaseDir("XDG_CONFIG_HOME", ".config") / "ringrider" /
                      "gamecontrollerdb.txt");
   Gamepad::beginFrame();
@@ -563,16 +562,16 @@ bool Input::OpenAccelerometer() {
   State& s = state();
   s.sensorTried = true;
   if (s.sensor) return true;
-  if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) {
-    for (int i = 0; i < SDL_NumSensors(); ++i) {
-      if (SDL_SensorGetDeviceType(i) != SDL_SENSOR_ACCEL) continue;
-      s.sensor = SDL_SensorOpen(i);
+  if (SdlLibrary::isOpen() && sdl().InitSubSystem(SDL_INIT_SENSOR) == 0) {
+    for (int i = 0; i < sdl().NumSensors(); ++i) {
+      if (sdl().SensorGetDeviceType(i) != SDL_SENSOR_ACCEL) continue;
+      s.sensor = sdl().SensorOpen(i);
       if (s.sensor) {
-        Log::Info("Tilt: accelerometer \"", SDL_SensorGetDeviceName(i), "\"");
+        Log::Info("Tilt: accelerometer \"", sdl().SensorGetDeviceName(i), "\"");
         return true;
       }
     }
-    SDL_QuitSubSystem(SDL_INIT_SENSOR);
+    sdl().QuitSubSystem(SDL_INIT_SENSOR);
   }
   Log::Info("Tilt: no accelerometer; the mouse across the window (or A/D) tilts the phone");
   return false;
@@ -581,8 +580,8 @@ bool Input::OpenAccelerometer() {
 void Input::CloseAccelerometer() {
   State& s = state();
   if (s.sensor) {
-    SDL_SensorClose(s.sensor);
-    SDL_QuitSubSystem(SDL_INIT_SENSOR);
+    sdl().SensorClose(s.sensor);
+    sdl().QuitSubSystem(SDL_INIT_SENSOR);
   }
   s.sensor = nullptr;
   s.sensorTried = false;

@@ -1,9 +1,8 @@
 #include "engine/input/sdl_input.h"
 
-#include <SDL.h>
-
 #include <cstdint>
 
+#include "engine/core/sdl_library.h"
 #include "engine/input/gamepad.h"
 #include "engine/input/input.h"
 
@@ -15,9 +14,9 @@ namespace {
 // drawable has more pixels than the window has points.
 Vector2 fromWindow(Uint32 windowId, float x, float y) {
   float sx = 1.0f, sy = 1.0f;
-  if (SDL_Window* w = SDL_GetWindowFromID(windowId)) {
+  if (SDL_Window* w = SdlLibrary::isOpen() ? sdl().GetWindowFromID(windowId) : nullptr) {
     int ww = 0, wh = 0;
-    SDL_GetWindowSize(w, &ww, &wh);
+    sdl().GetWindowSize(w, &ww, &wh);
     if (ww > 0 && wh > 0) {
       sx = Input::screenSize.x / static_cast<float>(ww);
       sy = Input::screenSize.y / static_cast<float>(wh);
@@ -171,8 +170,9 @@ void SdlInput::Handle(const SDL_Event& e) {
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Input::enqueue(Raw::other(Raw::FocusLost));
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         int w = e.window.data1, h = e.window.data2;
-        if (SDL_Window* win = SDL_GetWindowFromID(e.window.windowID))
-          if (SDL_GetWindowFlags(win) & SDL_WINDOW_OPENGL) SDL_GL_GetDrawableSize(win, &w, &h);
+        if (SDL_Window* win =
+                SdlLibrary::isOpen() ? sdl().GetWindowFromID(e.window.windowID) : nullptr)
+          if (sdl().GetWindowFlags(win) & SDL_WINDOW_OPENGL) sdl().GL_GetDrawableSize(win, &w, &h);
         Input::screenSize = {static_cast<float>(w), static_cast<float>(h)};
       }
       break;

@@ -1,8 +1,7 @@
 #include "engine/net/web_client.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -10,6 +9,7 @@
 #include "engine/core/application.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/net/curl_library.h"
 #include "engine/net/net_job.h"
 
 // The decoder is compiled into the render module; only its declarations here.
@@ -29,7 +29,7 @@ struct Transfer {
   bool tooLarge = false;
   char errbuf[CURL_ERROR_SIZE] = {};
   curl_slist* headers = nullptr;
-  ~Transfer() { curl_slist_free_all(headers); }
+  ~Transfer() { curl().slist_free_all(headers); }
 };
 
 size_t onData(char* data, size_t size, size_t count, void* user) {
@@ -55,7 +55,7 @@ void fail(NetJob& job, WebRequest::Result r, const std::string& why) {
 void conclude(Transfer& t, CURLcode code) {
   NetJob& job = *t.job;
   long status = 0;
-  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+  curl().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
   job.responseCode = status;
   const size_t cap = t.cap;
   if (job.cancelled.load()) return fail(job, WebRequest::Result::ConnectionError, "aborted");
@@ -66,7 +66,7 @@ void conclude(Transfer& t, CURLcode code) {
     if (code == CURLE_OPERATION_TIMEDOUT)
       return fail(job, WebRequest::Result::ConnectionError,
                   std::string("timed out (") + (t.errbuf[0] ? t.errbuf : "no answer") + ")");
-    std::string why = curl_easy_strerror(code);
+    std::string why = curl().easy_strerror(code);
     if (t.errbuf[0]) why += std::string(" (") + t.errbuf + ")";
     return fail(job, WebRequest::Result::ConnectionError, why);
   }
@@ -103,36 +103,36 @@ void conclude(Transfer& t, CURLcode code) {
 }
 
 CURL* makeEasy(Transfer& t) {
-  CURL* e = curl_easy_init();
+  CURL* e = curl().easy_init();
   if (!e) return nullptr;
   const WebLimits& l = t.job->limits;
-  curl_easy_setopt(e, CURLOPT_URL, t.job->url.c_str());
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(l.maxRedirects));
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(l.connectTimeout * 1000));
-  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(l.totalTimeout * 1000));
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl().easy_setopt(e, CURLOPT_URL, t.job->url.c_str());
+  curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
+  curl().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  curl().easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(l.maxRedirects));
+  curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(l.connectTimeout * 1000));
+  curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(l.totalTimeout * 1000));
+  curl().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
   // Our own machine is never reached through a proxy.
-  curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.cap));
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onData);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errbuf);
-  curl_easy_setopt(e, CURLOPT_USERAGENT, "RingRider/0.1");
-  curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+  curl().easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+  curl().easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.cap));
+  curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, onData);
+  curl().easy_setopt(e, CURLOPT_WRITEDATA, &t);
+  curl().easy_setopt(e, CURLOPT_ERRORBUFFER, t.errbuf);
+  curl().easy_setopt(e, CURLOPT_USERAGENT, "RingRider/0.1");
+  curl().easy_setopt(e, CURLOPT_PRIVATE, &t);
   if (t.job->post) {
     std::string type = "Content-Type: " + t.job->contentType;
-    t.headers = curl_slist_append(t.headers, type.c_str());
+    t.headers = curl().slist_append(t.headers, type.c_str());
     // No waiting for a "100 Continue" that many servers never send.
-    t.headers = curl_slist_append(t.headers, "Expect:");
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
-    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
-                     static_cast<curl_off_t>(t.job->postBody.size()));
-    curl_easy_setopt(e, CURLOPT_POSTFIELDS, t.job->postBody.data());
+    t.headers = curl().slist_append(t.headers, "Expect:");
+    curl().easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
+    curl().easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
+                       static_cast<curl_off_t>(t.job->postBody.size()));
+    curl().easy_setopt(e, CURLOPT_POSTFIELDS, t.job->postBody.data());
   }
   return e;
 }
@@ -147,18 +147,20 @@ WebClient& WebClient::get() {
 }
 
 WebClient::~WebClient() {
+  stop();
+}
+
+void WebClient::stop() {
   if (worker_.joinable()) {
     stop_ = true;
     wake();
     worker_.join();
   }
-  if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+  if (void* multi = multi_.exchange(nullptr)) curl().multi_cleanup(static_cast<CURLM*>(multi));
 }
 
 void WebClient::ensureWorker() {
   if (worker_.joinable()) return;
-  curl_global_init(CURL_GLOBAL_DEFAULT);
-  multi_ = curl_multi_init();
   worker_ = std::thread([this] { run(); });
 }
 
@@ -178,7 +180,13 @@ void WebClient::finishNow(std::shared_ptr<NetJob> job) {
 }
 
 void WebClient::wake() {
-  if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  if (void* multi = multi_.load()) {
+    curl().multi_wakeup(static_cast<CURLM*>(multi));
+    return;
+  }
+  // Not polling yet, or without libcurl: the worker may wait on the condition.
+  std::lock_guard<std::mutex> lock(mutex_);
+  wakeUp_.notify_all();
 }
 
 void WebClient::deliver() {
@@ -215,12 +223,33 @@ void WebClient::OnReset() {
   finished_.clear();
 }
 
+void WebClient::failWithout(const std::string& why) {
+  while (!stop_.load()) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    wakeUp_.wait(lock, [this] { return stop_.load() || !incoming_.empty(); });
+    for (auto& job : incoming_) {
+      fail(*job, WebRequest::Result::ConnectionError, why);
+      finished_.push_back(std::move(job));
+      --pending_;
+    }
+    incoming_.clear();
+  }
+}
+
 void WebClient::run() {
-  auto* multi = static_cast<CURLM*>(multi_);
+  // Opened here, so the first download does not hold up a frame while it loads.
+  std::string why;
+  CURLM* multi = CurlLibrary::Open(why) ? curl().multi_init() : nullptr;
+  if (!multi) return failWithout(why.empty() ? "no transfers (curl_multi_init failed)" : why);
+  // Exit handlers run last registered first: this one, after those libcurl's libraries
+  // registered while opening, ends the worker before they clean up under it.
+  static const bool stopsAtExit = std::atexit([] { WebClient::get().stop(); }) == 0;
+  (void)stopsAtExit;
+  multi_ = multi;
   std::map<CURL*, std::unique_ptr<Transfer>> active;
   auto handBack = [&](std::unique_ptr<Transfer> t) {
-    curl_multi_remove_handle(multi, t->easy);
-    curl_easy_cleanup(t->easy);
+    curl().multi_remove_handle(multi, t->easy);
+    curl().easy_cleanup(t->easy);
     std::lock_guard<std::mutex> lock(mutex_);
     finished_.push_back(std::move(t->job));
     --pending_;
@@ -237,9 +266,9 @@ void WebClient::run() {
       t->cap = t->job->kind == WebRequest::Kind::Picture ? t->job->limits.maxPictureBytes
                                                          : t->job->limits.maxDocumentBytes;
       t->easy = makeEasy(*t);
-      if (!t->easy || curl_multi_add_handle(multi, t->easy) != CURLM_OK) {
+      if (!t->easy || curl().multi_add_handle(multi, t->easy) != CURLM_OK) {
         fail(*t->job, WebRequest::Result::ConnectionError, "cannot start the transfer");
-        if (t->easy) curl_easy_cleanup(t->easy);
+        if (t->easy) curl().easy_cleanup(t->easy);
         std::lock_guard<std::mutex> lock(mutex_);
         finished_.push_back(std::move(t->job));
         --pending_;
@@ -260,9 +289,9 @@ void WebClient::run() {
       }
     }
     int running = 0;
-    curl_multi_perform(multi, &running);
+    curl().multi_perform(multi, &running);
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+    while (CURLMsg* msg = curl().multi_info_read(multi, &left)) {
       if (msg->msg != CURLMSG_DONE) continue;
       auto it = active.find(msg->easy_handle);
       if (it == active.end()) continue;
@@ -271,11 +300,11 @@ void WebClient::run() {
       conclude(*t, msg->data.result);
       handBack(std::move(t));
     }
-    curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    curl().multi_poll(multi, nullptr, 0, 1000, nullptr);
   }
   for (auto& [easy, t] : active) {
-    curl_multi_remove_handle(multi, easy);
-    curl_easy_cleanup(easy);
+    curl().multi_remove_handle(multi, easy);
+    curl().easy_cleanup(easy);
   }
 }
 

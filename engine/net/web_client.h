@@ -1,9 +1,11 @@
 #pragma once
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -30,6 +32,9 @@ class WebClient : public EngineModule {
   int pending() const { return pending_.load(); }
   // Completes finished requests; also called by the frame loop.
   void deliver();
+  // Main thread, at the end of the process: ends the worker, first letting it finish
+  // opening libcurl, whose libraries clean up at exit and must not meet it half done.
+  void stop();
 
   void OnFrameBegin() override;
   void OnReset() override;
@@ -38,17 +43,20 @@ class WebClient : public EngineModule {
   WebClient() = default;
   void ensureWorker();
   void run();
+  // Without libcurl: fails every transfer with why until stopped.
+  void failWithout(const std::string& why);
 
   std::mutex mutex_;
+  std::condition_variable wakeUp_;
   std::deque<std::shared_ptr<NetJob>> incoming_;
   std::vector<std::shared_ptr<NetJob>> finished_;
   std::atomic<int> pending_{0};
   std::atomic<bool> stop_{false};
   std::thread worker_;
   std::chrono::steady_clock::time_point lastFrame_{};
-  // CURLM*: made on the main thread before the worker starts, then used by the worker
-  // alone except for the thread-safe wake-up.
-  void* multi_ = nullptr;
+  // CURLM*: made by the worker once it has opened libcurl, then used by the worker alone
+  // except for the thread-safe wake-up.
+  std::atomic<void*> multi_{nullptr};
 };
 
 }  // namespace engine

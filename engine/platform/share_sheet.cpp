@@ -1,8 +1,7 @@
 #include "engine/platform/share_sheet.h"
 
-#include <SDL.h>
-
 #include "engine/core/log.h"
+#include "engine/core/sdl_library.h"
 
 namespace engine {
 
@@ -15,10 +14,10 @@ std::optional<ShareSheet::Shared>& lastShare() {
 
 bool ShareSheet::Share(const std::string& title, const std::string& text) {
   Shared s{title, text, false};
-  if (SDL_WasInit(SDL_INIT_VIDEO)) {
+  if (SdlLibrary::isUp(SDL_INIT_VIDEO)) {
     std::string clip = title + "\n" + text;
-    s.copied = SDL_SetClipboardText(clip.c_str()) == 0;
-    if (!s.copied) Log::Warning("share: the clipboard refused the text: ", SDL_GetError());
+    s.copied = sdl().SetClipboardText(clip.c_str()) == 0;
+    if (!s.copied) Log::Warning("share: the clipboard refused the text: ", sdl().GetError());
   }
   if (!s.copied) Log::Info("share: ", title, ": ", text);
   lastShare() = s;

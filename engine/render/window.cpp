@@ -1,6 +1,5 @@
 #include "engine/render/window.h"
 
-#include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/core/sdl_library.h"
 #include "engine/render/gl_backend.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
@@ -55,8 +55,8 @@ WindowState& st() {
 void applySwapInterval() {
   WindowState& s = st();
   if (!s.context) return;
-  s.vsync = s.vsyncAsked && s.maxFps >= 0 && SDL_GL_SetSwapInterval(1) == 0;
-  if (!s.vsync) SDL_GL_SetSwapInterval(0);
+  s.vsync = s.vsyncAsked && s.maxFps >= 0 && sdl().GL_SetSwapInterval(1) == 0;
+  if (!s.vsync) sdl().GL_SetSwapInterval(0);
   s.vsyncVerdict = 0;
   s.watched = 0;
   s.watchedSeconds = 0;
@@ -66,7 +66,7 @@ void refreshSize() {
   WindowState& s = st();
   if (!s.window) return;
   int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(s.window, &w, &h);
+  sdl().GL_GetDrawableSize(s.window, &w, &h);
   Screen::onSurfaceResized(w, h);
 }
 
@@ -83,40 +83,45 @@ bool Window::Open(const WindowOptions& o) {
     Log::Warning("No display (DISPLAY is not set): running with the null display backend");
     return false;
   }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    Log::Warning("No display (", SDL_GetError(), "): running with the null display backend");
+  std::string why;
+  if (!SdlLibrary::Open(why)) {
+    Log::Error("No window: ", why);
     return false;
   }
-  const char* driver = SDL_GetCurrentVideoDriver();
+  if (sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    Log::Warning("No display (", sdl().GetError(), "): running with the null display backend");
+    return false;
+  }
+  const char* driver = sdl().GetCurrentVideoDriver();
   if (!asked && driver &&
       (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
     Log::Warning("No display (only the ", driver,
                  " video driver): running with the null display backend");
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    sdl().QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  sdl().GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  sdl().GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  sdl().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  sdl().GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  sdl().GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  sdl().GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  sdl().GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  sdl().GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  s.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              std::max(1, o.width), std::max(1, o.height), flags);
+  s.window = sdl().CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                std::max(1, o.width), std::max(1, o.height), flags);
   if (!s.window) {
-    Log::Warning("No window (", SDL_GetError(), "): running with the null display backend");
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    Log::Warning("No window (", sdl().GetError(), "): running with the null display backend");
+    sdl().QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
-  s.context = SDL_GL_CreateContext(s.window);
+  s.context = sdl().GL_CreateContext(s.window);
   std::string error;
   if (!s.context) {
-    error = std::string("no OpenGL 3.3 core context (") + SDL_GetError() + ")";
+    error = std::string("no OpenGL 3.3 core context (") + sdl().GetError() + ")";
   } else if (epoxy_gl_version() < 33) {
     error = "OpenGL " + std::to_string(epoxy_gl_version() / 10) + "." +
             std::to_string(epoxy_gl_version() % 10) + " is older than 3.3";
@@ -128,11 +133,11 @@ bool Window::Open(const WindowOptions& o) {
   if (!error.empty()) {
     Log::Warning("No drawing: ", error, "; running with the null display backend");
     s.backend.reset();
-    if (s.context) SDL_GL_DeleteContext(s.context);
-    SDL_DestroyWindow(s.window);
+    if (s.context) sdl().GL_DeleteContext(s.context);
+    sdl().DestroyWindow(s.window);
     s.context = nullptr;
     s.window = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    sdl().QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
   s.vsyncAsked = o.vsync;
@@ -152,11 +157,11 @@ void Window::Close() {
   WindowState& s = st();
   if (!s.window) return;
   s.backend.reset();
-  SDL_GL_DeleteContext(s.context);
-  SDL_DestroyWindow(s.window);
+  sdl().GL_DeleteContext(s.context);
+  sdl().DestroyWindow(s.window);
   s.context = nullptr;
   s.window = nullptr;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  sdl().QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool Window::isOpen() {
@@ -168,7 +173,7 @@ bool Window::PollEvents() {
   if (!s.window) return true;
   bool keepGoing = true;
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
+  while (sdl().PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT:
         keepGoing = false;
@@ -196,7 +201,7 @@ void Window::Draw(const DrawList& list) {
   WindowState& s = st();
   if (!s.backend) return;
   int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(s.window, &w, &h);
+  sdl().GL_GetDrawableSize(s.window, &w, &h);
   s.backend->Draw(list, w, h);
   s.drawnSincepresent = true;
 }
@@ -206,8 +211,9 @@ namespace {
 float displayRate() {
   WindowState& s = st();
   SDL_DisplayMode mode;
-  int display = s.window ? SDL_GetWindowDisplayIndex(s.window) : 0;
-  if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0)
+  if (!s.window) return 60.0f;
+  int display = sdl().GetWindowDisplayIndex(s.window);
+  if (sdl().GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0)
     return static_cast<float>(mode.refresh_rate);
   return 60.0f;
 }
@@ -271,7 +277,7 @@ void Window::Present() {
     s.deadline = s.deadline + period < start - period ? start : s.deadline + period;
     if (s.deadline > start) std::this_thread::sleep_until(s.deadline);
   }
-  SDL_GL_SwapWindow(s.window);
+  sdl().GL_SwapWindow(s.window);
   s.drawnSincepresent = false;
   ++s.fpsFrames;
   auto now = clock::now();
@@ -290,7 +296,7 @@ bool Window::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
   if (!s.window) return false;
   // After a swap the back buffer holds nothing defined: draw the last frame again.
   if (!s.drawnSincepresent) Renderer::instance().Redraw();
-  SDL_GL_GetDrawableSize(s.window, &width, &height);
+  sdl().GL_GetDrawableSize(s.window, &width, &height);
   if (width <= 0 || height <= 0) return false;
   rgba.assign(static_cast<size_t>(width) * height * 4, 0);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -324,15 +330,15 @@ int Window::height() {
 void Window::setSize(int width, int height) {
   WindowState& s = st();
   if (!s.window) return;
-  SDL_SetWindowSize(s.window, std::max(1, width), std::max(1, height));
+  sdl().SetWindowSize(s.window, std::max(1, width), std::max(1, height));
   refreshSize();
 }
 
 void Window::setFullScreen(bool on) {
   WindowState& s = st();
   if (!s.window || on == s.fullScreen) return;
-  if (SDL_SetWindowFullscreen(s.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-    Log::Warning("Full screen switch refused: ", SDL_GetError());
+  if (sdl().SetWindowFullscreen(s.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Warning("Full screen switch refused: ", sdl().GetError());
     return;
   }
   s.fullScreen = on;
@@ -347,13 +353,13 @@ bool Window::fullScreen() {
 void Window::setKeepAwake(bool on) {
   if (!st().window) return;
   if (on)
-    SDL_DisableScreenSaver();
+    sdl().DisableScreenSaver();
   else
-    SDL_EnableScreenSaver();
+    sdl().EnableScreenSaver();
 }
 
 bool Window::keepAwake() {
-  return st().window && !SDL_IsScreenSaverEnabled();
+  return st().window && !sdl().IsScreenSaverEnabled();
 }
 
 void Window::setVSync(bool on) {
@@ -362,7 +368,7 @@ void Window::setVSync(bool on) {
 }
 
 void Window::setTitle(const std::string& title) {
-  if (isOpen()) SDL_SetWindowTitle(st().window, title.c_str());
+  if (isOpen()) sdl().SetWindowTitle(st().window, title.c_str());
 }
 
 int Window::AddEventListener(EventListener listener) {
