@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_system.h"
 
@@ -75,7 +76,8 @@ void Selectable::OnDisable() {
 }
 
 void Selectable::LateUpdate() {
-  applyTint(false);
+  // The tint is only seen; pointer events still tint at once.
+  if (Renderer::framesSeen()) applyTint(false);
 }
 
 }  // namespace engine

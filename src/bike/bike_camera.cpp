@@ -8,6 +8,7 @@
 #include "engine/input/input.h"
 #include "engine/math/mathf.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/renderer.h"
 #include "src/bike/bike_control.h"
 #include "src/bike/bike_fx.h"
 #include "src/bike/police_lights.h"
@@ -135,17 +136,18 @@ void BikeCamera::Update() {
   if (Input::GetKeyDown(KeyCode::E) && !RideBindings::Bound(KeyCode::E)) PoliceLightSwitch();
 
   restTime = Mathf::MoveTowards(restTime, 0.0f, dt);
+  if (RideBindings::Pressed(RideAction::Camera)) CameraSwitch();
+  if (Switch > static_cast<int>(cameraSwitchView.size()) ||
+      (Switch >= 1 && !cameraSwitchView[Switch - 1]))
+    Switch = 0;
+  // The rest is what the camera and the HUD show: nothing to do while no frame is seen.
+  if (!Renderer::framesSeen()) return;
   ShowBikeUI();
 
   float bikeSpeed = bikeScript && std::isfinite(bikeScript->speed) ? bikeScript->speed : 0.0f;
   fx::fieldOfView(gameObject(), fov_);
   fov_ = Mathf::Lerp(fov_, Mathf::Clamp(bikeSpeed / 10.0f + 60.0f, 60.0f, 90.0f), 2.0f * dt);
   fx::setFieldOfView(gameObject(), fov_);
-
-  if (RideBindings::Pressed(RideAction::Camera)) CameraSwitch();
-  if (Switch > static_cast<int>(cameraSwitchView.size()) ||
-      (Switch >= 1 && !cameraSwitchView[Switch - 1]))
-    Switch = 0;
 
   Transform* me = transform();
   if (bikeScript && bikeScript->crash) {

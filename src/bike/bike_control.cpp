@@ -8,6 +8,7 @@
 #include "engine/math/mathf.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/renderer.h"
 // The wheel contact header needs the shape type complete for its inline override.
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
 
@@ -592,6 +593,7 @@ void BikeControl::updateOutline() {
 }
 
 void BikeControl::turnArrow() {
+  if (!Renderer::framesSeen()) return;  // the arrow is only looked at
   CheckPointHandler* rings = CheckPointHandler::_instance.get();
   Vector3 cp;
   if (!mg_NavigateArrow || !rings || !rings->NextCheckpointPosition(cp)) return;

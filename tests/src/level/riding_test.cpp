@@ -78,24 +78,40 @@ TEST_F(RidingTest, TheArrowPointsAtTheRingThatIsDue) {
   EXPECT_GT(Vector3::Dot(a->forward(), flat.normalized()), 0.99f);
 }
 
-// A coin's turn is only seen: it rests while no frame is drawn or built.
-TEST_F(RidingTest, CoinsTurnWhileFramesAreSeenAndRestWhileNot) {
+// What only shows rests while no frame is drawn or built: the coins' turn, the chase
+// camera, the HUD and the ring arrow. The ride itself goes on.
+TEST_F(RidingTest, WhatOnlyShowsRestsWhileNoFrameIsSeen) {
   ride(2);
   Transform* coins = LevelManager::_instance->currentLevelRoot()->transform()->Find("Coins");
   ASSERT_TRUE(coins && coins->childCount() > 0);
   Transform* face = coins->GetChild(0)->Find("CoinFace");
-  ASSERT_TRUE(face);
+  ASSERT_TRUE(face && BikeControl::_instance->mg_NavigateArrow);
+  Transform* arrow = BikeControl::_instance->mg_NavigateArrow->transform();
+  Transform* cam = BikeCamera::_instance->transform();
+  const Text* speed = BikeCamera::_instance->BikeUI.speedText;
   Quaternion start = face->rotation();
   MainLoop::RunFrames(10, 1.0f / 60.0f);
   EXPECT_NEAR(Quaternion::Angle(start, face->rotation()), 150.0f / 6.0f, 0.5f);
+
   Renderer::instance().buildWhenHeadless = false;
   MainLoop::Frame(1.0f / 60.0f);
-  Quaternion held = face->rotation();
-  MainLoop::RunFrames(10, 1.0f / 60.0f);
-  EXPECT_EQ(face->rotation(), held);
+  ScriptedInput::setAxis("Vertical", 1.0f);
+  ScriptedInput::setAxis("Horizontal", 1.0f);
+  const Quaternion coin = face->rotation(), arrowTurn = arrow->localRotation();
+  const Vector3 camAt = cam->position(), bikeAt = BikeControl::_instance->transform()->position();
+  const std::string shown = speed->text;
+  MainLoop::RunSeconds(1.5f);
+  EXPECT_EQ(face->rotation(), coin);
+  EXPECT_EQ(arrow->localRotation(), arrowTurn);
+  EXPECT_EQ(cam->position(), camAt);
+  EXPECT_EQ(speed->text, shown);
+  EXPECT_GT(Vector3::Distance(BikeControl::_instance->transform()->position(), bikeAt), 1.0f);
+
   Renderer::instance().buildWhenHeadless = true;
   MainLoop::RunFrames(2, 1.0f / 60.0f);
-  EXPECT_GT(Quaternion::Angle(held, face->rotation()), 1.0f);
+  EXPECT_GT(Quaternion::Angle(coin, face->rotation()), 1.0f);
+  EXPECT_NE(cam->position(), camAt);
+  EXPECT_EQ(speed->text, std::to_string(static_cast<int>(BikeControl::_instance->speed)));
 }
 
 TEST_F(RidingTest, TheChaseCameraDrawsSpeedAndGearOnTheHud) {
