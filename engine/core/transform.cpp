@@ -27,10 +27,12 @@ Transform::Transform(const Transform& o)
 }
 
 void Transform::markChanged() {
+  if (marked_) return;
   hasChanged = true;
   worldDirty_ = true;
   noteMove();
   for (Transform* c : children_) c->markChanged();
+  marked_ = true;
 }
 
 void Transform::invalidateWorld() {
@@ -54,6 +56,7 @@ void Transform::updateWorld() const {
     worldScale_ = Vector3::Scale(parent_->worldScale_, localScale_);
   }
   worldDirty_ = false;
+  marked_ = false;
 }
 
 void Transform::setLocalPosition(Vector3 p) {

@@ -71,7 +71,8 @@ class Transform : public Component {
   void SetAsFirstSibling() { SetSiblingIndex(0); }
   bool IsChildOf(const Transform* other) const;
 
-  // Set whenever this transform or an ancestor moves; readers clear it.
+  // Set whenever this transform or an ancestor moves; readers clear it and then read the
+  // pose (a clear alone may not be set again until something reads a pose below).
   bool hasChanged = true;
   // Counts changes of this transform's own local pose, for systems that sync with it.
   uint64_t changeCount() const { return changeCount_; }
@@ -80,9 +81,15 @@ class Transform : public Component {
   // instead of polling it: the first change of its pose, or of an ancestor's, after
   // clearMoveNote() calls moveHook with it. Each watcher adds one and removes one.
   static inline void (*moveHook)(Transform*) = nullptr;
-  void watchMoves(bool on) { watchers_ += on ? 1 : -1; }
+  void watchMoves(bool on) {
+    watchers_ += on ? 1 : -1;
+    unmarkUp();
+  }
   bool watched() const { return watchers_ > 0; }
-  void clearMoveNote() { moveNoted_ = false; }
+  void clearMoveNote() {
+    moveNoted_ = false;
+    unmarkUp();
+  }
 
  private:
   void markChanged();
@@ -100,6 +107,13 @@ class Transform : public Component {
   uint64_t changeCount_ = 0;
   int watchers_ = 0;
   bool moveNoted_ = false;
+  // This transform and all below it are dirty and their moves noted, so marking them
+  // again would change nothing. Cleared by a recompute here and by anything below that
+  // could need marking again (a note cleared, a new watcher).
+  mutable bool marked_ = false;
+  void unmarkUp() {
+    for (Transform* t = this; t; t = t->parent_) t->marked_ = false;
+  }
   void noteMove() {
     if (watchers_ > 0 && !moveNoted_ && moveHook) {
       moveNoted_ = true;

@@ -271,6 +271,34 @@ TEST_F(CoreTest, ReferencesReadAbsentOnceDestructionStarts) {
   Watcher::seen = nullptr;
 }
 
+// A parent's repeated moves are marked down the tree once until something below reads a
+// pose or needs telling again: a watcher whose note was cleared, or one added since.
+TEST_F(CoreTest, AParentsMovesReachWatchedChildrenWhoseNoteWasCleared) {
+  static std::vector<Transform*> noted;
+  noted.clear();
+  auto* const savedHook = Transform::moveHook;
+  Transform::moveHook = [](Transform* t) { noted.push_back(t); };
+  Transform* a = GameObject::Create("a")->transform();
+  Transform* b = GameObject::Create("b", a)->transform();
+  Transform* c = GameObject::Create("c", b)->transform();
+  c->watchMoves(true);
+  a->setLocalPosition({1, 0, 0});
+  a->setLocalPosition({2, 0, 0});
+  EXPECT_EQ(noted, std::vector<Transform*>{c}) << "one note until it is cleared";
+  c->clearMoveNote();
+  a->setLocalPosition({3, 0, 0});
+  EXPECT_EQ(noted, (std::vector<Transform*>{c, c})) << "nothing read a pose in between";
+  b->watchMoves(true);
+  a->setLocalPosition({4, 0, 0});
+  EXPECT_EQ(noted.back(), b) << "watched after the last mark";
+  EXPECT_EQ(c->position(), Vector3(4, 0, 0));
+  a->setLocalPosition({5, 0, 0});
+  EXPECT_EQ(c->position(), Vector3(5, 0, 0)) << "a read ends the mark";
+  b->watchMoves(false);
+  c->watchMoves(false);
+  Transform::moveHook = savedHook;
+}
+
 TEST_F(CoreTest, TransformHierarchyKeepsWorldPose) {
   GameObject* a = GameObject::Create("a");
   a->transform()->setPosition({10, 0, 0});
