@@ -1,8 +1,11 @@
 #include "engine/net/web_client.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -51,6 +54,8 @@ void fail(NetJob& job, WebRequest::Result r, const std::string& why) {
   job.pixels.clear();
 }
 
+void concludeBody(NetJob& job);
+
 // The finished transfer's outcome, picture decoded, still on the worker.
 void conclude(Transfer& t, CURLcode code) {
   NetJob& job = *t.job;
@@ -73,6 +78,11 @@ void conclude(Transfer& t, CURLcode code) {
   const bool web = Network::isWebUrl(job.url);
   if (web && (status < 200 || status >= 300))
     return fail(job, WebRequest::Result::ProtocolError, "HTTP status " + std::to_string(status));
+  concludeBody(job);
+}
+
+// A whole body, still on the worker: a document as it came, a picture decoded.
+void concludeBody(NetJob& job) {
   if (job.kind == WebRequest::Kind::Text) {
     job.result = WebRequest::Result::Success;
     return;
@@ -100,6 +110,55 @@ void conclude(Transfer& t, CURLcode code) {
   job.body.clear();
   job.body.shrink_to_fit();
   job.result = WebRequest::Result::Success;
+}
+
+size_t capOf(const NetJob& job) {
+  return job.kind == WebRequest::Kind::Picture ? job.limits.maxPictureBytes
+                                               : job.limits.maxDocumentBytes;
+}
+
+// file:///path, file://localhost/path or file:/path, %-escapes decoded.
+std::string filePath(std::string_view url, bool& local) {
+  std::string_view rest = url.substr(url.find(':') + 1);
+  local = true;
+  if (rest.starts_with("//")) {
+    rest.remove_prefix(2);
+    size_t slash = std::min(rest.find('/'), rest.size());
+    std::string_view host = rest.substr(0, slash);
+    local = host.empty() || host == "localhost";
+    rest.remove_prefix(slash);
+  }
+  auto hex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+  std::string path;
+  for (size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] == '%' && i + 2 < rest.size() && hex(rest[i + 1]) && hex(rest[i + 2])) {
+      path += static_cast<char>(std::stoi(std::string(rest.substr(i + 1, 2)), nullptr, 16));
+      i += 2;
+    } else {
+      path += rest[i];
+    }
+  }
+  return path;
+}
+
+// A file needs no libcurl: read here, a game that reads only its own documents never
+// loads libcurl and the thirty libraries it pulls in.
+void readFile(NetJob& job, size_t cap) {
+  if (job.cancelled.load()) return fail(job, WebRequest::Result::ConnectionError, "aborted");
+  bool local = true;
+  const std::string path = filePath(job.url, local);
+  if (!local) return fail(job, WebRequest::Result::ConnectionError, "a file of another machine");
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  std::ifstream in(path, std::ios::binary);
+  if (ec || !in) return fail(job, WebRequest::Result::ConnectionError, "cannot read " + path);
+  if (size > cap)
+    return fail(job, WebRequest::Result::DataProcessingError,
+                "larger than " + std::to_string(cap) + " bytes");
+  job.body.resize(size);
+  if (!in.read(job.body.data(), static_cast<std::streamsize>(size)))
+    return fail(job, WebRequest::Result::ConnectionError, "cannot read " + path);
+  concludeBody(job);
 }
 
 CURL* makeEasy(Transfer& t) {
@@ -223,60 +282,70 @@ void WebClient::OnReset() {
   finished_.clear();
 }
 
-void WebClient::failWithout(const std::string& why) {
-  while (!stop_.load()) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    wakeUp_.wait(lock, [this] { return stop_.load() || !incoming_.empty(); });
-    for (auto& job : incoming_) {
-      fail(*job, WebRequest::Result::ConnectionError, why);
-      finished_.push_back(std::move(job));
-      --pending_;
-    }
-    incoming_.clear();
-  }
-}
-
-void WebClient::run() {
-  // Opened here, so the first download does not hold up a frame while it loads.
-  std::string why;
+namespace {
+// Opened by the first transfer, on the worker, so it does not hold up a frame.
+CURLM* openCurl(std::string& why) {
   CURLM* multi = CurlLibrary::Open(why) ? curl().multi_init() : nullptr;
-  if (!multi) return failWithout(why.empty() ? "no transfers (curl_multi_init failed)" : why);
+  if (!multi) {
+    if (why.empty()) why = "no transfers (curl_multi_init failed)";
+    return nullptr;
+  }
   // Exit handlers run last registered first: this one, after those libcurl's libraries
   // registered while opening, ends the worker before they clean up under it.
   static const bool stopsAtExit = std::atexit([] { WebClient::get().stop(); }) == 0;
   (void)stopsAtExit;
-  multi_ = multi;
+  return multi;
+}
+}  // namespace
+
+void WebClient::run() {
+  CURLM* multi = nullptr;
+  std::string curlMissing;  // why libcurl cannot be used, once that is known
   std::map<CURL*, std::unique_ptr<Transfer>> active;
+  auto finish = [&](std::shared_ptr<NetJob> job) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    finished_.push_back(std::move(job));
+    --pending_;
+  };
   auto handBack = [&](std::unique_ptr<Transfer> t) {
     curl().multi_remove_handle(multi, t->easy);
     curl().easy_cleanup(t->easy);
-    std::lock_guard<std::mutex> lock(mutex_);
-    finished_.push_back(std::move(t->job));
-    --pending_;
+    finish(std::move(t->job));
   };
   while (!stop_.load()) {
     std::deque<std::shared_ptr<NetJob>> fresh;
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      std::unique_lock<std::mutex> lock(mutex_);
+      // Nothing to poll before the first transfer: wait for work.
+      if (!multi) wakeUp_.wait(lock, [this] { return stop_.load() || !incoming_.empty(); });
       fresh.swap(incoming_);
     }
     for (auto& job : fresh) {
+      if (Network::isFileUrl(job->url)) {
+        readFile(*job, capOf(*job));
+        finish(std::move(job));
+        continue;
+      }
+      if (!multi && curlMissing.empty()) multi_ = multi = openCurl(curlMissing);
+      if (!multi) {
+        fail(*job, WebRequest::Result::ConnectionError, curlMissing);
+        finish(std::move(job));
+        continue;
+      }
       auto t = std::make_unique<Transfer>();
       t->job = std::move(job);
-      t->cap = t->job->kind == WebRequest::Kind::Picture ? t->job->limits.maxPictureBytes
-                                                         : t->job->limits.maxDocumentBytes;
+      t->cap = capOf(*t->job);
       t->easy = makeEasy(*t);
       if (!t->easy || curl().multi_add_handle(multi, t->easy) != CURLM_OK) {
         fail(*t->job, WebRequest::Result::ConnectionError, "cannot start the transfer");
         if (t->easy) curl().easy_cleanup(t->easy);
-        std::lock_guard<std::mutex> lock(mutex_);
-        finished_.push_back(std::move(t->job));
-        --pending_;
+        finish(std::move(t->job));
         continue;
       }
       CURL* key = t->easy;
       active.emplace(key, std::move(t));
     }
+    if (!multi) continue;
     // Cancelled transfers end now, whatever the server is doing.
     for (auto it = active.begin(); it != active.end();) {
       if (it->second->job->cancelled.load()) {

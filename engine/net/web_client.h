@@ -16,8 +16,8 @@ namespace engine {
 struct NetJob;
 
 // Runs every transfer on one worker thread (libcurl's multi interface, so transfers
-// overlap) and hands finished ones back to the main thread, which completes their
-// requests at the start of the next frame.
+// overlap; files it reads itself) and hands finished ones back to the main thread, which
+// completes their requests at the start of the next frame.
 class WebClient : public EngineModule {
  public:
   static WebClient& get();
@@ -43,8 +43,6 @@ class WebClient : public EngineModule {
   WebClient() = default;
   void ensureWorker();
   void run();
-  // Without libcurl: fails every transfer with why until stopped.
-  void failWithout(const std::string& why);
 
   std::mutex mutex_;
   std::condition_variable wakeUp_;

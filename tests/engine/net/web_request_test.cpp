@@ -106,6 +106,8 @@ TEST_F(NetTest, DocumentsAndPicturesArriveThroughASequence) {
   auto dir = std::filesystem::temp_directory_path() / ("rr_net_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "local.xml") << "<games/>";
+  std::ofstream(dir / "local doc.xml") << "<spaced/>";
+  std::ofstream(dir / "pic.png", std::ios::binary) << png(3, 2);
 
   struct Case {
     std::string url;
@@ -116,7 +118,9 @@ TEST_F(NetTest, DocumentsAndPicturesArriveThroughASequence) {
       {server_.url("/doc.xml"), false, "<GameData/>", 200},
       {server_.url("/moved"), false, "<GameData/>", 200},
       {"file://" + (dir / "local.xml").string(), false, "<games/>", 0},
+      {"file://localhost" + dir.string() + "/local%20doc.xml", false, "<spaced/>", 0},
       {server_.url("/pic.png"), true, "", 200},
+      {"file://" + (dir / "pic.png").string(), true, "", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
@@ -160,6 +164,9 @@ TEST_F(NetTest, HostileServersEndInAnErrorWhileFramesGoOn) {
     HttpTestServer gone;
     refused = gone.url("/x");
   }
+  auto dir = std::filesystem::temp_directory_path() / ("rr_net_bad_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "huge.xml") << std::string((1 << 20) + 1, 'a');
 
   struct Case {
     std::string url;
@@ -181,6 +188,11 @@ TEST_F(NetTest, HostileServersEndInAnErrorWhileFramesGoOn) {
       {refused, false, Result::ConnectionError, ""},
       {"ftp://127.0.0.1/x", false, Result::ConnectionError, "only http"},
       {"javascript:alert(1)", true, Result::ConnectionError, "only http"},
+      {"file://" + (dir / "absent.xml").string(), false, Result::ConnectionError, "cannot read"},
+      {"file://" + dir.string(), false, Result::ConnectionError, "cannot read"},
+      {"file://elsewhere" + (dir / "huge.xml").string(), false, Result::ConnectionError, ""},
+      {"file://" + (dir / "huge.xml").string(), false, Result::DataProcessingError,
+       "larger than 1048576"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
@@ -200,6 +212,7 @@ TEST_F(NetTest, HostileServersEndInAnErrorWhileFramesGoOn) {
     }
   }
   EXPECT_EQ(engine::WebClient::get().pending(), 0);
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(NetTest, ASilentServerDoesNotHoldUpAnotherRequest) {
