@@ -32,6 +32,10 @@ uint32_t multiplyColours(uint32_t a, uint32_t b) {
   }
   return out;
 }
+
+bool opaque(uint32_t colour) {
+  return (colour >> 24) == 0xffu;
+}
 }  // namespace
 
 namespace {
@@ -40,16 +44,41 @@ Rect boxOf(const UiVertex& a, const UiVertex& b, const UiVertex& c) {
                           std::max({a.x, b.x, c.x}), std::max({a.y, b.y, c.y}));
 }
 
-// Which corners of the box the triangle's points sit on (bits 0..3), or 0 if one does not.
-int cornersOf(const Rect& r, const UiVertex* const (&p)[3]) {
-  int mask = 0;
-  for (const UiVertex* v : p) {
-    bool left = v->x == r.xMin(), right = v->x == r.xMax();
-    bool bottom = v->y == r.yMin(), top = v->y == r.yMax();
-    if (!(left || right) || !(bottom || top)) return 0;
-    mask |= 1 << ((right ? 1 : 0) + (top ? 2 : 0));
-  }
-  return mask;
+// An axis-aligned box by its edges, taken unchanged from vertex coordinates so that
+// pieces cut from a quad meet their neighbours exactly where the rasteriser splits
+// pixels between them.
+struct Box {
+  float x0, y0, x1, y1;
+  bool overlaps(const Box& o) const { return o.x1 > x0 && o.x0 < x1 && o.y1 > y0 && o.y0 < y1; }
+  bool inside(const Box& o) const { return x0 >= o.x0 && x1 <= o.x1 && y0 >= o.y0 && y1 <= o.y1; }
+};
+
+Box boxOf(const UiVertex* const (&p)[3]) {
+  return {std::min({p[0]->x, p[1]->x, p[2]->x}), std::min({p[0]->y, p[1]->y, p[2]->y}),
+          std::max({p[0]->x, p[1]->x, p[2]->x}), std::max({p[0]->y, p[1]->y, p[2]->y})};
+}
+
+// Whether two triangles cover exactly their common bounding box: three of its corners
+// each, all four together.
+bool formBox(const UiVertex* const (&t0)[3], const UiVertex* const (&t1)[3], Box& box) {
+  box = boxOf(t0);
+  Box other = boxOf(t1);
+  if (box.x0 != other.x0 || box.y0 != other.y0 || box.x1 != other.x1 || box.y1 != other.y1 ||
+      !(box.x1 > box.x0) || !(box.y1 > box.y0))
+    return false;
+  auto corners = [&](const UiVertex* const(&t)[3]) {
+    int mask = 0;
+    for (const UiVertex* v : t) {
+      bool left = v->x == box.x0, right = v->x == box.x1;
+      bool bottom = v->y == box.y0, top = v->y == box.y1;
+      if (!(left || right) || !(bottom || top)) return 0;
+      mask |= 1 << ((right ? 1 : 0) + (top ? 2 : 0));
+    }
+    return mask;
+  };
+  int c0 = corners(t0), c1 = corners(t1);
+  return std::popcount(static_cast<unsigned>(c0)) == 3 &&
+         std::popcount(static_cast<unsigned>(c1)) == 3 && (c0 | c1) == 0xf;
 }
 }  // namespace
 
@@ -74,13 +103,9 @@ void UiDrawList::findHiddenFlatParts(const UiVertex* verts, size_t vertCount, co
       p[k] = valid ? &verts[idx[i + k]] : nullptr;
     }
     if (!valid) continue;
-    Rect r = boxOf(*p[0], *p[1], *p[2]);
-    if (!(r == boxOf(*p[3], *p[4], *p[5])) || !(r.width > 0) || !(r.height > 0)) continue;
-    int c0 = cornersOf(r, {p[0], p[1], p[2]}), c1 = cornersOf(r, {p[3], p[4], p[5]});
-    // Two triangles on three corners each, together on all four: the whole box.
-    if (std::popcount(static_cast<unsigned>(c0)) != 3 ||
-        std::popcount(static_cast<unsigned>(c1)) != 3 || (c0 | c1) != 0xf)
-      continue;
+    Box box;
+    if (!formBox({p[0], p[1], p[2]}, {p[3], p[4], p[5]}, box)) continue;
+    Rect r = Rect::MinMaxRect(box.x0, box.y0, box.x1, box.y1);
     float u0 = p[0]->u, u1 = p[0]->u, v0 = p[0]->v, v1 = p[0]->v;
     for (const UiVertex* v : p) {
       u0 = std::min(u0, v->u), u1 = std::max(u1, v->u);
@@ -93,8 +118,8 @@ void UiDrawList::findHiddenFlatParts(const UiVertex* verts, size_t vertCount, co
       uint32_t c = multiplyColours(v->color, texel);
       q.uniform = q.uniform && c == q.colour;
       q.opaque = q.opaque && (c >> 24) == 0xffu;
-      if (v->x == r.xMin() && v->y == r.yMin()) q.u0 = v->u, q.v0 = v->v;
-      if (v->x == r.xMax() && v->y == r.yMax()) q.u1 = v->u, q.v1 = v->v;
+      if (v->x == box.x0 && v->y == box.y0) q.u0 = v->u, q.v0 = v->v;
+      if (v->x == box.x1 && v->y == box.y1) q.u1 = v->u, q.v1 = v->v;
     }
     quads.push_back(q);
   }
@@ -139,6 +164,7 @@ void UiDrawList::Add(const UiVertex* verts, size_t vertCount, const uint32_t* id
   else
     hidden_.clear();
   size_t nextHidden = 0;
+  int texOpaque = -1;  // asked only for sampled triangles of opaque vertices
   uint32_t base = static_cast<uint32_t>(vertices.size());
   vertices.insert(vertices.end(), verts, verts + vertCount);
   flatVertex_.assign(vertCount, UINT32_MAX);
@@ -160,8 +186,9 @@ void UiDrawList::Add(const UiVertex* verts, size_t vertCount, const uint32_t* id
         vertices.push_back(at(q.xMax(), q.yMax()));
         vertices.push_back(at(q.xMax(), q.yMin()));
         const uint32_t t0[3] = {b, b + 1, b + 2}, t1[3] = {b, b + 2, b + 3};
-        place(t0, false, tex, clip, q);
-        place(t1, false, tex, clip, q);
+        const bool blended = !opaque(h.colour);
+        place(t0, false, blended, tex, clip, q);
+        place(t1, false, blended, tex, clip, q);
       }
       i += 3;  // the quad's second triangle
       continue;
@@ -175,6 +202,15 @@ void UiDrawList::Add(const UiVertex* verts, size_t vertCount, const uint32_t* id
         !flat->UniformColour(std::min({a.u, b.u, c.u}), std::min({a.v, b.v, c.v}),
                              std::max({a.u, b.u, c.u}), std::max({a.v, b.v, c.v}), repeat, colour);
     uint32_t tri[3];
+    // Sampled: opaque when the vertices and every texel are.
+    const uint32_t texel = sampled ? 0xffffffffu : colour;
+    bool blended = !opaque(multiplyColours(a.color, texel)) ||
+                   !opaque(multiplyColours(b.color, texel)) ||
+                   !opaque(multiplyColours(c.color, texel));
+    if (sampled && !blended) {
+      if (texOpaque < 0) texOpaque = tex->isOpaque() ? 1 : 0;
+      blended = texOpaque == 0;
+    }
     for (int k = 0; k < 3; ++k) {
       uint32_t v = idx[i + k];
       if (sampled) {
@@ -190,17 +226,17 @@ void UiDrawList::Add(const UiVertex* verts, size_t vertCount, const uint32_t* id
       }
       tri[k] = flatVertex_[v];
     }
-    place(tri, sampled, tex, clip, box);
+    place(tri, sampled, blended, tex, clip, box);
   }
   flushPending();
 }
 
-void UiDrawList::place(const uint32_t (&tri)[3], bool sampled,
+void UiDrawList::place(const uint32_t (&tri)[3], bool sampled, bool blended,
                        const std::shared_ptr<Texture>& texture, const Rect* clip, const Rect& box) {
   // Nothing of it shows inside its clip rectangle (a card scrolled out of its list).
   if (clip && !box.Overlaps(*clip)) return;
   auto matches = [&](const UiCommand& c) {
-    return c.sampled == sampled && (!sampled || c.texture == texture) &&
+    return c.sampled == sampled && c.blended == blended && (!sampled || c.texture == texture) &&
            c.clipped == (clip != nullptr) && (!clip || c.clip == *clip);
   };
   auto grow = [&](UiCommand& c) {
@@ -230,6 +266,7 @@ void UiDrawList::place(const uint32_t (&tri)[3], bool sampled,
   UiCommand c;
   c.texture = sampled ? texture : Texture::White();
   c.sampled = sampled;
+  c.blended = blended;
   c.firstIndex = static_cast<uint32_t>(indices.size());
   c.indexCount = 3;
   c.clipped = clip != nullptr;
@@ -258,6 +295,124 @@ void UiDrawList::flushPending() {
       commands[k].firstIndex += static_cast<uint32_t>(run.size());
   }
   pending_.clear();
+}
+
+void UiDrawList::DropHidden() {
+  auto tri = [&](uint32_t k, const UiVertex*(&p)[3]) {
+    for (int i = 0; i < 3; ++i) {
+      if (indices[k + i] >= vertices.size()) return false;
+      p[i] = &vertices[indices[k + i]];
+    }
+    return true;
+  };
+  // The opaque quads, in drawing order. A clipped one counts only when its clip
+  // rectangle, as whole pixels, leaves it whole.
+  struct Occluder {
+    Box box;
+    size_t command;
+  };
+  std::vector<Occluder> occluders;
+  for (size_t ci = 0; ci < commands.size(); ++ci) {
+    const UiCommand& c = commands[ci];
+    if (c.blended) continue;
+    const uint32_t end = c.firstIndex + c.indexCount;
+    for (uint32_t k = c.firstIndex; k + 5 < end; k += 3) {
+      const UiVertex *t0[3], *t1[3];
+      Box b;
+      if (!tri(k, t0) || !tri(k + 3, t1) || !formBox(t0, t1, b)) continue;
+      k += 3;
+      if (c.clipped &&
+          !b.inside({c.clip.xMin() + 1, c.clip.yMin() + 1, c.clip.xMax() - 1, c.clip.yMax() - 1}))
+        continue;
+      occluders.push_back({b, ci});
+    }
+  }
+  if (occluders.empty()) return;
+
+  std::vector<uint32_t> kept;
+  kept.reserve(indices.size());
+  std::vector<Box> pieces, next;
+  std::vector<const Box*> covering;
+  const size_t kMaxPieces = 16;
+  size_t firstLater = 0;  // occluders of later commands start here
+  for (size_t ci = 0; ci < commands.size(); ++ci) {
+    UiCommand& c = commands[ci];
+    while (firstLater < occluders.size() && occluders[firstLater].command <= ci) ++firstLater;
+    const uint32_t end = c.firstIndex + c.indexCount;
+    const uint32_t first = static_cast<uint32_t>(kept.size());
+    auto hidden = [&](const Box& b) {
+      for (size_t o = firstLater; o < occluders.size(); ++o)
+        if (b.inside(occluders[o].box)) return true;
+      return false;
+    };
+    for (uint32_t k = c.firstIndex; k + 2 < end;) {
+      const UiVertex *t0[3], *t1[3];
+      if (!tri(k, t0)) {
+        k += 3;
+        continue;
+      }
+      Box b;
+      if (k + 5 < end && tri(k + 3, t1) && formBox(t0, t1, b)) {
+        if (hidden(b)) {
+          k += 6;
+          continue;
+        }
+        // A single-colour flat quad keeps what the occluders leave of it.
+        const UiVertex v = *t0[0];
+        bool single = !c.sampled && t0[1]->color == v.color && t0[2]->color == v.color &&
+                      t1[0]->color == v.color && t1[1]->color == v.color && t1[2]->color == v.color;
+        bool cut = false;
+        if (single) {
+          // The largest occluders first; small ones are left alone once the quad is in
+          // enough pieces, as every piece costs a little to set up.
+          covering.clear();
+          for (size_t o = firstLater; o < occluders.size(); ++o)
+            if (occluders[o].box.overlaps(b)) covering.push_back(&occluders[o].box);
+          std::stable_sort(covering.begin(), covering.end(), [](const Box* x, const Box* y) {
+            return (x->x1 - x->x0) * (x->y1 - x->y0) > (y->x1 - y->x0) * (y->y1 - y->y0);
+          });
+          pieces.assign(1, b);
+          for (const Box* h : covering) {
+            next.clear();
+            for (const Box& p : pieces) {
+              if (!p.overlaps(*h)) {
+                next.push_back(p);
+                continue;
+              }
+              float y0 = std::max(p.y0, h->y0), y1 = std::min(p.y1, h->y1);
+              if (h->y0 > p.y0) next.push_back({p.x0, p.y0, p.x1, h->y0});
+              if (h->y1 < p.y1) next.push_back({p.x0, h->y1, p.x1, p.y1});
+              if (h->x0 > p.x0) next.push_back({p.x0, y0, h->x0, y1});
+              if (h->x1 < p.x1) next.push_back({h->x1, y0, p.x1, y1});
+            }
+            if (next.size() > kMaxPieces) break;
+            cut = true;
+            pieces.swap(next);
+          }
+        }
+        if (cut) {
+          for (const Box& p : pieces) {
+            uint32_t n = static_cast<uint32_t>(vertices.size());
+            vertices.push_back({p.x0, p.y0, v.u, v.v, v.color});
+            vertices.push_back({p.x0, p.y1, v.u, v.v, v.color});
+            vertices.push_back({p.x1, p.y1, v.u, v.v, v.color});
+            vertices.push_back({p.x1, p.y0, v.u, v.v, v.color});
+            const uint32_t q[6] = {n, n + 1, n + 2, n, n + 2, n + 3};
+            kept.insert(kept.end(), q, q + 6);
+          }
+        } else {
+          kept.insert(kept.end(), indices.begin() + k, indices.begin() + k + 6);
+        }
+        k += 6;
+        continue;
+      }
+      if (!hidden(boxOf(t0))) kept.insert(kept.end(), indices.begin() + k, indices.begin() + k + 3);
+      k += 3;
+    }
+    c.firstIndex = first;
+    c.indexCount = static_cast<uint32_t>(kept.size()) - first;
+  }
+  indices.swap(kept);
 }
 
 void UiDrawList::AddQuad(Rect r, Color c, const std::shared_ptr<Texture>& texture, Rect uv,

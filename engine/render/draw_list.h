@@ -95,6 +95,9 @@ struct UiCommand {
   // False: the triangles cover flat parts of their picture, whose colour is already in
   // the vertex colours, and are drawn without a texture lookup.
   bool sampled = true;
+  // False: every pixel the triangles cover comes out opaque, so they are drawn without
+  // blending (the same pixels), and the rasteriser may drop what they hide.
+  bool blended = true;
   uint32_t firstIndex = 0;
   uint32_t indexCount = 0;
   bool clipped = false;
@@ -109,10 +112,10 @@ class UiDrawList {
   std::vector<UiCommand> commands;
 
   void clear();
-  // Appends triangles; joins the previous command when texture and clip agree, or an
-  // earlier one when nothing drawn since overlaps them. Triangles outside their clip
-  // rectangle are left out. Triangles over a flat part of
-  // the picture join the unsampled commands.
+  // Appends triangles; joins the previous command when texture, clip and blending agree,
+  // or an earlier one when nothing drawn since overlaps them. Triangles outside their
+  // clip rectangle are left out. Triangles over a flat part of the picture join the
+  // unsampled commands; opaque ones join the unblended commands.
   void Add(const UiVertex* verts, size_t vertCount, const uint32_t* idx, size_t idxCount,
            const std::shared_ptr<Texture>& texture, const Rect* clip = nullptr);
   void AddQuad(Rect r, Color c, const std::shared_ptr<Texture>& texture = nullptr,
@@ -120,6 +123,10 @@ class UiDrawList {
   size_t triangleCount() const { return indices.size() / 3; }
   // The next triangles start a command of their own, so a split at this point holds.
   void breakJoin() { frozen_ = commands.size(); }
+  // Once the frame's UI is complete: leaves out what opaque quads of later commands
+  // hide, triangles wholly under one and the covered parts of single-colour flat quads
+  // (a dimming layer behind a pop-up's panel). The pixels stay the same.
+  void DropHidden();
 
  private:
   size_t frozen_ = 0;  // commands before this one take no more triangles
@@ -145,8 +152,8 @@ class UiDrawList {
   void findHiddenFlatParts(const UiVertex* verts, size_t vertCount, const uint32_t* idx,
                            size_t idxCount, const UniformRegions& flat, bool repeat);
 
-  void place(const uint32_t (&tri)[3], bool sampled, const std::shared_ptr<Texture>& texture,
-             const Rect* clip, const Rect& box);
+  void place(const uint32_t (&tri)[3], bool sampled, bool blended,
+             const std::shared_ptr<Texture>& texture, const Rect* clip, const Rect& box);
   void flushPending();
 };
 

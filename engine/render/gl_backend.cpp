@@ -482,7 +482,7 @@ void GlBackend::Draw(const DrawList& list, int fbw, int fbh) {
     glUniform2f(s.uiFlatScreen, screenW, screenH);
     glUseProgram(s.ui);
     glUniform2f(s.uiScreen, screenW, screenH);
-    bool sampling = true;
+    bool sampling = true, blending = true;
     glBindVertexArray(s.uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, s.uiVbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.uiIbo);
@@ -498,6 +498,7 @@ void GlBackend::Draw(const DrawList& list, int fbw, int fbh) {
     glActiveTexture(GL_TEXTURE0);
     for (size_t i = from; i < to; ++i) {
       const UiCommand& c = list.ui.commands[i];
+      if (c.indexCount == 0) continue;  // all of it hidden
       if (c.clipped) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(static_cast<GLint>(c.clip.x * sx), static_cast<GLint>(c.clip.y * sy),
@@ -511,6 +512,10 @@ void GlBackend::Draw(const DrawList& list, int fbw, int fbh) {
         glUseProgram(sampling ? s.ui : s.uiFlat);
       }
       if (sampling) s.bindTexture(c.texture.get());
+      if (c.blended != blending) {
+        blending = c.blended;
+        s.setBlend(blending ? BlendMode::Transparent : BlendMode::Opaque);
+      }
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
                      reinterpret_cast<void*>(static_cast<size_t>(c.firstIndex) * sizeof(uint32_t)));
     }

@@ -129,6 +129,17 @@ const UniformRegions* Texture::uniformRegions() const {
   return regions_.get();
 }
 
+bool Texture::isOpaque() const {
+  painted();
+  if (opaqueVersion_ != version_) {
+    const size_t step = static_cast<size_t>(bytesPerPixel());
+    opaque_ = true;
+    for (size_t i = step - 1; i < pixels_.size() && opaque_; i += step) opaque_ = pixels_[i] == 255;
+    opaqueVersion_ = version_;
+  }
+  return opaque_;
+}
+
 const std::shared_ptr<Texture>& Texture::White() {
   static const std::shared_ptr<Texture> t = [] {
     auto w = std::make_shared<Texture>(2, 2);

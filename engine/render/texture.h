@@ -75,6 +75,8 @@ class Texture {
   GpuTextureHandle& gpu() const { return gpu_; }
   // Where the picture is flat, kept until its pixels change; null for large pictures.
   const UniformRegions* uniformRegions() const;
+  // Every texel fully opaque; kept until the pixels change.
+  bool isOpaque() const;
 
  private:
   void painted() const {
@@ -90,6 +92,8 @@ class Texture {
   mutable GpuTextureHandle gpu_;
   mutable std::unique_ptr<UniformRegions> regions_;
   mutable uint64_t regionsVersion_ = 0;
+  mutable bool opaque_ = false;
+  mutable uint64_t opaqueVersion_ = 0;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/render/draw_list.h"
 #include "engine/render/texture.h"
+#include "tests/engine/render/ui_drawn_area.h"
 
 using namespace engine;
 
@@ -72,7 +73,7 @@ TEST(UiFlatRegionsTest, FlatPartsDrawUnsampledInTheirColourAndKeepTheOrderWhereT
   ASSERT_EQ(l.commands.size(), 2u);
   EXPECT_TRUE(l.commands[1].sampled);
   // A flat quad clear of the sampled one joins the first command, drawn before it.
-  quad(l, {0, 200, 100, 100}, {0, 0, 0.25f, 0.25f}, Color::white(), t);
+  quad(l, {0, 200, 100, 100}, {0, 0, 0.25f, 0.25f}, Color(0.5f, 0.5f, 0.5f, 0.5f), t);
   ASSERT_EQ(l.commands.size(), 2u);
   EXPECT_EQ(l.commands[0].indexCount, 12u);
   EXPECT_EQ(l.commands[1].firstIndex, 12u);
@@ -101,16 +102,6 @@ TEST(UiFlatRegionsTest, AnOpaqueQuadHidesWhatItCoversOfAFlatQuadBeforeItInTheSam
     out[2] = {r.xMax(), r.yMax(), 1, 1, colour};
     out[3] = {r.xMax(), r.yMin(), 1, 0, colour};
   };
-  auto drawnArea = [](const UiDrawList& l) {
-    double area = 0;
-    for (const UiCommand& c : l.commands)
-      for (uint32_t k = c.firstIndex; k < c.firstIndex + c.indexCount; k += 3) {
-        const UiVertex &a = l.vertices[l.indices[k]], &b = l.vertices[l.indices[k + 1]],
-                       &d = l.vertices[l.indices[k + 2]];
-        area += std::abs((b.x - a.x) * (d.y - a.y) - (d.x - a.x) * (b.y - a.y)) * 0.5;
-      }
-    return area;
-  };
   const uint32_t idx[12] = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
   struct Case {
     const char* what;
@@ -126,7 +117,7 @@ TEST(UiFlatRegionsTest, AnOpaqueQuadHidesWhatItCoversOfAFlatQuadBeforeItInTheSam
     quadVerts({0, 0, 100, 50}, PackColor(c.panel), v + 4);
     UiDrawList l;
     l.Add(v, 8, idx, 12, Texture::White());
-    EXPECT_NEAR(drawnArea(l), c.area, 0.01) << c.what;
+    EXPECT_NEAR(DrawnArea(l), c.area, 0.01) << c.what;
     // The shadow's colour stays where it shows.
     bool shadowShows = false;
     for (uint32_t i : l.indices)
