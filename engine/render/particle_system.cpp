@@ -188,6 +188,7 @@ void ParticleSystem::Update() {
   // its clock and keeps no particles.
   if (!Renderer::framesSeen()) {
     particles_.clear();
+    Renderer::restUntilSeen(this);
     return;
   }
   Simulate(main.useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);

@@ -1,7 +1,9 @@
 #pragma once
 #include <vector>
 
+#include "engine/core/component.h"
 #include "engine/core/engine_module.h"
+#include "engine/core/object.h"
 #include "engine/render/draw_list.h"
 
 namespace engine {
@@ -39,6 +41,9 @@ class Renderer : public EngineModule {
   // False while nothing is drawn or built (taken at the start of each frame): work that
   // only changes what a frame shows (spinning props, particles) can rest.
   static bool framesSeen() { return framesSeen_; }
+  // For an Update that only changes what is shown, called while no frame is seen: the
+  // component leaves the Update walk until frames are seen again.
+  static void restUntilSeen(Component* c);
 
   void OnFrameBegin() override;
   void OnRender() override;
@@ -74,6 +79,7 @@ class Renderer : public EngineModule {
   };
   std::vector<Overlay> overlays_;
   static inline bool framesSeen_ = true;
+  static inline std::vector<Ref<Component>> resting_;
 };
 
 }  // namespace engine
