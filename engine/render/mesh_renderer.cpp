@@ -6,6 +6,7 @@
 #include "engine/core/transform.h"
 #include "engine/render/render_registry.h"
 #include "engine/render/transform_matrix.h"
+#include "engine/render/window.h"
 
 namespace engine {
 
@@ -47,6 +48,9 @@ Bounds MeshRenderer::bounds() const {
 void MeshRenderer::OnEnable() {
   RenderRegistry::add(&RenderRegistry::renderers, this);
   EnsureRendererRegistered();
+  // A window draws it soon: made now, while the scene is built, instead of all at once in
+  // its first frame. Headless it waits for a reader, if any comes.
+  if (mesh && Window::isOpen()) (void)mesh->bounds();
 }
 void MeshRenderer::OnDisable() {
   RenderRegistry::remove(&RenderRegistry::renderers, this);
