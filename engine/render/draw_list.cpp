@@ -18,6 +18,7 @@ uint32_t PackColor(Color c) {
 void UiDrawList::clear() {
   vertices.clear();
   indices.clear();
+  occluderFirstIndex = occluderIndexCount = 0;
   commands.clear();
   pending_.clear();
   frozen_ = 0;
@@ -310,6 +311,7 @@ void UiDrawList::DropHidden() {
   struct Occluder {
     Box box;
     size_t command;
+    uint32_t idx[6];
   };
   std::vector<Occluder> occluders;
   for (size_t ci = 0; ci < commands.size(); ++ci) {
@@ -324,7 +326,9 @@ void UiDrawList::DropHidden() {
       if (c.clipped &&
           !b.inside({c.clip.xMin() + 1, c.clip.yMin() + 1, c.clip.xMax() - 1, c.clip.yMax() - 1}))
         continue;
-      occluders.push_back({b, ci});
+      Occluder o{b, ci, {}};
+      std::copy(indices.begin() + k - 3, indices.begin() + k + 3, o.idx);
+      occluders.push_back(o);
     }
   }
   if (occluders.empty()) return;
@@ -413,6 +417,9 @@ void UiDrawList::DropHidden() {
     c.indexCount = static_cast<uint32_t>(kept.size()) - first;
   }
   indices.swap(kept);
+  occluderFirstIndex = static_cast<uint32_t>(indices.size());
+  for (const Occluder& o : occluders) indices.insert(indices.end(), o.idx, o.idx + 6);
+  occluderIndexCount = static_cast<uint32_t>(indices.size()) - occluderFirstIndex;
 }
 
 void UiDrawList::AddQuad(Rect r, Color c, const std::shared_ptr<Texture>& texture, Rect uv,

@@ -110,6 +110,9 @@ class UiDrawList {
   std::vector<UiVertex> vertices;
   std::vector<uint32_t> indices;
   std::vector<UiCommand> commands;
+  // After DropHidden: the opaque quads, past the commands' indices. The 3D passes under
+  // the UI mark them in the depth buffer first, so nothing is shaded where they go.
+  uint32_t occluderFirstIndex = 0, occluderIndexCount = 0;
 
   void clear();
   // Appends triangles; joins the previous command when texture, clip and blending agree,

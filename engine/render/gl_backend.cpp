@@ -379,6 +379,19 @@ void GlBackend::Draw(const DrawList& list, int fbw, int fbh) {
     s.ensureQuadIndices(list.particleVertices.size() / 4);
   }
 
+  if (!list.ui.indices.empty()) {
+    glBindVertexArray(s.uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.uiVbo);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(list.ui.vertices.size() * sizeof(UiVertex)),
+                 list.ui.vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(list.ui.indices.size() * sizeof(uint32_t)),
+                 list.ui.indices.data(), GL_STREAM_DRAW);
+  }
+  const float screenW = static_cast<float>(std::max(1, list.screenWidth)),
+              screenH = static_cast<float>(std::max(1, list.screenHeight));
+
   glFrontFace(GL_CW);  // left-handed: clockwise seen from outside is the front
   glCullFace(GL_BACK);
   auto drawPass = [&](const CameraPass& p) {
@@ -398,6 +411,25 @@ void GlBackend::Draw(const DrawList& list, int fbw, int fbh) {
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
+    if (!p.overUi && list.ui.occluderIndexCount > 0) {
+      // Where opaque UI goes, the depth is nearer than the scene: what the UI covers
+      // fails the depth test instead of being shaded and then painted over.
+      glViewport(0, 0, fbw, fbh);
+      glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+      glDisable(GL_CULL_FACE);
+      glDisable(GL_BLEND);
+      glDepthFunc(GL_ALWAYS);
+      glUseProgram(s.uiFlat);
+      glUniform2f(s.uiFlatScreen, screenW, screenH);
+      glBindVertexArray(s.uiVao);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(list.ui.occluderIndexCount),
+                     GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(static_cast<size_t>(list.ui.occluderFirstIndex) *
+                                             sizeof(uint32_t)));
+      glDepthFunc(GL_LEQUAL);
+      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+      glViewport(vx, vy, vw, vh);
+    }
     float lp[32] = {0}, lc[32] = {0}, ld[32] = {0};
     int n = static_cast<int>(std::min<size_t>(p.lights.size(), CameraPass::kMaxLights));
     for (int i = 0; i < n; ++i) {
@@ -468,7 +500,6 @@ void GlBackend::Draw(const DrawList& list, int fbw, int fbh) {
 
   // The UI in screen pixels: the canvases, then the passes drawn over them, then the
   // later overlays over everything.
-  bool uiUploaded = false;
   auto drawUi = [&](size_t from, size_t to) {
     if (from >= to) return;
     glViewport(0, 0, fbw, fbh);
@@ -476,8 +507,6 @@ void GlBackend::Draw(const DrawList& list, int fbw, int fbh) {
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     s.setBlend(BlendMode::Transparent);
-    const float screenW = static_cast<float>(std::max(1, list.screenWidth)),
-                screenH = static_cast<float>(std::max(1, list.screenHeight));
     glUseProgram(s.uiFlat);
     glUniform2f(s.uiFlatScreen, screenW, screenH);
     glUseProgram(s.ui);
@@ -486,15 +515,6 @@ void GlBackend::Draw(const DrawList& list, int fbw, int fbh) {
     glBindVertexArray(s.uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, s.uiVbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.uiIbo);
-    if (!uiUploaded) {
-      glBufferData(GL_ARRAY_BUFFER,
-                   static_cast<GLsizeiptr>(list.ui.vertices.size() * sizeof(UiVertex)),
-                   list.ui.vertices.data(), GL_STREAM_DRAW);
-      glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                   static_cast<GLsizeiptr>(list.ui.indices.size() * sizeof(uint32_t)),
-                   list.ui.indices.data(), GL_STREAM_DRAW);
-      uiUploaded = true;
-    }
     glActiveTexture(GL_TEXTURE0);
     for (size_t i = from; i < to; ++i) {
       const UiCommand& c = list.ui.commands[i];

@@ -117,13 +117,19 @@ TEST(UiHiddenPartsTest, OpaqueQuadsDrawnLaterHideWhatTheyCoverWithTheSamePixels)
     Rect panelClip;  // empty: unclipped
     bool gradient;
     double hidden;
+    double occluded;  // by the opaque quads the 3D passes are told of
   } cases[] = {
-      {"opaque panel and picture", 1.0f, {}, false, underPanel + underPicture},
-      {"gradient panel: kept whole", 1.0f, {}, true, underPanel},
-      {"see-through picture hides nothing", 0.5f, {}, false, underPanel},
+      {"opaque panel and picture", 1.0f, {}, false, underPanel + underPicture, 30 * 20 + 10 * 6},
+      {"gradient panel: kept whole", 1.0f, {}, true, underPanel, 30 * 20 + 10 * 6},
+      {"see-through picture hides nothing", 0.5f, {}, false, underPanel, 30 * 20},
       // Only the picture hides: its part of the dim, the shadow and the panel.
-      {"clip rectangle cutting the panel", 1.0f, {0, 0, 40, 48}, false, 3 * underPicture},
-      {"clip rectangle around the panel", 1.0f, {0, 0, 64, 48}, false, underPanel + underPicture},
+      {"clip rectangle cutting the panel", 1.0f, {0, 0, 40, 48}, false, 3 * underPicture, 10 * 6},
+      {"clip rectangle around the panel",
+       1.0f,
+       {0, 0, 64, 48},
+       false,
+       underPanel + underPicture,
+       30 * 20 + 10 * 6},
   };
   for (const Case& c : cases) {
     UiDrawList l;
@@ -145,7 +151,13 @@ TEST(UiHiddenPartsTest, OpaqueQuadsDrawnLaterHideWhatTheyCoverWithTheSamePixels)
       EXPECT_EQ(cmd.firstIndex, next) << c.what;
       next += cmd.indexCount;
     }
-    EXPECT_EQ(next, l.indices.size()) << c.what;
+    EXPECT_EQ(next, l.occluderFirstIndex) << c.what;
+    EXPECT_EQ(l.occluderFirstIndex + l.occluderIndexCount, l.indices.size()) << c.what;
+    UiDrawList occluders = l;
+    occluders.commands.assign(1, UiCommand{});
+    occluders.commands[0].firstIndex = l.occluderFirstIndex;
+    occluders.commands[0].indexCount = l.occluderIndexCount;
+    EXPECT_NEAR(DrawnArea(occluders), c.occluded, 0.01) << c.what;
   }
 }
 
