@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 
@@ -80,6 +81,38 @@ bool formBox(const UiVertex* const (&t0)[3], const UiVertex* const (&t1)[3], Box
   int c0 = corners(t0), c1 = corners(t1);
   return std::popcount(static_cast<unsigned>(c0)) == 3 &&
          std::popcount(static_cast<unsigned>(c1)) == 3 && (c0 | c1) == 0xf;
+}
+// What of box p lies outside box h: bands below and above h, and beside it between them.
+void cutAround(const Box& p, const Box& h, std::vector<Box>& out) {
+  float y0 = std::max(p.y0, h.y0), y1 = std::min(p.y1, h.y1);
+  if (h.y0 > p.y0) out.push_back({p.x0, p.y0, p.x1, std::min(h.y0, p.y1)});
+  if (h.y1 < p.y1) out.push_back({p.x0, std::max(h.y1, p.y0), p.x1, p.y1});
+  if (h.x0 > p.x0) out.push_back({p.x0, y0, std::min(h.x0, p.x1), y1});
+  if (h.x1 < p.x1) out.push_back({std::max(h.x1, p.x0), y0, p.x1, y1});
+}
+
+// A flat quad over box b in one colour, its texture coordinates those of v.
+void addFlatQuad(std::vector<UiVertex>& vertices, const Box& b, const UiVertex& v, uint32_t colour,
+                 std::vector<uint32_t>& out) {
+  uint32_t n = static_cast<uint32_t>(vertices.size());
+  vertices.push_back({b.x0, b.y0, v.u, v.v, colour});
+  vertices.push_back({b.x0, b.y1, v.u, v.v, colour});
+  vertices.push_back({b.x1, b.y1, v.u, v.v, colour});
+  vertices.push_back({b.x1, b.y0, v.u, v.v, colour});
+  const uint32_t q[6] = {n, n + 1, n + 2, n, n + 2, n + 3};
+  out.insert(out.end(), q, q + 6);
+}
+
+// One see-through colour over another: the colour and alpha that blend as the two do.
+uint32_t composeLayers(uint32_t under, uint32_t over) {
+  const float au = (under >> 24) / 255.0f, ao = (over >> 24) / 255.0f;
+  const float a = 1 - (1 - au) * (1 - ao);
+  float rgb[3];
+  for (int i = 0; i < 3; ++i) {
+    float cu = ((under >> (8 * i)) & 0xffu) / 255.0f, co = ((over >> (8 * i)) & 0xffu) / 255.0f;
+    rgb[i] = a > 0 ? (cu * au * (1 - ao) + co * ao) / a : 0;
+  }
+  return PackColor(Color(rgb[0], rgb[1], rgb[2], a));
 }
 }  // namespace
 
@@ -383,11 +416,7 @@ void UiDrawList::DropHidden() {
                 next.push_back(p);
                 continue;
               }
-              float y0 = std::max(p.y0, h->y0), y1 = std::min(p.y1, h->y1);
-              if (h->y0 > p.y0) next.push_back({p.x0, p.y0, p.x1, h->y0});
-              if (h->y1 < p.y1) next.push_back({p.x0, h->y1, p.x1, p.y1});
-              if (h->x0 > p.x0) next.push_back({p.x0, y0, h->x0, y1});
-              if (h->x1 < p.x1) next.push_back({h->x1, y0, p.x1, y1});
+              cutAround(p, *h, next);
             }
             if (next.size() > kMaxPieces) break;
             cut = true;
@@ -395,15 +424,7 @@ void UiDrawList::DropHidden() {
           }
         }
         if (cut) {
-          for (const Box& p : pieces) {
-            uint32_t n = static_cast<uint32_t>(vertices.size());
-            vertices.push_back({p.x0, p.y0, v.u, v.v, v.color});
-            vertices.push_back({p.x0, p.y1, v.u, v.v, v.color});
-            vertices.push_back({p.x1, p.y1, v.u, v.v, v.color});
-            vertices.push_back({p.x1, p.y0, v.u, v.v, v.color});
-            const uint32_t q[6] = {n, n + 1, n + 2, n, n + 2, n + 3};
-            kept.insert(kept.end(), q, q + 6);
-          }
+          for (const Box& p : pieces) addFlatQuad(vertices, p, v, v.color, kept);
         } else {
           kept.insert(kept.end(), indices.begin() + k, indices.begin() + k + 6);
         }
@@ -420,6 +441,117 @@ void UiDrawList::DropHidden() {
   occluderFirstIndex = static_cast<uint32_t>(indices.size());
   for (const Occluder& o : occluders) indices.insert(indices.end(), o.idx, o.idx + 6);
   occluderIndexCount = static_cast<uint32_t>(indices.size()) - occluderFirstIndex;
+}
+
+void UiDrawList::MergeStackedLayers(size_t split) {
+  auto tri = [&](uint32_t k, const UiVertex*(&p)[3]) {
+    for (int i = 0; i < 3; ++i) {
+      if (indices[k + i] >= vertices.size()) return false;
+      p[i] = &vertices[indices[k + i]];
+    }
+    return true;
+  };
+  // The triangles in drawing order, quads as one item.
+  struct Item {
+    size_t command;
+    uint32_t k, count;
+    bool valid, layer;
+    Box box;
+  };
+  std::vector<Item> items;
+  std::vector<size_t> layers;
+  for (size_t ci = 0; ci < commands.size(); ++ci) {
+    const UiCommand& c = commands[ci];
+    const uint32_t end = c.firstIndex + c.indexCount;
+    for (uint32_t k = c.firstIndex; k + 2 < end;) {
+      const UiVertex *t0[3], *t1[3];
+      Box b{};
+      if (!tri(k, t0)) {
+        items.push_back({ci, k, 3, false, false, b});
+        k += 3;
+        continue;
+      }
+      if (k + 5 < end && tri(k + 3, t1) && formBox(t0, t1, b)) {
+        const uint32_t col = t0[0]->color;
+        bool layer = !c.sampled && c.blended && !c.clipped && t0[1]->color == col &&
+                     t0[2]->color == col && t1[0]->color == col && t1[1]->color == col &&
+                     t1[2]->color == col;
+        if (layer) layers.push_back(items.size());
+        items.push_back({ci, k, 6, true, layer, b});
+        k += 6;
+        continue;
+      }
+      items.push_back({ci, k, 3, true, false, boxOf(t0)});
+      k += 3;
+    }
+  }
+  // Replacement indices of the items merged, by item.
+  std::vector<std::pair<size_t, std::vector<uint32_t>>> replaced;
+  std::vector<bool> touched(items.size(), false);
+  std::vector<Box> pieces;
+  for (size_t li = 0; li < layers.size(); ++li) {
+    const size_t a = layers[li];
+    if (touched[a]) continue;
+    const Box& box = items[a].box;
+    size_t b = 0;
+    for (size_t lj = li + 1; lj < layers.size() && !b; ++lj) {
+      const Box& o = items[layers[lj]].box;
+      if (o.x0 == box.x0 && o.y0 == box.y0 && o.x1 == box.x1 && o.y1 == box.y1) b = layers[lj];
+    }
+    if (!b || touched[b] || (items[a].command < split) != (items[b].command < split)) continue;
+    // What is drawn between the two, as one box: there both stay as they are.
+    bool any = false;
+    Box between{};
+    for (size_t i = a + 1; i < b; ++i) {
+      if (!items[i].valid || !items[i].box.overlaps(box)) continue;
+      const Box& o = items[i].box;
+      between = any ? Box{std::min(between.x0, o.x0), std::min(between.y0, o.y0),
+                          std::max(between.x1, o.x1), std::max(between.y1, o.y1)}
+                    : o;
+      any = true;
+    }
+    pieces.clear();
+    if (any)
+      cutAround(box, between, pieces);
+    else
+      pieces.push_back(box);
+    if (pieces.empty()) continue;
+    const UiVertex under = vertices[indices[items[a].k]], over = vertices[indices[items[b].k]];
+    const uint32_t both = composeLayers(under.color, over.color);
+    std::vector<uint32_t> lower, upper;
+    for (const Box& p : pieces) addFlatQuad(vertices, p, over, both, upper);
+    if (any) {
+      const Box kept{std::max(box.x0, between.x0), std::max(box.y0, between.y0),
+                     std::min(box.x1, between.x1), std::min(box.y1, between.y1)};
+      addFlatQuad(vertices, kept, under, under.color, lower);
+      addFlatQuad(vertices, kept, over, over.color, upper);
+    }
+    replaced.emplace_back(a, std::move(lower));
+    replaced.emplace_back(b, std::move(upper));
+    touched[a] = touched[b] = true;
+  }
+  if (replaced.empty()) return;
+  std::sort(replaced.begin(), replaced.end(),
+            [](const auto& x, const auto& y) { return x.first < y.first; });
+  std::vector<uint32_t> kept;
+  kept.reserve(indices.size() + 12 * replaced.size());
+  size_t next = 0, item = 0;
+  for (size_t ci = 0; ci < commands.size(); ++ci) {
+    UiCommand& c = commands[ci];
+    const uint32_t first = static_cast<uint32_t>(kept.size());
+    for (; item < items.size() && items[item].command == ci; ++item) {
+      if (next < replaced.size() && replaced[next].first == item) {
+        kept.insert(kept.end(), replaced[next].second.begin(), replaced[next].second.end());
+        ++next;
+        continue;
+      }
+      kept.insert(kept.end(), indices.begin() + items[item].k,
+                  indices.begin() + items[item].k + items[item].count);
+    }
+    c.firstIndex = first;
+    c.indexCount = static_cast<uint32_t>(kept.size()) - first;
+  }
+  indices.swap(kept);
 }
 
 void UiDrawList::AddQuad(Rect r, Color c, const std::shared_ptr<Texture>& texture, Rect uv,

@@ -130,6 +130,12 @@ class UiDrawList {
   // hide, triangles wholly under one and the covered parts of single-colour flat quads
   // (a dimming layer behind a pop-up's panel). The pixels stay the same.
   void DropHidden();
+  // Before DropHidden: where a single-colour flat see-through quad (a pop-up's dimming
+  // layer) is drawn again later with the same box and nothing drawn between them there,
+  // the later one takes the colour of both and the earlier one is left out. Pixels differ
+  // from two blends by at most one colour step. Commands before `split` (drawn before
+  // the 3D passes over the UI) never merge with those after it.
+  void MergeStackedLayers(size_t split);
 
  private:
   size_t frozen_ = 0;  // commands before this one take no more triangles

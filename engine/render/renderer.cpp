@@ -179,6 +179,7 @@ void Renderer::BuildDrawList(DrawList& out) {
     }
   }
   if (Window::isOpen() && Window::showFps()) buildFpsOverlay(out);
+  out.ui.MergeStackedLayers(out.uiCommandsUnderPasses);
   out.ui.DropHidden();
   out.stats.uiTriangles = static_cast<int>(out.ui.triangleCount());
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -199,4 +200,56 @@ TEST(UiHiddenPartsTest, OnlyTrianglesWhosePixelsComeOutOpaqueAreDrawnUnblended) 
   EXPECT_FALSE(l.commands[0].blended);
   EXPECT_EQ(l.commands[0].indexCount, 12u);
   EXPECT_TRUE(l.commands[1].blended);
+}
+
+// Two pop-ups stacked, each over a dimming layer of its own: outside what the first
+// pop-up draws, the two layers blend as one whose colour composes theirs, at most one
+// colour step from blending twice. Where something else comes between them, both stay.
+TEST(UiHiddenPartsTest, StackedDimmingLayersBlendAsOneWithinAColourStep) {
+  const Rect screen{0, 0, 64, 48};
+  struct Case {
+    const char* what;
+    bool firstPopUp, splitBetween, coverBetween;
+    double saved;  // pixels no longer drawn, against DropHidden alone
+  } cases[] = {
+      // The first layer stays only inside the first pop-up (30x22 with its shadow),
+      // most of which its panel hides anyway.
+      {"pop-up between", true, false, false, 64 * 48 - (600 + 320 - 100) - 60},
+      {"nothing between", false, false, false, 64 * 48 - 320},
+      {"3D passes between", true, true, false, 0},
+      {"picture over the whole screen between", false, false, true, 0},
+  };
+  for (const Case& c : cases) {
+    UiDrawList l;
+    auto picture = checker(1.0f);
+    l.AddQuad({4, 4, 20, 10}, Color::white(), picture);  // the menu under both
+    l.AddQuad({40, 30, 20, 10}, Color(0.9f, 0.1f, 0.3f, 1));
+    l.AddQuad(screen, Color(0.02f, 0.04f, 0.08f, 0.6f));
+    size_t split = 0;
+    if (c.splitBetween) {
+      l.breakJoin();
+      split = l.commands.size();
+    }
+    if (c.coverBetween) l.AddQuad(screen, Color(1, 1, 1, 0.5f), checker(0.5f));
+    if (c.firstPopUp) {
+      l.AddQuad({10, 8, 30, 20}, Color(0, 0, 0, 0.3f));  // shadow
+      l.AddQuad({10, 10, 30, 20}, Color(0.9f, 0.9f, 0.8f, 1));
+    }
+    l.AddQuad(screen, Color(0.1f, 0, 0, 0.5f));
+    l.AddQuad({30, 20, 20, 16}, Color(0.8f, 0.9f, 0.9f, 1));  // the second pop-up
+    UiDrawList alone = l;
+    const Pixels twice = rasterise(l);
+    alone.DropHidden();
+    l.MergeStackedLayers(split);
+    l.DropHidden();
+    EXPECT_NEAR(DrawnArea(alone) - DrawnArea(l), c.saved, 0.01) << c.what;
+    const Pixels once = rasterise(l);
+    float worst = 0;
+    for (size_t i = 0; i < once.size(); ++i)
+      for (int k = 0; k < 3; ++k) worst = std::max(worst, std::abs(once[i][k] - twice[i][k]));
+    EXPECT_LE(worst, 1.0f / 255 + 1e-6f) << c.what;
+    if (c.saved == 0) {
+      EXPECT_EQ(firstDifference(once, twice), "") << c.what;
+    }
+  }
 }
