@@ -82,6 +82,16 @@ bool formBox(const UiVertex* const (&t0)[3], const UiVertex* const (&t1)[3], Box
   return std::popcount(static_cast<unsigned>(c0)) == 3 &&
          std::popcount(static_cast<unsigned>(c1)) == 3 && (c0 | c1) == 0xf;
 }
+// The corners of the triangle at index k, unless an index is out of range.
+bool triangleAt(const std::vector<UiVertex>& vertices, const std::vector<uint32_t>& indices,
+                uint32_t k, const UiVertex* (&p)[3]) {
+  for (int i = 0; i < 3; ++i) {
+    if (indices[k + i] >= vertices.size()) return false;
+    p[i] = &vertices[indices[k + i]];
+  }
+  return true;
+}
+
 // What of box p lies outside box h: bands below and above h, and beside it between them.
 void cutAround(const Box& p, const Box& h, std::vector<Box>& out) {
   float y0 = std::max(p.y0, h.y0), y1 = std::min(p.y1, h.y1);
@@ -333,11 +343,7 @@ void UiDrawList::flushPending() {
 
 void UiDrawList::DropHidden() {
   auto tri = [&](uint32_t k, const UiVertex*(&p)[3]) {
-    for (int i = 0; i < 3; ++i) {
-      if (indices[k + i] >= vertices.size()) return false;
-      p[i] = &vertices[indices[k + i]];
-    }
-    return true;
+    return triangleAt(vertices, indices, k, p);
   };
   // The opaque quads, in drawing order. A clipped one counts only when its clip
   // rectangle, as whole pixels, leaves it whole.
@@ -445,11 +451,7 @@ void UiDrawList::DropHidden() {
 
 void UiDrawList::MergeStackedLayers(size_t split) {
   auto tri = [&](uint32_t k, const UiVertex*(&p)[3]) {
-    for (int i = 0; i < 3; ++i) {
-      if (indices[k + i] >= vertices.size()) return false;
-      p[i] = &vertices[indices[k + i]];
-    }
-    return true;
+    return triangleAt(vertices, indices, k, p);
   };
   // The triangles in drawing order, quads as one item.
   struct Item {
