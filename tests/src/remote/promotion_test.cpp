@@ -295,6 +295,17 @@ class PromotionFlowTest : public MenusTest {
     ScriptedInput::pressKey(KeyCode::Escape);
     frames(2);
   }
+  // Serves the shipped ad configuration with one attribute changed.
+  void serveAdConfigWith(const std::string& from, const std::string& to) {
+    std::string doc;
+    {
+      std::ifstream in(std::filesystem::path(RR_SOURCE_DIR) /
+                       "assets/remote/ads2018/allcomman.xml");
+      doc.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    doc.replace(doc.find(from), from.size(), to);
+    server.route("/ads2018/allcomman.xml", 200, doc);
+  }
   HttpTestServer server;
 };
 
@@ -382,13 +393,7 @@ TEST_F(PromotionFlowTest, WithoutAnExitPictureBackShowsThePlainDialog) {
 }
 
 TEST_F(PromotionFlowTest, AdsSwitchedOffKeepTheExitPictureOutOfTheDialog) {
-  std::string doc;
-  {
-    std::ifstream in(std::filesystem::path(RR_SOURCE_DIR) / "assets/remote/ads2018/allcomman.xml");
-    doc.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  doc.replace(doc.find("AdsOn=\"1\""), 9, "AdsOn=\"0\"");
-  server.route("/ads2018/allcomman.xml", 200, doc);
+  serveAdConfigWith("AdsOn=\"1\"", "AdsOn=\"0\"");
   launch();
   ASSERT_TRUE(untilMenu(4.0f));
   frames(30);
@@ -403,13 +408,7 @@ TEST_F(PromotionFlowTest, AdsSwitchedOffKeepTheExitPictureOutOfTheDialog) {
 }
 
 TEST_F(PromotionFlowTest, MenuAdSwitchedOffOpensTheMenuAtOnce) {
-  std::string doc;
-  {
-    std::ifstream in(std::filesystem::path(RR_SOURCE_DIR) / "assets/remote/ads2018/allcomman.xml");
-    doc.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  doc.replace(doc.find("MenuAdOn=\"1\""), 12, "MenuAdOn=\"0\"");
-  server.route("/ads2018/allcomman.xml", 200, doc);
+  serveAdConfigWith("MenuAdOn=\"1\"", "MenuAdOn=\"0\"");
   launch();
   ASSERT_TRUE(untilMenu(1.5f)) << "the menu should not wait for a menu-ad picture";
   seconds(3.0f);
