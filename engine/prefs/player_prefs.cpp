@@ -7,6 +7,7 @@
 #include <ctime>
 #include <limits>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 
 #include "engine/core/application.h"
@@ -30,6 +31,10 @@ struct Store {
   sqlite3_stmt* upsert = nullptr;
   sqlite3_stmt* remove = nullptr;
   sqlite3_stmt* removeAll = nullptr;
+  int batchDepth = 0;
+  // A write of the open batch failed: the rest of it stays in memory and none of it is
+  // stored, so the file never holds half a batch.
+  bool batchFailed = false;
 
   void closeDb() {
     for (sqlite3_stmt** st : {&upsert, &remove, &removeAll}) {
@@ -219,13 +224,28 @@ void logWriteFailure(const std::string& what) {
              "': ", sqlite3_errmsg(s.db), "; the change is kept for this session only");
 }
 
-// Each step is a transaction of its own (autocommit), synced before it returns. The error
-// text lives until finish() resets the statement.
-bool commit(sqlite3_stmt* st) {
-  return sqlite3_step(st) == SQLITE_DONE;
+// Inside a batch the first write opens the transaction that the batch's end commits.
+bool joinBatch() {
+  Store& s = store();
+  if (s.batchFailed) return false;
+  if (!sqlite3_get_autocommit(s.db)) return true;
+  if (sqlite3_exec(s.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+  logWriteFailure("a batch of changes");
+  s.batchFailed = true;
+  return false;
 }
 
-void finish(sqlite3_stmt* st) {
+// Runs a bound write statement. Outside a batch it is a transaction of its own
+// (autocommit), synced before it returns.
+void write(sqlite3_stmt* st, const std::string& what) {
+  Store& s = store();
+  if (s.batchDepth == 0 || joinBatch()) {
+    if (sqlite3_step(st) != SQLITE_DONE) {
+      // The error text lives until the statement is reset.
+      logWriteFailure(what);
+      if (s.batchDepth > 0) s.batchFailed = true;
+    }
+  }
   sqlite3_reset(st);
   sqlite3_clear_bindings(st);
 }
@@ -244,8 +264,7 @@ void put(const std::string& key, Value value) {
       const std::string& text = std::get<std::string>(value);
       sqlite3_bind_text64(st, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
     }
-    if (!commit(st)) logWriteFailure("\"" + key + "\"");
-    finish(st);
+    write(st, "\"" + key + "\"");
   }
   s.values.insert_or_assign(key, std::move(value));
 }
@@ -306,9 +325,25 @@ bool PlayerPrefs::Open(const fs::path& dataDir) {
 
 void PlayerPrefs::Close() {
   Store& s = store();
+  // Closing rolls back a batch still open; what it goes on to write joins a new one.
   s.closeDb();
+  s.batchFailed = false;
   s.values.clear();
   s.path.clear();
+}
+
+PlayerPrefs::Batch::Batch() {
+  ++store().batchDepth;
+}
+
+PlayerPrefs::Batch::~Batch() {
+  Store& s = store();
+  if (--s.batchDepth > 0) return;
+  bool failed = std::exchange(s.batchFailed, false);
+  if (!s.db || sqlite3_get_autocommit(s.db)) return;
+  if (!failed && sqlite3_exec(s.db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return;
+  if (!failed) logWriteFailure("a batch of changes");
+  sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 const fs::path& PlayerPrefs::path() {
@@ -350,18 +385,14 @@ void PlayerPrefs::DeleteKey(const std::string& key) {
   Store& s = store();
   if (s.db) {
     sqlite3_bind_text64(s.remove, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-    if (!commit(s.remove)) logWriteFailure("the removal of \"" + key + "\"");
-    finish(s.remove);
+    write(s.remove, "the removal of \"" + key + "\"");
   }
   s.values.erase(key);
 }
 
 void PlayerPrefs::DeleteAll() {
   Store& s = store();
-  if (s.db) {
-    if (!commit(s.removeAll)) logWriteFailure("the removal of all preferences");
-    finish(s.removeAll);
-  }
+  if (s.db) write(s.removeAll, "the removal of all preferences");
   s.values.clear();
 }
 

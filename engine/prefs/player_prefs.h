@@ -8,13 +8,25 @@ namespace engine {
 //
 // Backed by one SQLite file, <dataDir>/prefs.sqlite. Every Set/Delete is its own committed
 // transaction (synchronous=FULL), so once it returns the value survives the process being
-// killed. Reads come from one in-memory map that is updated together with the file.
+// killed; inside a Batch the writes are committed together instead. Reads come from one
+// in-memory map that is updated together with the file.
 // Until Open succeeds (or after Close) the store lives in memory only, which is also what
 // play falls back to when the data folder cannot be written.
 //
 // Main thread only.
 class PlayerPrefs {
  public:
+  // Writes made while a Batch lives are stored together when the outermost Batch ends:
+  // all of them, or none should the process die or the file fail first. Reads see each
+  // write at once. A Batch inside another one only joins it.
+  class Batch {
+   public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+  };
+
   // Opens or creates dataDir/prefs.sqlite (creating the folder) and loads it, replacing
   // whatever the store held. A corrupt or unreadable file is moved aside to
   // "prefs.sqlite.corrupt-<time>" and a fresh one is started. Returns false, after logging

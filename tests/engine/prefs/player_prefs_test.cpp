@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -194,6 +195,91 @@ TEST_F(PlayerPrefsTest, KilledWriterLosesNothingItReported) {
           << "round " << round << " lost write " << i << " of " << last;
   }
   EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+// A batch reaches the file whole: a writer killed anywhere inside it, a nested batch
+// included, leaves none of its writes behind; once the outermost batch ends, all of them.
+TEST_F(PlayerPrefsTest, BatchIsStoredWholeOrNotAtAll) {
+  enum Stage { InBatch, AfterNestedBatch, AfterBatch };
+  for (Stage killAt : {InBatch, AfterNestedBatch, AfterBatch}) {
+    SCOPED_TRACE(killAt);
+    PlayerPrefs::Close();
+    fs::remove_all(dir_);
+    ASSERT_TRUE(PlayerPrefs::Open(dir_));
+    PlayerPrefs::SetInt("coins", 100);
+    PlayerPrefs::SetString("old", "x");
+    PlayerPrefs::Close();
+
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      if (!PlayerPrefs::Open(dir_)) _exit(2);
+      {
+        PlayerPrefs::Batch batch;
+        PlayerPrefs::SetInt("unlocked", 2);
+        PlayerPrefs::SetInt("coins", PlayerPrefs::GetInt("coins") + 190);
+        if (PlayerPrefs::GetInt("coins") != 290) _exit(3);  // reads see the batch at once
+        if (killAt == InBatch) raise(SIGKILL);
+        {
+          PlayerPrefs::Batch inner;
+          PlayerPrefs::SetFloat("best", 20.5f);
+          PlayerPrefs::DeleteKey("old");
+        }
+        if (killAt == AfterNestedBatch) raise(SIGKILL);
+      }
+      raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+
+    ASSERT_TRUE(PlayerPrefs::Open(dir_));
+    const bool stored = killAt == AfterBatch;
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), stored ? 290 : 100);
+    EXPECT_EQ(PlayerPrefs::HasKey("unlocked"), stored);
+    EXPECT_EQ(PlayerPrefs::GetFloat("best"), stored ? 20.5f : 0.0f);
+    EXPECT_EQ(PlayerPrefs::HasKey("old"), !stored);
+  }
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+// A batch the file cannot take (a full disk, here a file size limit, met halfway through
+// it: the big value does not fit the page cache) is stored not at all, with one error;
+// play goes on with it in memory, and the next write is stored.
+TEST_F(PlayerPrefsTest, BatchThatCannotBeStoredLeavesNoPartOfItInTheFile) {
+  ASSERT_TRUE(PlayerPrefs::Open(dir_));
+  PlayerPrefs::SetInt("coins", 100);
+  PlayerPrefs::Close();
+
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (!PlayerPrefs::Open(dir_)) _exit(2);
+    errors_.clear();
+    signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the process
+    rlimit limit{64 * 1024, 64 * 1024};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(3);
+    {
+      PlayerPrefs::Batch batch;
+      PlayerPrefs::SetInt("coins", 290);
+      PlayerPrefs::SetString("big", std::string(4 << 20, 'g'));
+      PlayerPrefs::SetInt("unlocked", 2);
+    }
+    if (errors_.size() != 1) _exit(4);
+    if (PlayerPrefs::GetInt("coins") != 290 || !PlayerPrefs::HasKey("big")) _exit(5);
+    PlayerPrefs::SetInt("after", 1);
+    _exit(errors_.size() == 1 ? 0 : 6);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+
+  ASSERT_TRUE(PlayerPrefs::Open(dir_));
+  EXPECT_EQ(PlayerPrefs::GetInt("coins"), 100);
+  EXPECT_FALSE(PlayerPrefs::HasKey("big"));
+  EXPECT_FALSE(PlayerPrefs::HasKey("unlocked"));
+  EXPECT_EQ(PlayerPrefs::GetInt("after"), 1);
 }
 
 // Each case damages the file in its own way; every one must keep the old bytes and start
