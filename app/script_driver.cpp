@@ -303,7 +303,9 @@ std::string execute(const std::vector<std::string>& w, const std::vector<bool>& 
     RideResult r = RideCurrentLevel([] { return GameApp::Frame(); },
                                     [&] { return (stop && stop()) || Time::unscaledTime >= end; });
     if (stop) {
-      if (!r.handedOver || !stop()) throw Failure{1, "no hand-over: " + DescribeRide(r)};
+      // Taking the last ring ends the ride before its outcome page: a hand-over too.
+      bool handedOver = r.handedOver || (r.completed && stop());
+      if (!handedOver || !stop()) throw Failure{1, "no hand-over: " + DescribeRide(r)};
       return DescribeRide(r);
     }
     if (r.handedOver) throw Failure{1, "no outcome after " + fmt(timeout) + " s"};

@@ -107,7 +107,7 @@ void InGameUIHandler::Update() {
       (pause.pad != engine::PadButton::Count && engine::Gamepad::UseButtonDown(pause.pad));
   if (paused && toggle)
     OnBtnClick("Btn_Resume");
-  else if (riding && (toggle || engine::Gamepad::disconnectedThisFrame()))
+  else if (riding && !rideFinished_ && (toggle || engine::Gamepad::disconnectedThisFrame()))
     OnBtnClick("Btn_Pause");
 }
 
@@ -205,6 +205,8 @@ void InGameUIHandler::OnBtnClick(const std::string& Btn_Name) {
   if (SoundManager::_instance) SoundManager::_instance->PlayBtn_sound();
 
   if (Btn_Name == "Btn_Pause") {
+    // Past the last ring the complete page is on its way; a freeze would stop it halfway.
+    if (rideFinished_) return;
     if (Text_Keys) Text_Keys->text = RideBindings::Summary();
     if (mg_Pause) {
       mg_Pause->SetActive(true);
