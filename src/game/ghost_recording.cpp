@@ -1,9 +1,15 @@
 #include "src/game/ghost_recording.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
@@ -28,6 +34,17 @@ bool finite(const GhostRecording::Pose& p) {
     if (!std::isfinite(f)) return false;
   return true;
 }
+
+bool writeAll(int fd, const std::vector<char>& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
 }  // namespace
 
 std::filesystem::path GhostRecording::FileFor(int level, int bike) {
@@ -42,35 +59,44 @@ std::filesystem::path GhostRecording::FileFor(int level, int bike) {
 
 bool GhostRecording::Save(const std::filesystem::path& file) const {
   if (file.empty() || poses.empty() || poses.size() > kMaxSteps) return false;
+  std::vector<char> bytes(sizeof(Header) + poses.size() * 7 * sizeof(float));
+  Header h{};
+  std::memcpy(h.magic, kMagic, sizeof kMagic);
+  h.version = kVersion;
+  h.level = static_cast<uint32_t>(level);
+  h.bike = static_cast<uint32_t>(bike);
+  h.steps = static_cast<uint32_t>(poses.size());
+  std::memcpy(bytes.data(), &h, sizeof h);
+  char* at = bytes.data() + sizeof h;
+  for (const Pose& p : poses) {
+    const float v[7] = {p.position.x, p.position.y, p.position.z, p.rotation.x,
+                        p.rotation.y, p.rotation.z, p.rotation.w};
+    std::memcpy(at, v, sizeof v);
+    at += sizeof v;
+  }
+
   std::error_code ec;
-  std::filesystem::create_directories(file.parent_path(), ec);
+  const std::filesystem::path dir = file.parent_path();
+  std::filesystem::create_directories(dir, ec);
   std::filesystem::path tmp = file;
   tmp += ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    Header h{};
-    std::memcpy(h.magic, kMagic, sizeof kMagic);
-    h.version = kVersion;
-    h.level = static_cast<uint32_t>(level);
-    h.bike = static_cast<uint32_t>(bike);
-    h.steps = static_cast<uint32_t>(poses.size());
-    out.write(reinterpret_cast<const char*>(&h), sizeof h);
-    for (const Pose& p : poses) {
-      const float v[7] = {p.position.x, p.position.y, p.position.z, p.rotation.x,
-                          p.rotation.y, p.rotation.z, p.rotation.w};
-      out.write(reinterpret_cast<const char*>(v), sizeof v);
-    }
-    if (!out.flush()) {
-      engine::Log::Error("ghost: cannot write ", tmp.string());
-      std::filesystem::remove(tmp, ec);
-      return false;
-    }
-  }
-  std::filesystem::rename(tmp, file, ec);
-  if (ec) {
-    engine::Log::Error("ghost: cannot write ", file.string(), ": ", ec.message());
+  auto fail = [&](const std::string& what) {
+    engine::Log::Error("ghost: cannot write ", what, ": ", std::strerror(errno));
     std::filesystem::remove(tmp, ec);
     return false;
+  };
+  // The new ride reaches the disk before it takes the old one's name, so the file under
+  // that name is always one whole ride.
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) return fail(tmp.string());
+  bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
+  if (::close(fd) != 0) written = false;
+  if (!written) return fail(tmp.string());
+  if (::rename(tmp.c_str(), file.c_str()) != 0) return fail(file.string());
+  // And the rename itself, before anything is stored that counts on it.
+  if (int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); d >= 0) {
+    ::fsync(d);
+    ::close(d);
   }
   return true;
 }

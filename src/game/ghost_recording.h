@@ -21,7 +21,8 @@ class GhostRecording {
   int bike = 0;
   std::vector<Pose> poses;
 
-  // Writes through a temporary file, so a crash mid-write never leaves half a ghost.
+  // Writes a temporary file, flushes it to the disk and renames it into place, so a
+  // crash at any moment leaves the old ride or the new one, never half of either.
   bool Save(const std::filesystem::path& file) const;
   // False, with a log line, for a missing, damaged or foreign file; the recording is
   // then left empty.
