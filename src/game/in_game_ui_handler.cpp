@@ -23,10 +23,12 @@
 #include "src/game/collision_handler.h"
 #include "src/game/game_manager.h"
 #include "src/game/level_manager.h"
+#include "src/game/level_win.h"
 #include "src/game/my_game_prefs.h"
 #include "src/game/revive_page.h"
 #include "src/game/sound_manager.h"
 #include "src/game/sound_toggle.h"
+#include "src/game/time_trial.h"
 #include "src/game/timer_handler.h"
 #include "src/menus/loading_manager.h"
 #include "src/services/firebase_controller.h"
@@ -296,7 +298,7 @@ void InGameUIHandler::Call_LC() {
   mi_CurrentLevel =
       LevelManager::_instance ? LevelManager::_instance->mi_SelectedLevel + 1 : storedLevel();
   if (mg_PlayArea) mg_PlayArea->SetActive(false);
-  MyGamePrefs::UnlockNextLevel(mi_CurrentLevel);
+  recordWin();
   if (SoundManager::_instance) {
     SoundManager::_instance->StopAllSounds();
     SoundManager::_instance->PlayLC_sound();
@@ -310,12 +312,24 @@ void InGameUIHandler::Call_LC() {
   }
 }
 
+// The whole win is stored here, at once: the page shows it over the seconds that follow.
+void InGameUIHandler::recordWin() {
+  LevelWin win;
+  win.level = mi_CurrentLevel;
+  win.bike = MyGamePrefs::SelectedBike();
+  win.reward = fullReward_ = levelPay();
+  TimeTrial* trial = TimeTrial::_instance.get();
+  if (trial) trial->Finish(win);
+  bool newBest = win.Record();
+  if (trial) trial->ShowResult(win, newBest);
+}
+
 void InGameUIHandler::Show_LCProperties() {
-  fullReward_ = levelPay();
   mi_LevelReward = fullReward_;
   levelCountUp_.stop();
   levelCountUp_ = StartSequence(countUp(doubled_ ? 2 * fullReward_ : fullReward_, false));
-  mi_TotalReward = CallbacksController::AddToBalance(fullReward_);
+  // Paid when the page opened, with the rest of the win.
+  mi_TotalReward = PlayerPrefs::GetInt(MyGamePrefs::TotalCoins, 0);
   totalCountUp_.stop();
   totalCountUp_ = StartSequence(countUp(mi_TotalReward, true));
   Update_CashText();
@@ -370,10 +384,9 @@ void InGameUIHandler::OnDoubleRewardVideo(bool rewarded) {
   doubled_ = true;
   if (mg_BtnDbleReward) mg_BtnDbleReward->SetActive(false);
   // The whole reward once more, whatever the count-up had reached.
-  int full = levelPay();
   levelCountUp_.stop();
-  IncScore(2 * full);
-  CallbacksController::AddToBalance(full);
+  IncScore(2 * fullReward_);
+  CallbacksController::AddToBalance(fullReward_);
   totalCountUp_.stop();
   IncTotalScore(PlayerPrefs::GetInt(MyGamePrefs::TotalCoins, 0));
   Update_CashText();

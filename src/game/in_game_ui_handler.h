@@ -99,6 +99,7 @@ class InGameUIHandler : public engine::Component {
   bool pauseMuted() const { return pauseMutedSound_; }
 
  private:
+  void recordWin();
   void leaveRide(const std::string& scene);
   void goToMenu(int page);
   void stopBikeEngine();

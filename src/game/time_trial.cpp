@@ -9,7 +9,6 @@
 #include "src/game/best_times.h"
 #include "src/game/game_manager.h"
 #include "src/game/level_manager.h"
-#include "src/game/my_game_prefs.h"
 #include "src/game/timer_handler.h"
 
 namespace rr {
@@ -35,14 +34,8 @@ void TimeTrial::FixedUpdate() {
   rideTime = static_cast<float>(steps) * engine::Time::fixedDeltaTime;
 }
 
-void TimeTrial::Update() {
-  if (!finished && GameManager::_instance && GameManager::_instance->m_GameState == e_GameState::LC)
-    finish();
-}
-
-void TimeTrial::finish() {
+void TimeTrial::Finish(LevelWin& win) {
   finished = true;
-  int level = MyGamePrefs::SelectedLevel();
   float levelTime = 0.0f;
   if (LevelManager* lm = LevelManager::_instance.get()) {
     size_t i = static_cast<size_t>(std::max(lm->mi_SelectedLevel, 0));
@@ -50,15 +43,17 @@ void TimeTrial::finish() {
   }
   float left = TimerHandler::_instance ? std::max(TimerHandler::_instance->TimeInSec, 0.0f) : 0.0f;
   stars = BestTimes::StarsFor(left, levelTime);
-  BestTimes::RecordStars(level, stars);
-  newBest = BestTimes::Record(level, rideTime);
-  if (newBest) {
-    recording.level = level;
-    recording.bike = MyGamePrefs::SelectedBike();
-    recording.Save(GhostRecording::FileFor(level, recording.bike));
-  }
+  recording.level = win.level;
+  recording.bike = win.bike;
+  win.rideTime = rideTime;
+  win.stars = stars;
+  win.ride = &recording;
+}
+
+void TimeTrial::ShowResult(const LevelWin& win, bool isNewBest) {
+  newBest = isNewBest;
   if (Text_RideTime) Text_RideTime->text = BestTimes::Format(rideTime);
-  if (Text_BestTime) Text_BestTime->text = BestTimes::Format(BestTimes::Best(level));
+  if (Text_BestTime) Text_BestTime->text = BestTimes::Format(BestTimes::Best(win.level));
   if (mg_NewBest) mg_NewBest->SetActive(newBest);
 }
 

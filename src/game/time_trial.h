@@ -2,6 +2,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "src/game/ghost_recording.h"
+#include "src/game/level_win.h"
 
 namespace engine {
 class Text;
@@ -9,9 +10,9 @@ class Text;
 
 namespace rr {
 
-// The ride against the clock: counts the physics steps of riding, records the bike's
-// pose at each of them, and at level complete keeps the best time, the stars and the
-// best ride's ghost, and shows the time on the level-complete page.
+// The ride against the clock: counts the physics steps of riding and records the bike's
+// pose at each of them; at level complete it hands the ride's time, stars and poses to
+// the win, and shows the ride's and the best time on the level-complete page.
 class TimeTrial : public engine::Component {
  public:
   static inline engine::Ref<TimeTrial> _instance;
@@ -33,11 +34,12 @@ class TimeTrial : public engine::Component {
 
   void Awake() override;
   void FixedUpdate() override;
-  void Update() override;
   void OnDestroy() override;
 
- private:
-  void finish();
+  // The ride is over: counting stops, and the win gets the ride's time, stars and poses.
+  void Finish(LevelWin& win);
+  // Once the win is stored: the ride's and the level's best time on the page.
+  void ShowResult(const LevelWin& win, bool isNewBest);
 };
 
 }  // namespace rr
