@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
@@ -236,19 +237,19 @@ DesktopAdNetwork& DesktopAdNetwork::instance() {
 }
 
 void DesktopAdNetwork::DefineSettings() {
-  auto def = [](const char* key, auto value) {
-    if (!Settings::defined(key)) Settings::define(key, value);
+  auto def = [](const char* key, auto... value) {
+    if (!Settings::defined(key)) Settings::define(key, value...);
   };
-  def("ads.latency", 0.5f);
-  def("ads.fillRate", 1.0f);
-  def("ads.durationScale", 1.0f);
+  def("ads.latency", 0.5f, 0.0f, 60.0f);
+  def("ads.fillRate", 1.0f, 0.0f, 1.0f);
+  def("ads.durationScale", 1.0f, 0.0f, 100.0f);
   def("ads.lockstep", true);
   def("ads.viewer.mode", std::string("auto"));
   def("ads.viewer.rewarded", std::string("watch"));
-  def("ads.viewer.interstitialCloseAfter", 2.0f);
+  def("ads.viewer.interstitialCloseAfter", 2.0f, 0.0f, 600.0f);
   def("ads.faults", std::vector<std::string>{});
-  def("ads.faultRate", 1.0f);
-  def("ads.seed", 0);
+  def("ads.faultRate", 1.0f, 0.0f, 1.0f);
+  def("ads.seed", 0, 0, std::numeric_limits<int>::max());
 }
 
 DesktopAdNetwork::DesktopAdNetwork() {
@@ -272,9 +273,9 @@ DesktopAdNetwork::~DesktopAdNetwork() {
 
 void DesktopAdNetwork::applySettings() {
   Config c;
-  c.latency = std::max(0.0, readFloat("ads.latency", c.latency));
-  c.fillRate = std::clamp(readFloat("ads.fillRate", c.fillRate), 0.0, 1.0);
-  c.durationScale = std::max(0.0, readFloat("ads.durationScale", c.durationScale));
+  c.latency = readFloat("ads.latency", c.latency);
+  c.fillRate = readFloat("ads.fillRate", c.fillRate);
+  c.durationScale = readFloat("ads.durationScale", c.durationScale);
   c.lockstep = readBool("ads.lockstep", true) && Application::isHeadless;
   std::string viewer = readString("ads.viewer.mode", "auto");
   if (viewer != "auto" && viewer != "scripted" && viewer != "player")
@@ -285,7 +286,7 @@ void DesktopAdNetwork::applySettings() {
     Log::Error("ads.viewer.rewarded: \"", rewarded, "\" is not watch or closeEarly");
   c.viewerClosesEarly = rewarded == "closeEarly";
   c.interstitialCloseAfter =
-      std::max(0.0, readFloat("ads.viewer.interstitialCloseAfter", c.interstitialCloseAfter));
+      readFloat("ads.viewer.interstitialCloseAfter", c.interstitialCloseAfter);
   if (Settings::defined("ads.faults") &&
       Settings::typeOf("ads.faults") == Settings::Type::StringList) {
     for (const std::string& name : Settings::getStringList("ads.faults")) {
@@ -296,7 +297,7 @@ void DesktopAdNetwork::applySettings() {
         Log::Error("ads.faults: unknown fault \"", name, "\"");
     }
   }
-  c.faultRate = std::clamp(readFloat("ads.faultRate", c.faultRate), 0.0, 1.0);
+  c.faultRate = readFloat("ads.faultRate", c.faultRate);
   int seed = Settings::defined("ads.seed") && Settings::typeOf("ads.seed") == Settings::Type::Int
                  ? Settings::getInt("ads.seed")
                  : 0;

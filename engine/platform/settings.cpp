@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -28,6 +27,7 @@ using Value = std::variant<bool, int, float, std::string, std::vector<std::strin
 struct Entry {
   Value defaultValue;
   Value value;
+  double min = 0, max = 0;  // numbers only, both ends included
 };
 
 std::map<std::string, Entry>& registry() {
@@ -55,6 +55,38 @@ const char* expected(Settings::Type t) {
   return "?";
 }
 
+// Shortest text that reads back as the same float, so 0.8f is shown 0.8.
+std::string floatText(double f) {
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<float>(f));
+  return ec == std::errc() ? std::string(buf, end) : std::to_string(f);
+}
+
+bool isNumber(Settings::Type t) {
+  return t == Settings::Type::Int || t == Settings::Type::Float;
+}
+
+// What a key takes, its range included.
+std::string expected(const Entry& e) {
+  Settings::Type t = typeOfValue(e.value);
+  if (!isNumber(t)) return expected(t);
+  auto shown = [t](double v) {
+    return t == Settings::Type::Int ? std::to_string(static_cast<long long>(v)) : floatText(v);
+  };
+  return std::string(expected(t)) + " from " + shown(e.min) + " to " + shown(e.max);
+}
+
+bool inRange(const Entry& e, const Value& v) {
+  switch (typeOfValue(v)) {
+    case Settings::Type::Int:
+      return std::get<int>(v) >= e.min && std::get<int>(v) <= e.max;
+    case Settings::Type::Float:
+      return std::get<float>(v) >= e.min && std::get<float>(v) <= e.max;
+    default:
+      return true;
+  }
+}
+
 std::string found(const json& v) {
   std::string shown = v.dump();
   if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
@@ -76,45 +108,47 @@ std::string found(const json& v) {
   }
 }
 
-// Converts a JSON value for a key of type `t`; on failure `why` says what was wrong.
-std::optional<Value> fromJson(const json& v, Settings::Type t, std::string& why) {
+// Converts a JSON value for `e`, a number within its range; on failure `why` says what was
+// wrong.
+std::optional<Value> fromJson(const json& v, const Entry& e, std::string& why) {
+  const Settings::Type t = typeOfValue(e.value);
+  const std::string expects = "expects " + expected(e) + ", found ";
   switch (t) {
     case Settings::Type::Bool:
       if (v.is_boolean()) return v.get<bool>();
       break;
     case Settings::Type::Int:
       if (v.is_number()) {
-        constexpr std::int64_t lo = std::numeric_limits<int>::min();
-        constexpr std::int64_t hi = std::numeric_limits<int>::max();
-        bool inRange;
+        bool fits;
         std::int64_t whole = 0;
         if (v.is_number_unsigned()) {
-          inRange = v.get<std::uint64_t>() <= static_cast<std::uint64_t>(hi);
-          whole = inRange ? v.get<std::int64_t>() : 0;
+          std::uint64_t u = v.get<std::uint64_t>();
+          fits = e.max >= 0 && u <= static_cast<std::uint64_t>(e.max) &&
+                 static_cast<double>(u) >= e.min;
+          whole = fits ? v.get<std::int64_t>() : 0;
         } else if (v.is_number_integer()) {
           whole = v.get<std::int64_t>();
-          inRange = whole >= lo && whole <= hi;
+          fits = whole >= e.min && whole <= e.max;
         } else {
           // JSON has one kind of number, so 3.0 is as whole as 3.
           double d = v.get<double>();
           if (std::trunc(d) != d) {
-            why = std::string("expects ") + expected(t) + ", found " + found(v) +
-                  ", not a whole number";
+            why = expects + found(v) + ", not a whole number";
             return std::nullopt;
           }
-          inRange = d >= static_cast<double>(lo) && d <= static_cast<double>(hi);
-          whole = inRange ? static_cast<std::int64_t>(d) : 0;
+          fits = d >= e.min && d <= e.max;
+          whole = fits ? static_cast<std::int64_t>(d) : 0;
         }
-        if (inRange) return static_cast<int>(whole);
-        why = std::string("expects ") + expected(t) + ", found " + found(v) + ", out of range";
+        if (fits) return static_cast<int>(whole);
+        why = expects + found(v) + ", out of range";
         return std::nullopt;
       }
       break;
     case Settings::Type::Float:
       if (v.is_number()) {
         float f = static_cast<float>(v.get<double>());
-        if (std::isfinite(f)) return f;
-        why = std::string("expects ") + expected(t) + ", found " + found(v) + ", out of range";
+        if (std::isfinite(f) && f >= e.min && f <= e.max) return f;
+        why = expects + found(v) + ", out of range";
         return std::nullopt;
       }
       break;
@@ -126,8 +160,7 @@ std::optional<Value> fromJson(const json& v, Settings::Type t, std::string& why)
         std::vector<std::string> list;
         for (size_t i = 0; i < v.size(); ++i) {
           if (!v[i].is_string()) {
-            why = std::string("expects ") + expected(t) + ", found " + found(v[i]) +
-                  " at position " + std::to_string(i + 1);
+            why = expects + found(v[i]) + " at position " + std::to_string(i + 1);
             return std::nullopt;
           }
           list.push_back(v[i].get<std::string>());
@@ -136,7 +169,7 @@ std::optional<Value> fromJson(const json& v, Settings::Type t, std::string& why)
       }
       break;
   }
-  why = std::string("expects ") + expected(t) + ", found " + found(v);
+  why = expects + found(v);
   return std::nullopt;
 }
 
@@ -157,7 +190,7 @@ void applyObject(const json& object, const std::string& group, const std::string
                        "\" (dotted names are written as nested objects)");
     } else if (it != registry().end()) {
       std::string why;
-      if (std::optional<Value> value = fromJson(v, typeOfValue(it->second.value), why))
+      if (std::optional<Value> value = fromJson(v, it->second, why))
         it->second.value = std::move(*value);
       else
         errors.push_back(where + ": key \"" + key + "\" " + why);
@@ -219,7 +252,7 @@ json toJsonValue(const Value& v) {
   return nullptr;
 }
 
-void defineValue(const std::string& key, Value value) {
+void defineValue(const std::string& key, Value value, double min = 0, double max = 0) {
   auto& r = registry();
   bool wellFormed = !key.empty() && key.front() != '.' && key.back() != '.' &&
                     key.find("..") == std::string::npos;
@@ -228,7 +261,8 @@ void defineValue(const std::string& key, Value value) {
   if (it != r.end()) {
     assert(it->second.value.index() == value.index() && "a setting keeps its type");
     if (it->second.value.index() != value.index()) return;
-    it->second = {value, value};
+    it->second = {value, value, min, max};
+    assert(inRange(it->second, value) && "a setting's default lies in its range");
     return;
   }
   // A name cannot be both a value and a group of values.
@@ -240,7 +274,9 @@ void defineValue(const std::string& key, Value value) {
     Log::Error("settings: cannot define \"", key, "\": bad or clashing name");
     return;
   }
-  r.emplace(key, Entry{value, value});
+  Entry entry{value, value, min, max};
+  assert(inRange(entry, value) && "a setting's default lies in its range");
+  r.emplace(key, std::move(entry));
 }
 
 const Value* lookup(const std::string& key, Settings::Type type) {
@@ -267,8 +303,8 @@ bool setValue(const std::string& key, Value value) {
   Settings::Type want = typeOfValue(it->second.value);
   if (want == Settings::Type::Float && typeOfValue(value) == Settings::Type::Int)
     value = static_cast<float>(std::get<int>(value));
-  if (typeOfValue(value) != want) {
-    Log::Error("settings: key \"", key, "\" expects ", expected(want));
+  if (typeOfValue(value) != want || !inRange(it->second, value)) {
+    Log::Error("settings: key \"", key, "\" expects ", expected(it->second));
     return false;
   }
   it->second.value = std::move(value);
@@ -280,11 +316,11 @@ bool setValue(const std::string& key, Value value) {
 void Settings::define(const std::string& key, bool v) {
   defineValue(key, v);
 }
-void Settings::define(const std::string& key, int v) {
-  defineValue(key, v);
+void Settings::define(const std::string& key, int v, int min, int max) {
+  defineValue(key, v, min, max);
 }
-void Settings::define(const std::string& key, float v) {
-  defineValue(key, v);
+void Settings::define(const std::string& key, float v, float min, float max) {
+  defineValue(key, v, min, max);
 }
 void Settings::define(const std::string& key, const std::string& v) {
   defineValue(key, v);
@@ -386,9 +422,8 @@ std::string Settings::setFromText(const std::string& key, const std::string& tex
     json v = json::parse(text, nullptr, /*allow_exceptions=*/false);
     std::string why;
     if (v.is_discarded())
-      why = std::string("expects ") + expected(typeOfValue(it->second.value)) + ", found \"" +
-            text + "\"";
-    else if (std::optional<Value> value = fromJson(v, typeOfValue(it->second.value), why))
+      why = "expects " + expected(it->second) + ", found \"" + text + "\"";
+    else if (std::optional<Value> value = fromJson(v, it->second, why))
       it->second.value = std::move(*value);
     if (!why.empty()) error = "setting \"" + key + "\" " + why;
   }

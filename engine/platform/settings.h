@@ -7,14 +7,15 @@ namespace engine {
 
 // Game settings: a registry of typed keys with built-in defaults, overridden by a JSON file.
 //
-// Code defines every key it reads, with its default:
+// Code defines every key it reads, with its default, and a number with its range too:
 //   Settings::define("productName", std::string("Ring Rider"));
-//   Settings::define("ads.fillRate", 0.8f);
+//   Settings::define("ads.fillRate", 0.8f, 0.0f, 1.0f);
 // A dot in a key name is a level of nesting in the file, and the only way to write it:
 //   { "productName": "Ring Rider", "ads": { "fillRate": 0.5 } }
 // A file sets only the keys it names; the others keep their values. A key the game does not
 // define, or a value of the wrong type, is an error naming the key; that key keeps its value
-// while the rest of the file still applies. A file that is not valid JSON applies nothing.
+// while the rest of the file still applies. A number outside its key's range is such an error
+// too, so readers take what they get. A file that is not valid JSON applies nothing.
 // Comments (// and /* */) are allowed in the file.
 //
 // Types: bool (JSON true/false), int (a whole JSON number in range), float (any JSON number),
@@ -23,10 +24,15 @@ class Settings {
  public:
   enum class Type { Bool, Int, Float, String, StringList };
 
-  // Defining a key again replaces its default and value; changing its type asserts.
+  // Defining a key again replaces its default and value; changing its type asserts, and so
+  // does a default outside the range (both ends included).
   static void define(const std::string& key, bool defaultValue);
-  static void define(const std::string& key, int defaultValue);
-  static void define(const std::string& key, float defaultValue);
+  static void define(const std::string& key, int defaultValue, int min, int max);
+  static void define(const std::string& key, float defaultValue, float min, float max);
+  // A number needs its range; without these an int would quietly define a bool.
+  static void define(const std::string& key, int defaultValue) = delete;
+  static void define(const std::string& key, float defaultValue) = delete;
+  static void define(const std::string& key, double defaultValue) = delete;
   static void define(const std::string& key, const std::string& defaultValue);
   static void define(const std::string& key, const char* defaultValue) {
     define(key, std::string(defaultValue));
@@ -61,7 +67,8 @@ class Settings {
   static std::vector<std::string> getStringList(const std::string& key);
 
   // For the command line and for tests. Each returns false, after Log::Error, when the key
-  // is undefined or of another type (an int is accepted for a float key).
+  // is undefined, of another type (an int is accepted for a float key) or the number is
+  // outside its range; the key then keeps its value.
   static bool setBool(const std::string& key, bool value);
   static bool setInt(const std::string& key, int value);
   static bool setFloat(const std::string& key, float value);

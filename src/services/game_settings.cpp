@@ -1,6 +1,6 @@
 #include "src/services/game_settings.h"
 
-#include <algorithm>
+#include <limits>
 
 #include "engine/core/application.h"
 #include "engine/net/network.h"
@@ -21,13 +21,13 @@ void DefineGameSettings() {
   Settings::define("publisher", "Harborlane");
   Settings::define("category", "Racing");
   Settings::define("orientation", "landscape");
-  Settings::define("window.width", 1280);
-  Settings::define("window.height", 720);
+  Settings::define("window.width", 1280, 320, 16384);
+  Settings::define("window.height", 720, 200, 16384);
   Settings::define("window.fullScreen", false);
   Settings::define("window.vsync", true);
   // Frames per second at most: 0 the display's rate unless vsync holds the frames to it,
-  // below 0 no limit.
-  Settings::define("max_fps", 0);
+  // -1 no limit.
+  Settings::define("max_fps", 0, -1, 1000);
   Settings::define("debugLog", false);
   engine::DesktopAdNetwork::DefineSettings();
   engine::AddressOpener::DefineSettings();
@@ -49,10 +49,10 @@ void DefineGameSettings() {
   Settings::define("store.webHost", "https://play.google.com");
   Settings::define("analytics.enabled", true);
   Settings::define("analytics.endpoint", "");
-  Settings::define("analytics.maxLogBytes", 5 * 1024 * 1024);
-  Settings::define("analytics.checkLatencyMs", 0);
+  Settings::define("analytics.maxLogBytes", 5 * 1024 * 1024, 4096, std::numeric_limits<int>::max());
+  Settings::define("analytics.checkLatencyMs", 0, 0, 60000);
   Settings::define("social.account", "");
-  Settings::define("social.latencyMs", 150);
+  Settings::define("social.latencyMs", 150, 0, 60000);
   // Pages the framework opens: the publisher's developer page on the store, its privacy
   // policy, and the follow pages that pay coins once each.
   Settings::define("links.developerId.Harborlane", "Harborlane+Games");
@@ -75,11 +75,10 @@ void ApplyGameSettings() {
   auto& analytics = engine::AnalyticsService::config();
   analytics.enabled = Settings::getBool("analytics.enabled");
   analytics.endpoint = Settings::getString("analytics.endpoint");
-  analytics.maxLogBytes =
-      static_cast<std::uintmax_t>(std::max(1, Settings::getInt("analytics.maxLogBytes")));
-  analytics.checkLatencyMs = std::max(0, Settings::getInt("analytics.checkLatencyMs"));
+  analytics.maxLogBytes = static_cast<std::uintmax_t>(Settings::getInt("analytics.maxLogBytes"));
+  analytics.checkLatencyMs = Settings::getInt("analytics.checkLatencyMs");
   engine::SocialService::config().account = Settings::getString("social.account");
-  engine::SocialService::config().latencyMs = std::max(0, Settings::getInt("social.latencyMs"));
+  engine::SocialService::config().latencyMs = Settings::getInt("social.latencyMs");
 }
 
 }  // namespace rr

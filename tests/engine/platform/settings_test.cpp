@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cmath>
 #include <fstream>
 
 #include "engine/core/log.h"
@@ -25,8 +26,8 @@ class SettingsTest : public ::testing::Test {
     Settings::clear();
     Settings::define("productName", "Ring Rider");
     Settings::define("landscape", true);
-    Settings::define("ads.latencyMs", 800);
-    Settings::define("ads.fillRate", 0.8f);
+    Settings::define("ads.latencyMs", 800, 0, 60000);
+    Settings::define("ads.fillRate", 0.8f, 0.0f, 1.0f);
     Settings::define("ads.units.banner", std::string("banner-1"));
     Settings::define("remote.hosts", std::vector<std::string>{"assets/remote"});
   }
@@ -114,6 +115,16 @@ TEST_F(SettingsTest, BadFilesNameTheProblem) {
        R"({"productName": "X", "ads": {"latencyMs": 3000000000, "fillRate": 1e300}})",
        {{"\"ads.latencyMs\"", "out of range"}, {"\"ads.fillRate\"", "out of range"}},
        true},
+      // Each key's own range, both ends: readers take the value as it comes.
+      {"below the key's range",
+       R"({"productName": "X", "ads": {"latencyMs": -1, "fillRate": -0.5}})",
+       {{"\"ads.latencyMs\"", "a whole number from 0 to 60000", "(-1), out of range"},
+        {"\"ads.fillRate\"", "a number from 0 to 1", "(-0.5), out of range"}},
+       true},
+      {"above the key's range",
+       R"({"productName": "X", "ads": {"latencyMs": 60001, "fillRate": 1.01}})",
+       {{"\"ads.latencyMs\"", "(60001), out of range"}, {"\"ads.fillRate\"", "(1.01)"}},
+       true},
       {"group given a value",
        R"({"productName": "X", "ads": 5, "remote": null})",
        {{"\"ads\"", "expects an object", "a number (5)"}, {"\"remote\"", "found null"}},
@@ -200,7 +211,16 @@ TEST_F(SettingsTest, CommandLineSetters) {
   EXPECT_EQ(Settings::getFloat("ads.fillRate"), 1.0f);
   EXPECT_FALSE(Settings::setString("ads.latencyMs", "5"));
   EXPECT_FALSE(Settings::setBool("nope", true));
-  EXPECT_EQ(logged_.size(), 5u);
+  // Outside the range: refused, the value stays.
+  EXPECT_NE(Settings::setFromText("ads.latencyMs", "-1").find("from 0 to 60000"),
+            std::string::npos);
+  EXPECT_FALSE(Settings::setInt("ads.latencyMs", 60001));
+  EXPECT_FALSE(Settings::setFloat("ads.fillRate", -1.0f));
+  EXPECT_FALSE(Settings::setFloat("ads.fillRate", std::nanf("")));
+  EXPECT_FALSE(Settings::setInt("ads.fillRate", 2));
+  EXPECT_EQ(Settings::getInt("ads.latencyMs"), 800);
+  EXPECT_EQ(Settings::getFloat("ads.fillRate"), 1.0f);
+  EXPECT_EQ(logged_.size(), 10u);
 }
 
 TEST_F(SettingsTest, WrittenOutSettingsReadBackTheSame) {
