@@ -525,10 +525,12 @@ void DesktopAdNetwork::finishLoad(const std::shared_ptr<Slot>& slot) {
     if (!fault && std::find(config_.faults.begin(), config_.faults.end(), AdFault::FailLoad) !=
                       config_.faults.end())
       fault = std::uniform_real_distribution<double>(0, 1)(rng_) < config_.faultRate;
-    bool test = isTestAd(*slot);
+    // Test adverts go short at the fill rate too: every request of the game carries the
+    // test-device mark, and a rate that spared them would never apply.
     if (fault)
       error = "Internal error (injected fault)";
-    else if (!test && std::uniform_real_distribution<double>(0, 1)(rng_) >= config_.fillRate)
+    else if (config_.fillRate < 1 &&
+             std::uniform_real_distribution<double>(0, 1)(rng_) >= config_.fillRate)
       error = "No fill";
   }
   if (!error.empty()) {

@@ -127,17 +127,23 @@ TEST_F(DesktopAdNetworkTest, LoadsAfterTheLatencyAtTheFillRate) {
   EXPECT_EQ(journal.take(), Events{"loaded"});
   EXPECT_TRUE(ad->isLoaded());
 
-  // No fill at all: our own ids stop filling, sample ids still fill, as test adverts do.
+  // No fill at all: neither our own ids nor the sample ids of test mode fill, also with
+  // the test-device mark every request of the game carries.
   set("ads.fillRate", "0");
   auto own = rewarded("rr-pub-1234567890123456/2000000001");
   own->load(AdRequest{});
   seconds(0.6);
   EXPECT_EQ(journal.take(), Events{"failedToLoad: No fill"});
   EXPECT_FALSE(own->isLoaded());
+  AdRequestConfiguration marked;
+  marked.testDeviceIds = {AdRequestConfiguration::kSimulatorDeviceId};
+  net().setRequestConfiguration(marked);
+  own->load(AdRequest{});
   auto sample = rewarded();
   sample->load(AdRequest{});
   seconds(0.6);
-  EXPECT_EQ(journal.take(), Events{"loaded"});
+  EXPECT_EQ(journal.take(), (Events{"failedToLoad: No fill", "failedToLoad: No fill"}));
+  EXPECT_FALSE(sample->isLoaded());
 
   set("ads.latency", "2");
   set("ads.fillRate", "1");
