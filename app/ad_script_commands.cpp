@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/game_app.h"
+#include "app/script_support.h"
 #include "engine/core/time.h"
 #include "engine/platform/desktop_ad_network.h"
 #include "engine/platform/settings.h"
@@ -137,7 +138,11 @@ Result AdScriptCommands::Run(const std::vector<std::string>& args) {
         (*want != "none" && *want != "interstitial" && *want != "rewarded" && *want != "banner"))
       return {2, "usage: ad until none|interstitial|rewarded|banner [TIMEOUT]"};
     double timeout = 10;
-    if (arg(2) && !parseNumber(*arg(2), timeout)) return {2, "bad timeout \"" + *arg(2) + "\""};
+    try {
+      if (arg(2)) timeout = script::seconds(*arg(2), "timeout");
+    } catch (const script::Failure& f) {
+      return {f.code, f.message};
+    }
     auto reached = [&] {
       net.waitIdle();
       DesktopAdNetwork::ScreenState s = net.screen();

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -56,6 +57,11 @@ int runScreenshot(const rr::Options& opt) {
 int runScript(const rr::Options& opt) {
   rr::GameApp::Frame();  // the first scene is in place before the first line
   if (opt.script == "-") return rr::ScriptDriver::Run(std::cin, "stdin");
+  std::error_code ec;
+  if (std::filesystem::is_directory(opt.script, ec)) {
+    Log::Error("cannot read script ", opt.script, ": it is a folder, not a file");
+    return 2;
+  }
   std::ifstream file(opt.script);
   if (!file) {
     Log::Error("cannot read script ", opt.script);
@@ -93,8 +99,12 @@ int runNormally(const rr::Options& opt) {
     int end = Time::frameCount + *opt.frames;
     rr::GameApp::RunUntil([&] { return Time::frameCount >= end; });
   } else {
-    float end = Time::time + opt.seconds.value_or(5.0f);
-    int guard = Time::frameCount + static_cast<int>(opt.seconds.value_or(5.0f) * 60 * 4) + 10;
+    float seconds = opt.seconds.value_or(5.0f);
+    float end = Time::time + seconds;
+    // Bounded, so a time scale of 0 cannot hang the run.
+    float frameTime = rr::GameApp::fixedFrameTime() > 0 ? rr::GameApp::fixedFrameTime() : 1.0f / 60;
+    int guard =
+        Time::frameCount + static_cast<int>(std::min<double>(seconds / frameTime * 4.0 + 10, 1e9));
     rr::GameApp::RunUntil([&] { return Time::time + 1e-6f >= end || Time::frameCount > guard; });
   }
   Log::Info("ran ", Time::frameCount, " frames, ", Time::time, " s of game time in scene \"",
@@ -123,10 +133,6 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (opt.listReminders) return listReminders(opt);
-  if (opt.autopilot && opt.autopilotMode.empty() && !opt.allLevels && !opt.level) {
-    std::fprintf(stderr, "ringrider: --autopilot needs --level N, --all-levels or journey\n");
-    return 2;
-  }
 
   if (int rc = rr::GameApp::Setup(opt)) return rc;
   int rc = 2;

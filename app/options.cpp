@@ -16,15 +16,17 @@ struct Option {
   std::function<bool(Options&, const std::string&)> apply;
 };
 
-bool toFloat(const std::string& s, float& out) {
+bool toFloat(const std::string& s, float& out, float max = kMaxGameSeconds) {
   char* end = nullptr;
-  out = std::strtof(s.c_str(), &end);
-  return end && *end == '\0' && !s.empty() && std::isfinite(out) && out >= 0;
+  float v = std::strtof(s.c_str(), &end);
+  if (!end || *end != '\0' || s.empty() || !std::isfinite(v) || v < 0 || v > max) return false;
+  out = v;
+  return true;
 }
-bool toInt(const std::string& s, int& out) {
+bool toInt(const std::string& s, int& out, long max = 100000000) {
   char* end = nullptr;
   long v = std::strtol(s.c_str(), &end, 10);
-  if (!end || *end != '\0' || s.empty() || v < 0 || v > 100000000) return false;
+  if (!end || *end != '\0' || s.empty() || v < 0 || v > max) return false;
   out = static_cast<int>(v);
   return true;
 }
@@ -39,14 +41,14 @@ const std::vector<Option>& optionTable() {
        [](Options& o, const std::string&) { return o.headless = true; }},
       {"--offline", nullptr, "behave as a device without network (no downloads, no remote config)",
        [](Options& o, const std::string&) { return o.offline = true; }},
-      {"--seconds", "T", "headless: stop after T seconds of game time (default 5)",
+      {"--seconds", "T", "headless: stop after T seconds of game time (default 5, at most 86400)",
        [](Options& o, const std::string& v) {
          float f;
          if (!toFloat(v, f)) return false;
          o.seconds = f;
          return true;
        }},
-      {"--frames", "N", "headless: stop after N frames",
+      {"--frames", "N", "headless: stop after N frames (at most 100000000)",
        [](Options& o, const std::string& v) {
          int n;
          if (!toInt(v, n)) return false;
@@ -78,19 +80,19 @@ const std::vector<Option>& optionTable() {
          o.screenshot = v;
          return !v.empty();
        }},
-      {"--after", "SECONDS", "game time before --screenshot (default 1)",
+      {"--after", "SECONDS", "game time before --screenshot (default 1, at most 86400)",
        [](Options& o, const std::string& v) { return toFloat(v, o.after); }},
       {"--level", "N", "ride level N (1..20) at once",
        [](Options& o, const std::string& v) {
          return toInt(v, o.level) && o.level >= 1 && o.level <= 20;
        }},
-      {"--bike", "B", "with --level: ride bike B (0..9)",
+      {"--bike", "B", "with --level or --all-levels: ride bike B (0..9)",
        [](Options& o, const std::string& v) { return toInt(v, o.bike) && o.bike <= 9; }},
       {"--autopilot", nullptr, "let the autopilot ride (with --level, --all-levels, or 'journey')",
        [](Options& o, const std::string&) { return o.autopilot = true; }},
-      {"--all-levels", nullptr, "autopilot: ride levels 1..20 in turn and print a table",
+      {"--all-levels", nullptr, "with --autopilot: ride levels 1..20 in turn and print a table",
        [](Options& o, const std::string&) { return o.allLevels = true; }},
-      {"--levels", "N", "autopilot journey: play levels 1..N from the first scene",
+      {"--levels", "N", "with --autopilot journey: play levels 1..N from the first scene",
        [](Options& o, const std::string& v) {
          return toInt(v, o.levels) && o.levels >= 1 && o.levels <= 20;
        }},
@@ -115,14 +117,14 @@ const std::vector<Option>& optionTable() {
        }},
       {"--max-fps", "N",
        "windowed: at most N frames per second (0 automatic: vsync, or the display's rate "
-       "where vsync is not honoured; off: no limit)",
+       "where vsync is not honoured; off: no limit; at most 1000)",
        [](Options& o, const std::string& v) {
          int n;
          if (v == "off") {
            o.maxFps = -1;
            return true;
          }
-         if (!toInt(v, n)) return false;
+         if (!toInt(v, n, 1000)) return false;
          o.maxFps = n;
          return true;
        }},
@@ -166,10 +168,21 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       value = argv[++i];
     }
     if (!option->apply(o, value)) {
-      error = "bad value for " + a + ": \"" + value + "\"";
+      error = "bad value for " + a + ": \"" + value + "\"; " + a + " " +
+              (option->arg ? option->arg : "") + ": " + option->help;
       return std::nullopt;
     }
   }
+  // Options that would be ignored in this company are refused instead.
+  if (o.autopilot && o.autopilotMode.empty() && !o.allLevels && !o.level)
+    error = "--autopilot needs --level N, --all-levels or journey";
+  else if (o.allLevels && !o.autopilot)
+    error = "--all-levels needs --autopilot";
+  else if (o.levels && o.autopilotMode != "journey")
+    error = "--levels needs --autopilot journey";
+  else if (o.bike >= 0 && !o.level && !o.allLevels)
+    error = "--bike needs --level or --all-levels";
+  if (!error.empty()) return std::nullopt;
   return o;
 }
 

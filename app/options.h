@@ -4,6 +4,10 @@
 
 namespace rr {
 
+// The longest stretch of game time a run, or a line of a script, may ask for: a day, far
+// beyond any test and well inside what the float clocks count exactly enough.
+constexpr float kMaxGameSeconds = 86400.0f;
+
 struct Options {
   bool help = false;
   bool version = false;
@@ -31,7 +35,8 @@ struct Options {
   std::optional<int> maxFps;  // windowed: 0 automatic, < 0 no limit, else frames per second
 };
 
-// Parses the command line; on a bad option returns nullopt and fills error.
+// Parses the command line; on a bad option, or one the others leave without effect, returns
+// nullopt and fills error.
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
 std::string OptionsHelp();
 

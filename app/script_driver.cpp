@@ -118,7 +118,7 @@ std::string execute(const std::vector<std::string>& w, const std::vector<bool>& 
   const std::string& cmd = w[0];
   if (cmd == "wait") {
     need(w, 2, "wait SECONDS");
-    float s = number(w[1], "seconds");
+    float s = seconds(w[1], "seconds");
     float end = Time::time + s;
     if (!framesUntil([&] { return Time::time + 1e-6f >= end; }, s * 4 + 10))
       throw Failure{1, "game time did not advance (time scale " + fmt(Time::timeScale) + ")"};
@@ -126,9 +126,7 @@ std::string execute(const std::vector<std::string>& w, const std::vector<bool>& 
   }
   if (cmd == "frames") {
     need(w, 2, "frames N");
-    float n = number(w[1], "frame count");
-    if (n < 0 || n != std::floor(n)) throw Failure{2, "bad frame count \"" + w[1] + "\""};
-    runFrames(static_cast<int>(n));
+    runFrames(frameCount(w[1]));
     return "ok";
   }
   if (cmd == "until") {
@@ -141,7 +139,7 @@ std::string execute(const std::vector<std::string>& w, const std::vector<bool>& 
       throw Failure{2, "until takes scene, active, text or state"};
     need(w, 2 + args, usage);
     if (w.size() > 3 + args) throw Failure{2, std::string("usage: ") + usage};
-    float timeout = w.size() > 2 + args ? number(w[2 + args], "timeout") : 10.0f;
+    float timeout = w.size() > 2 + args ? seconds(w[2 + args], "timeout") : 10.0f;
     const std::string& want = w[1 + args];
     std::vector<std::string> q(w.begin() + 1, w.begin() + (w[1] == "text" ? 3 : 2));
     std::function<bool()> cond;
@@ -168,11 +166,11 @@ std::string execute(const std::vector<std::string>& w, const std::vector<bool>& 
   }
   if (cmd == "press" || cmd == "hold") {
     need(w, cmd == "hold" ? 3 : 2, cmd == "hold" ? "hold NAME SECONDS" : "press NAME [TIMEOUT]");
-    float seconds = cmd == "hold" ? number(w[2], "seconds") : 0.0f;
+    float held = cmd == "hold" ? seconds(w[2], "seconds") : 0.0f;
     // A page may still be animating in: give the button a moment to become pressable.
-    float patience = cmd == "press" && w.size() > 2 ? number(w[2], "timeout") : 3.0f;
+    float patience = cmd == "press" && w.size() > 2 ? seconds(w[2], "timeout") : 3.0f;
     std::string why;
-    if (!ButtonPresser::Press(w[1], patience, why, seconds)) throw Failure{1, why};
+    if (!ButtonPresser::Press(w[1], patience, why, held)) throw Failure{1, why};
     return "ok";
   }
   if (cmd == "tap") {
@@ -297,7 +295,7 @@ std::string execute(const std::vector<std::string>& w, const std::vector<bool>& 
       t = 4;
     }
     if (w.size() > t + 1) throw Failure{2, std::string("usage: ") + usage};
-    float timeout = w.size() > t ? number(w[t], "timeout") : 300.0f;
+    float timeout = w.size() > t ? seconds(w[t], "timeout") : 300.0f;
     if (!GameManager::_instance) throw Failure{1, "not in a ride"};
     float end = Time::unscaledTime + timeout;
     RideResult r = RideCurrentLevel([] { return GameApp::Frame(); },
@@ -370,7 +368,7 @@ std::string execute(const std::vector<std::string>& w, const std::vector<bool>& 
       char* end = nullptr;
       float t = std::strtof(w.back().c_str(), &end);
       if (*end == '\0' && std::isfinite(t)) {
-        timeout = t;
+        timeout = seconds(w.back(), "timeout");
         textEnd = w.size() - 1;
       }
     }
@@ -464,6 +462,8 @@ int ScriptDriver::Run(std::istream& in, const std::string& sourceName) {
   int lineNo = 0;
   for (std::string line; std::getline(in, line);) {
     ++lineNo;
+    // Editors that save UTF-8 with a byte-order mark put it before the first command.
+    if (lineNo == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
     std::string where = sourceName + ":" + std::to_string(lineNo);
     try {
       bool comment = false;
@@ -479,6 +479,10 @@ int ScriptDriver::Run(std::istream& in, const std::string& sourceName) {
       break;
     }
     std::fflush(stdout);
+  }
+  if (status == 0 && in.bad()) {
+    std::printf("%s: script error: cannot read line %d\n", sourceName.c_str(), lineNo + 1);
+    status = 2;
   }
   std::fflush(stdout);
   SceneManager::RemoveSceneLoaded(loaded);

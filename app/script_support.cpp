@@ -19,6 +19,7 @@
 #include "app/autopilot.h"
 #include "app/button_presser.h"
 #include "app/game_app.h"
+#include "app/options.h"
 #include "app/remote_script_queries.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_listener.h"
@@ -119,6 +120,25 @@ float number(const std::string& s, const char* what) {
   if (errno == ERANGE)
     throw Failure{2, std::string(what) + " \"" + s + "\" is outside the float range"};
   return v;
+}
+
+float seconds(const std::string& s, const char* what) {
+  float v = number(s, what);
+  if (v < 0) throw Failure{2, std::string(what) + " \"" + s + "\" is negative"};
+  if (v > kMaxGameSeconds)
+    throw Failure{2, std::string(what) + " \"" + s + "\" is more than " +
+                         std::to_string(static_cast<int>(kMaxGameSeconds)) +
+                         " s (a day of game time)"};
+  return v;
+}
+
+int frameCount(const std::string& s) {
+  float n = number(s, "frame count");
+  if (n < 0 || n != std::floor(n)) throw Failure{2, "bad frame count \"" + s + "\""};
+  if (n > kMaxFrames)
+    throw Failure{2, "frame count \"" + s + "\" is more than " + std::to_string(kMaxFrames) +
+                         " (a day at 60 frames a second)"};
+  return static_cast<int>(n);
 }
 
 // A whole decimal number that fits the store's 32-bit integers.

@@ -21,6 +21,13 @@ struct Failure {
 std::vector<std::string> split(const std::string& line, bool& comment, std::vector<bool>& quoted);
 std::string joinFrom(const std::vector<std::string>& w, size_t from);
 float number(const std::string& s, const char* what);
+// Game time a line waits for (a wait, a timeout, a hold): 0 to kMaxGameSeconds, so that no
+// line can run on for ever.
+float seconds(const std::string& s, const char* what);
+// A frame count: whole, 0 to kMaxFrames.
+int frameCount(const std::string& s);
+// A day of frames at 60 a second, as kMaxGameSeconds is a day of game time.
+constexpr int kMaxFrames = 86400 * 60;
 int integer(const std::string& s);
 void need(const std::vector<std::string>& w, size_t n, const char* usage);
 // "Root/Child/Grandchild" from the roots of the loaded scenes, inactive ones too.
