@@ -15,6 +15,7 @@
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
 #include "engine/input/sdl_input.h"
+#include "engine/math/random.h"
 #include "engine/net/network.h"
 #include "engine/net/web_client.h"
 #include "engine/platform/analytics_service.h"
@@ -88,6 +89,13 @@ int GameApp::Setup(const Options& opt) {
   ApplyGameSettings();
   if (opt.offline) engine::Network::offline = true;
   Log::setDebugEnabled(Settings::getBool("debugLog"));
+  // Draws differ from launch to launch unless a seed is given; the line tells how to repeat
+  // a run that surprised someone.
+  if (int seed = opt.seed.value_or(Settings::getInt("seed")); seed != 0)
+    Random::InitState(static_cast<uint32_t>(seed));
+  else
+    Random::InitStateFromEntropy();
+  Log::Info("random seed ", Random::seed(), " (--seed ", Random::seed(), " repeats its draws)");
 
   std::filesystem::path dataDir =
       opt.dataDir.empty() ? PlayerPrefs::DefaultDataDir() : std::filesystem::path(opt.dataDir);

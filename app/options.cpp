@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <sstream>
 #include <vector>
 
@@ -132,6 +133,15 @@ const std::vector<Option>& optionTable() {
        [](Options& o, const std::string& v) {
          o.script = v;
          return !v.empty();
+       }},
+      {"--seed", "N",
+       "seed every random draw with N, so a run repeats the draws of another (0..2147483647; "
+       "0: a fresh seed, as at every launch without it)",
+       [](Options& o, const std::string& v) {
+         int n;
+         if (!toInt(v, n, std::numeric_limits<int>::max())) return false;
+         o.seed = n;
+         return true;
        }},
   };
   return s;

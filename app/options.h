@@ -33,6 +33,7 @@ struct Options {
   float frameRate = 0;        // simulated display rate: frames of 1/frameRate s (0: 60 headless)
   std::string fpsLog;         // frame-time summary written here at exit
   std::optional<int> maxFps;  // windowed: 0 automatic, < 0 no limit, else frames per second
+  std::optional<int> seed;    // of every random draw; 0 a fresh one
 };
 
 // Parses the command line; on a bad option, or one the others leave without effect, returns

@@ -5,14 +5,27 @@
 namespace engine {
 
 namespace {
+uint32_t currentSeed = std::mt19937::default_seed;
 std::mt19937& generator() {
-  static std::mt19937 gen(5489u);
+  static std::mt19937 gen(currentSeed);
   return gen;
 }
 }  // namespace
 
 void Random::InitState(uint32_t seed) {
+  currentSeed = seed;
   generator().seed(seed);
+}
+
+uint32_t Random::InitStateFromEntropy() {
+  std::random_device entropy;
+  uint32_t seed = std::uniform_int_distribution<uint32_t>(1, 0x7fffffffu)(entropy);
+  InitState(seed);
+  return seed;
+}
+
+uint32_t Random::seed() {
+  return currentSeed;
 }
 
 int Random::Range(int min, int max) {

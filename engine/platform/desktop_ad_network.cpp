@@ -1,13 +1,13 @@
 #include "engine/platform/desktop_ad_network.h"
 
 #include <algorithm>
-#include <chrono>
 #include <limits>
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/math/random.h"
 #include "engine/platform/ad_overlay.h"
 #include "engine/platform/settings.h"
 
@@ -249,6 +249,7 @@ void DesktopAdNetwork::DefineSettings() {
   def("ads.viewer.interstitialCloseAfter", 2.0f, 0.0f, 600.0f);
   def("ads.faults", std::vector<std::string>{});
   def("ads.faultRate", 1.0f, 0.0f, 1.0f);
+  // 0: the game's own seed of the launch.
   def("ads.seed", 0, 0, std::numeric_limits<int>::max());
 }
 
@@ -303,9 +304,9 @@ void DesktopAdNetwork::applySettings() {
                  : 0;
   std::lock_guard<std::mutex> lock(mutex_);
   config_ = std::move(c);
-  rng_.seed(seed != 0 ? static_cast<uint32_t>(seed)
-                      : static_cast<uint32_t>(
-                            std::chrono::steady_clock::now().time_since_epoch().count()));
+  // Without a seed of its own the network draws from the launch's, so one seed repeats a
+  // whole run.
+  rng_.seed(seed != 0 ? static_cast<uint32_t>(seed) : Random::seed());
 }
 
 void DesktopAdNetwork::reset() {

@@ -49,7 +49,7 @@ bool ParseAdFault(const std::string& name, AdFault& out);
 //   ads.viewer.mode ("auto" = scripted when headless, "scripted", "player"),
 //   ads.viewer.rewarded, ads.viewer.interstitialCloseAfter (2), ads.faults (fault names
 //   applied at random), ads.faultRate (chance per load or show that one of them applies,
-//   1), ads.seed (0: seeded from the clock).
+//   1), ads.seed (0: the seed of the launch's Random).
 class DesktopAdNetwork : public AdNetwork, public EngineModule {
  public:
   static DesktopAdNetwork& instance();

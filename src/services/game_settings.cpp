@@ -28,6 +28,8 @@ void DefineGameSettings() {
   // Frames per second at most: 0 the display's rate unless vsync holds the frames to it,
   // -1 no limit.
   Settings::define("max_fps", 0, -1, 1000);
+  // The seed of every random draw of the game: 0 a fresh one at each launch.
+  Settings::define("seed", 0, 0, std::numeric_limits<int>::max());
   Settings::define("debugLog", false);
   engine::DesktopAdNetwork::DefineSettings();
   engine::AddressOpener::DefineSettings();

@@ -28,6 +28,7 @@ TEST(GameSettingsTest, NumbersOutsideTheirRangeKeepTheDefault) {
       {"max_fps", -5},
       {"max_fps", 1001},
       {"window.width", 0},
+      {"seed", -1},
       {"ads.latency", -1},
       {"ads.latency", 1e9},
       {"ads.fillRate", -1},
