@@ -2,16 +2,23 @@
 
 #include <algorithm>
 
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+
 namespace engine {
+
+ServiceThread::ServiceThread() {
+  World::AddModule(this);
+}
 
 ServiceThread::~ServiceThread() {
   Stop();
+  World::RemoveModule(this);
 }
 
 void ServiceThread::Run(int delayMs, std::function<void()> job) {
   std::lock_guard<std::mutex> lock(mutex_);
-  jobs_.push_back({std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs), next_++,
-                   std::move(job)});
+  jobs_.push_back({clock_ + std::max(0, delayMs) / 1000.0, next_++, std::move(job)});
   if (!thread_.joinable()) {
     stopping_ = false;
     thread_ = std::thread([this] { loop(); });
@@ -25,31 +32,48 @@ void ServiceThread::Stop() {
     stopping_ = true;
     jobs_.clear();
     wake_.notify_all();
+    idle_.notify_all();
   }
   if (thread_.joinable()) thread_.join();
   std::lock_guard<std::mutex> lock(mutex_);
   stopping_ = false;
 }
 
+bool ServiceThread::dueLocked() const {
+  return std::any_of(jobs_.begin(), jobs_.end(), [&](const Job& j) { return j.due <= clock_; });
+}
+
+void ServiceThread::OnFrameBegin() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  clock_ += Time::unscaledDeltaTime;
+  if (!dueLocked() || !thread_.joinable()) return;
+  wake_.notify_all();
+  idle_.wait(lock, [&] { return stopping_ || (!busy_ && !dueLocked()); });
+}
+
+void ServiceThread::OnReset() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  idle_.wait(lock, [&] { return !busy_; });
+  jobs_.clear();
+  clock_ = 0;
+}
+
 void ServiceThread::loop() {
   std::unique_lock<std::mutex> lock(mutex_);
   while (!stopping_) {
-    if (jobs_.empty()) {
-      wake_.wait(lock);
-      continue;
-    }
+    wake_.wait(lock, [&] { return stopping_ || dueLocked(); });
+    if (stopping_) break;
     auto first = std::min_element(jobs_.begin(), jobs_.end(), [](const Job& a, const Job& b) {
       return a.due != b.due ? a.due < b.due : a.order < b.order;
     });
-    if (first->due > std::chrono::steady_clock::now()) {
-      wake_.wait_until(lock, first->due);
-      continue;
-    }
     std::function<void()> fn = std::move(first->fn);
     jobs_.erase(first);
+    busy_ = true;
     lock.unlock();
     fn();
     lock.lock();
+    busy_ = false;
+    idle_.notify_all();
   }
 }
 

@@ -1,20 +1,24 @@
 #pragma once
-#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "engine/core/engine_module.h"
+
 namespace engine {
 
 // The thread a desktop service answers on, as a device SDK answers on its own thread:
-// jobs run there after their delay, in due order. Whatever a job produces for the game
-// goes through MainThreadQueue.
-class ServiceThread {
+// jobs run there after their delay, in due order. Delays count in game time (unscaled, so a
+// paused game still gets its answers): the main loop moves the service's clock on at the
+// start of every frame and waits there until what came due has run, so an answer reaches
+// the main thread after the same number of frames on any machine, however fast headless
+// frames go. Whatever a job produces for the game goes through MainThreadQueue.
+class ServiceThread : public EngineModule {
  public:
-  ServiceThread() = default;
-  ~ServiceThread();
+  ServiceThread();
+  ~ServiceThread() override;
   ServiceThread(const ServiceThread&) = delete;
   ServiceThread& operator=(const ServiceThread&) = delete;
 
@@ -22,18 +26,25 @@ class ServiceThread {
   // Drops the jobs not yet run and waits for the thread.
   void Stop();
 
+  void OnFrameBegin() override;
+  void OnReset() override;  // the jobs of the ended run are dropped, the clock starts again
+
  private:
   struct Job {
-    std::chrono::steady_clock::time_point due;
+    double due;  // game seconds on the service's clock
     long long order;
     std::function<void()> fn;
   };
   void loop();
+  bool dueLocked() const;
 
   std::mutex mutex_;
   std::condition_variable wake_;
+  std::condition_variable idle_;
   std::vector<Job> jobs_;
+  double clock_ = 0;
   long long next_ = 0;
+  bool busy_ = false;
   bool stopping_ = false;
   std::thread thread_;
 };

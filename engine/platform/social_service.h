@@ -12,7 +12,7 @@ class SocialService {
  public:
   struct Config {
     std::string account;  // the local account; empty: the user's login name
-    int latencyMs = 150;  // how long the service takes to answer
+    int latencyMs = 150;  // how long the service takes to answer, in game time
   };
   static Config& config();
 
