@@ -21,10 +21,13 @@ void CallbacksController::AddCoins(int coins) {
   AddToBalance(coins);
 }
 
+int CallbacksController::Balance() {
+  return std::max(0, engine::PlayerPrefs::GetInt(MyGamePrefs::TotalCoins, 0));
+}
+
 int CallbacksController::AddToBalance(int coins) {
-  int64_t sum =
-      static_cast<int64_t>(engine::PlayerPrefs::GetInt(MyGamePrefs::TotalCoins, 0)) + coins;
-  int balance = static_cast<int>(std::clamp<int64_t>(sum, INT_MIN, INT_MAX));
+  int64_t sum = static_cast<int64_t>(Balance()) + coins;
+  int balance = static_cast<int>(std::clamp<int64_t>(sum, 0, INT_MAX));
   engine::PlayerPrefs::SetInt(MyGamePrefs::TotalCoins, balance);
   return balance;
 }

@@ -122,7 +122,7 @@ void InGameUIHandler::UpdateCoins() {
 }
 
 void InGameUIHandler::Update_CashText() {
-  std::string cash = std::to_string(PlayerPrefs::GetInt(MyGamePrefs::TotalCoins, 0));
+  std::string cash = std::to_string(CallbacksController::Balance());
   for (auto& t : Text_TotalCash) setText(t, cash);
 }
 
@@ -388,7 +388,7 @@ void InGameUIHandler::OnDoubleRewardVideo(bool rewarded) {
   IncScore(2 * fullReward_);
   CallbacksController::AddToBalance(fullReward_);
   totalCountUp_.stop();
-  IncTotalScore(PlayerPrefs::GetInt(MyGamePrefs::TotalCoins, 0));
+  IncTotalScore(CallbacksController::Balance());
   Update_CashText();
   logEvent("WatchVideo_DbleRew_LC");
 }

@@ -9,7 +9,7 @@ namespace rr {
 using engine::PlayerPrefs;
 
 int CoinWallet::Total() {
-  return PlayerPrefs::GetInt(MyGamePrefs::TotalCoins, 0);
+  return CallbacksController::Balance();
 }
 
 void CoinWallet::Add(int coins) {
