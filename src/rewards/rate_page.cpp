@@ -46,9 +46,9 @@ void RatePage::StarClick(int StarCount) {
   StarCount = std::clamp(StarCount, 1, static_cast<int>(FillStars.size()));
   if (RateBtn) RateBtn->SetActive(false);
   if (ThankYouBtn) ThankYouBtn->SetActive(false);
-  // Stars above the choice keep what they showed.
-  for (int i = 0; i < StarCount; ++i)
-    if (FillStars[i]) FillStars[i]->SetActive(true);
+  // The row shows the choice made: a lower choice after a higher one puts stars out.
+  for (int i = 0; i < static_cast<int>(FillStars.size()); ++i)
+    if (FillStars[i]) FillStars[i]->SetActive(i < StarCount);
   engine::GameObject* next = StarCount > 3 ? RateBtn.get() : ThankYouBtn.get();
   if (next) next->SetActive(true);
 }

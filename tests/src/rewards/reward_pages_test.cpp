@@ -197,7 +197,7 @@ TEST_F(RewardsTest, CoinsAddedThanksByKindAndTheBonusIsNotDoubled) {
   EXPECT_FALSE(showing("CoinsAddedPopUp"));
 }
 
-TEST_F(RewardsTest, StarsShowTheirButtonAndKeepHigherStars) {
+TEST_F(RewardsTest, StarsShowTheChoiceMadeAndItsButton) {
   launch();
   auto* rate = rr::RatePage::instance.get();
   auto filled = [&] {
@@ -217,8 +217,8 @@ TEST_F(RewardsTest, StarsShowTheirButtonAndKeepHigherStars) {
     int stars;
     int filled;
     const char* shown;
-  } steps[] = {{4, 4, "rate"}, {3, 4, "thanks"}, {5, 5, "rate"},   {2, 5, "thanks"},
-               {9, 5, "rate"}, {0, 5, "thanks"}, {-4, 5, "thanks"}};
+  } steps[] = {{4, 4, "rate"}, {3, 3, "thanks"}, {5, 5, "rate"},   {2, 2, "thanks"},
+               {9, 5, "rate"}, {0, 1, "thanks"}, {-4, 1, "thanks"}};
   for (const Step& s : steps) {
     SCOPED_TRACE(s.stars);
     if (s.stars >= 1 && s.stars <= 5)
