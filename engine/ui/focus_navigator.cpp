@@ -83,6 +83,15 @@ Button* FocusNavigator::Nearest(Button* from, Vector2 dir, const std::vector<But
 }
 
 void FocusNavigator::OnAfterUpdate() {
+  Button* seen = shownOn_.get();
+  navigate(seen);
+  // A highlight whose button goes away while the keys belong to something else (the
+  // ride) does not come back with it: a page that opens over a ride starts hidden.
+  if (suspended && !pressable(focused_.get())) shown_ = false;
+  shownOn_ = highlightShown() ? focused_.get() : nullptr;
+}
+
+void FocusNavigator::navigate(Button* seen) {
   Vector2 mouse{Input::mousePosition().x, Input::mousePosition().y};
   if (mouseSeen_ && (mouse - lastMouse_).sqrMagnitude() > 4.0f) shown_ = false;
   lastMouse_ = mouse;
@@ -128,11 +137,13 @@ void FocusNavigator::OnAfterUpdate() {
       }
     }
     focused_ = cur;
+  }
+  // A key acts only on a highlight the player could see in the frame before: one that
+  // comes while it is hidden (riding, after a mouse move, as a page comes up) shows it.
+  // Space brakes a bike: braking into a crash must not choose on the page that opens.
+  if (cur != seen || !shown_) {
     shown_ = true;
-    if (!submit) return;  // the first arrow shows where the focus is; the next one moves it
-  } else if (!shown_) {
-    shown_ = true;
-    if (!submit) return;
+    return;
   }
   if (submit) {
     Vector2 at = rectOf(cur).center();
@@ -153,6 +164,7 @@ void FocusNavigator::OnAfterUpdate() {
 
 void FocusNavigator::OnReset() {
   focused_ = nullptr;
+  shownOn_ = nullptr;
   shown_ = false;
   mouseSeen_ = false;
   suspended = false;

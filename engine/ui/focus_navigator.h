@@ -14,7 +14,8 @@ class Button;
 // buttons a player could press right now (on screen, not covered, not hidden), to the
 // nearest one in that direction; Enter, Space or the pad's A press the focused button
 // through the same pointer path a click takes, so its press effect plays. The focus is
-// drawn as a bright frame; a mouse move hides it until a key is used again.
+// drawn as a bright frame; a mouse move hides it until a key is used again. While it is
+// hidden, the first key only shows it; a key held down from before never presses.
 class FocusNavigator : public EngineModule, public OverlaySource {
  public:
   static FocusNavigator& instance();
@@ -38,7 +39,11 @@ class FocusNavigator : public EngineModule, public OverlaySource {
   void BuildOverlay(UiDrawList& out, int screenWidth, int screenHeight) override;
 
  private:
+  void navigate(Button* seen);
+
   Ref<Button> focused_;
+  // The button highlighted on screen at the end of the last frame, if any.
+  Ref<Button> shownOn_;
   bool shown_ = false;
   Vector2 lastMouse_;
   bool mouseSeen_ = false;

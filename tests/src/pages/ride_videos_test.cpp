@@ -1,7 +1,11 @@
 #include <string>
 
+#include "engine/input/scripted_input.h"
+#include "engine/physics/box_collider.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine/ui/text.h"
+#include "src/bike/bike_control.h"
 #include "src/game/game_manager.h"
 #include "src/game/in_game_ui_handler.h"
 #include "src/game/revive_page.h"
@@ -38,7 +42,41 @@ class RideVideosTest : public rr::testing::PagesTest {
       return ac->AdmobRewardedAd && ac->AdmobRewardedAd->isLoaded();
     }));
   }
+  void TearDown() override {
+    ScriptedInput::releaseAll();
+    PagesTest::TearDown();
+  }
   static e_GameState state() { return GameManager::_instance->m_GameState; }
+  // A barrier across the road ahead of the bike, ridden into with the throttle held;
+  // the hand brake goes down in the last metres and stays down through the crash.
+  static void crashBraking() {
+    Transform* bike = BikeControl::_instance->transform();
+    GameObject* barrier = GameObject::Create("Barrier");
+    barrier->tag = "Obstacle";
+    Vector3 at = bike->position() + bike->forward() * 14.0f + Vector3(0, 1, 0);
+    barrier->transform()->SetPositionAndRotation(at, bike->rotation());
+    auto* box = barrier->AddComponent<BoxCollider>();
+    box->setSize({8, 3, 1});
+    box->setIsTrigger(true);
+    ScriptedInput::holdKey(KeyCode::UpArrow);
+    ASSERT_TRUE(until([&] {
+      if ((bike->position() - at).magnitude() < 6.0f) ScriptedInput::holdKey(KeyCode::Space);
+      return state() == e_GameState::Revive;
+    }));
+    ScriptedInput::releaseKey(KeyCode::UpArrow);
+    engine::Destroy(barrier);
+    seconds(1.0f);
+    ScriptedInput::releaseKey(KeyCode::Space);
+    frames(2);
+  }
+  static std::string focus() {
+    Button* b = FocusNavigator::focused();
+    return FocusNavigator::highlightShown() && b ? b->gameObject()->name : "none";
+  }
+  static void space() {
+    ScriptedInput::pressKey(KeyCode::Space);
+    frames(3);
+  }
   InGameUIHandler* hud = nullptr;
 };
 
@@ -71,6 +109,28 @@ TEST_F(RideVideosTest, ReviveCountdownHoldsWhileTheVideoPlaysAndTheRideGoesOn) {
   EXPECT_NE(state(), e_GameState::LF);
   ASSERT_TRUE(until([] { return state() == e_GameState::GamePlay; }, 30));
   EXPECT_FALSE(RevivePage::IsRevive);
+}
+
+TEST_F(RideVideosTest, SpaceFromTheRideNeverChoosesOnTheReviveOffer) {
+  crashBraking();
+  // The brake held through the crash and let go on the page pressed nothing.
+  EXPECT_EQ(state(), e_GameState::Revive);
+  EXPECT_EQ(focus(), "none");
+  // The first Space shows the focus, the next one presses it.
+  space();
+  EXPECT_FALSE(videoOnScreen());
+  EXPECT_EQ(state(), e_GameState::Revive);
+  EXPECT_EQ(focus(), "Btn_WatchResume");
+  space();
+  ASSERT_TRUE(until(videoOnScreen, 5));
+  ASSERT_TRUE(until([] { return state() == e_GameState::GamePlay; }, 600));
+  // A second crash in the ride: the highlight of the first offer went with the ride.
+  crashBraking();
+  EXPECT_EQ(focus(), "none");
+  space();
+  EXPECT_FALSE(videoOnScreen());
+  EXPECT_EQ(state(), e_GameState::Revive);
+  EXPECT_EQ(focus(), "Btn_WatchResume");
 }
 
 TEST_F(RideVideosTest, SkipLevelOpensTheNextLevelAfterTheVideo) {
