@@ -5,6 +5,7 @@
 #include "app/game_app.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/input/scripted_input.h"
 #include "engine/ui/button.h"
@@ -15,44 +16,63 @@ using namespace engine;
 
 namespace rr {
 
+namespace {
+
+std::string pathOf(const GameObject* obj) {
+  std::string path = obj->name;
+  for (const Transform* t = obj->transform()->parent(); t; t = t->parent())
+    path = t->gameObject()->name + "/" + path;
+  return path;
+}
+
+std::string reason(const Button::PointerReach& r) {
+  switch (r.reach) {
+    case Button::Reach::Inactive:
+      return "is inactive";
+    case Button::Reach::NotInteractable:
+      return "is not interactable";
+    case Button::Reach::ScaledToZero:
+      return "is scaled to zero";
+    case Button::Reach::OffScreen:
+      return "has its centre off the screen (" + std::to_string(static_cast<int>(r.at.x)) + ", " +
+             std::to_string(static_cast<int>(r.at.y)) + ")";
+    case Button::Reach::UnderOverlay:
+      return "is under the advert on screen";
+    case Button::Reach::NoTarget:
+      return "takes no pointer hits at its centre";
+    case Button::Reach::Covered:
+      return "is covered by \"" + (r.cover ? pathOf(r.cover) : std::string("?")) + "\"";
+    case Button::Reach::Reachable:
+      break;
+  }
+  return "can be pressed";
+}
+
+}  // namespace
+
 bool ButtonPresser::Pressable(const std::string& name, Vector2& at, std::string& why) {
-  std::vector<Button*> candidates;
-  for (Button* b : FindObjectsOfType<Button>(true))
-    if (b->gameObject()->name == name && !b->gameObject()->destroyRequested())
-      candidates.push_back(b);
-  if (candidates.empty()) {
+  // The button a player's pointer meets, by the same check the pointer and the focus
+  // use. Of several with the name, the failure tells of the one nearest to pressable.
+  const Button* judged = nullptr;
+  Button::PointerReach best;
+  for (Button* b : FindObjectsOfType<Button>(true)) {
+    if (b->gameObject()->name != name || b->gameObject()->destroyRequested()) continue;
+    Button::PointerReach r = b->CheckPointerReach();
+    if (r.reach == Button::Reach::Reachable) {
+      at = r.at;
+      return true;
+    }
+    if (!judged || r.reach > best.reach) judged = b, best = r;
+  }
+  if (!judged) {
     why = "no button named \"" + name + "\"";
     return false;
   }
-  for (Button* b : candidates) {
-    if (!b->gameObject()->activeInHierarchy()) {
-      why = "\"" + name + "\" is inactive";
-      continue;
-    }
-    if (!b->IsInteractable()) {
-      why = "\"" + name + "\" is not interactable";
-      continue;
-    }
-    auto* rt = b->gameObject()->GetComponent<RectTransform>();
-    if (!rt) {
-      why = "\"" + name + "\" has no rect";
-      continue;
-    }
-    Rect r = rt->screenRect();
-    if (!(r.width > 0.5f && r.height > 0.5f)) {
-      why = "\"" + name + "\" is scaled to zero";
-      continue;
-    }
-    at = r.center();
-    auto hits = EventSystem::RaycastAll(at);
-    if (hits.empty()) {
-      why = "\"" + name + "\" takes no pointer hits at its centre (off screen?)";
-      continue;
-    }
-    GameObject* top = hits.front().gameObject;
-    if (top && top->transform()->IsChildOf(b->transform())) return true;
-    why = "\"" + name + "\" is covered by \"" + (top ? top->name : std::string("?")) + "\"";
-  }
+  std::string msg(1, '"');
+  msg += pathOf(judged->gameObject());
+  msg += "\" ";
+  msg += reason(best);
+  why = std::move(msg);
   return false;
 }
 

@@ -143,8 +143,14 @@ void AdOverlay::BuildOverlay(UiDrawList& out, int w, int h) {
   }
 }
 
+bool AdOverlay::Covers(Vector2 pos) const {
+  DesktopAdNetwork::ScreenState s = DesktopAdNetwork::instance().screen();
+  if (s.fullScreen != DesktopAdNetwork::FullScreen::None) return true;
+  return active() && s.bannerVisible &&
+         LayoutFor(Screen::width(), Screen::height(), s.bannerPosition).banner.Contains(pos);
+}
+
 bool AdOverlay::OnOverlayPointer(OverlayPointer phase, Vector2 pos, int /*pointerId*/) {
-  if (!active()) return false;
   DesktopAdNetwork& net = DesktopAdNetwork::instance();
   DesktopAdNetwork::ScreenState s = net.screen();
   Layout l = LayoutFor(Screen::width(), Screen::height(), s.bannerPosition);
@@ -158,7 +164,7 @@ bool AdOverlay::OnOverlayPointer(OverlayPointer phase, Vector2 pos, int /*pointe
     return true;
   }
   pressOnClose_ = false;
-  if (!s.bannerVisible || !l.banner.Contains(pos)) {
+  if (!active() || !s.bannerVisible || !l.banner.Contains(pos)) {
     if (phase == OverlayPointer::Up) pressOnBanner_ = false;
     return false;
   }

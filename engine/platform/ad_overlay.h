@@ -14,7 +14,8 @@ class UiDrawList;
 // Draws the desktop network's adverts above every canvas and takes the pointer while
 // they cover it: the full-screen advert covers everything and closes from its close
 // button (refused until the interstitial is closable); the banner strip opens on a
-// press. Headless runs neither draw nor take input, unless drawWhenHeadless is set.
+// press. Headless runs draw nothing unless drawWhenHeadless is set; a full-screen advert
+// still takes the pointer there, as it would on any screen, the banner only when drawn.
 class AdOverlay : public OverlaySource, public PointerOverlay {
  public:
   static AdOverlay& instance();
@@ -33,6 +34,7 @@ class AdOverlay : public OverlaySource, public PointerOverlay {
 
   void BuildOverlay(UiDrawList& out, int screenWidth, int screenHeight) override;
   bool OnOverlayPointer(OverlayPointer phase, Vector2 screenPos, int pointerId) override;
+  bool Covers(Vector2 screenPos) const override;
 
  private:
   bool active() const;

@@ -8,19 +8,30 @@
 
 namespace engine {
 
-bool Button::ReachableByPointer() const {
-  if (!isActiveAndEnabled() || !IsInteractable()) return false;
+Button::PointerReach Button::CheckPointerReach() const {
+  PointerReach r;
+  if (!isActiveAndEnabled()) return r;
+  r.reach = Reach::NotInteractable;
+  if (!IsInteractable()) return r;
+  r.reach = Reach::ScaledToZero;
   auto* rt = gameObject()->GetComponent<RectTransform>();
-  if (!rt) return false;
-  Rect r = rt->screenRect();
-  if (r.width <= 1 || r.height <= 1) return false;
-  Vector2 c = r.center();
-  if (c.x < 0 || c.y < 0 || c.x > Screen::width() || c.y > Screen::height()) return false;
-  auto hits = EventSystem::RaycastAll(c);
-  if (hits.empty()) return false;
-  for (Transform* t = hits.front().gameObject->transform(); t; t = t->parent())
-    if (t == transform()) return true;
-  return false;
+  if (!rt) return r;
+  Rect rect = rt->screenRect();
+  if (rect.width <= 1 || rect.height <= 1) return r;
+  r.at = rect.center();
+  r.reach = Reach::OffScreen;
+  if (r.at.x < 0 || r.at.y < 0 || r.at.x > Screen::width() || r.at.y > Screen::height()) return r;
+  r.reach = Reach::UnderOverlay;
+  if (EventSystem::OverlayCovers(r.at)) return r;
+  r.reach = Reach::NoTarget;
+  auto hits = EventSystem::RaycastAll(r.at);
+  if (hits.empty()) return r;
+  r.reach = Reach::Covered;
+  r.cover = hits.front().gameObject;
+  if (!r.cover->transform()->IsChildOf(transform())) return r;
+  r.reach = Reach::Reachable;
+  r.cover = nullptr;
+  return r;
 }
 
 void Button::Press() {

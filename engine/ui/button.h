@@ -17,8 +17,27 @@ class Button : public Selectable, public IPointerClickHandler {
   // Clicks from code (keyboard, automation): the same checks as a pointer click.
   void Press();
   // Whether a player's pointer could press it now: active, interactable, not scaled
-  // away, its centre on the screen and the button on top there.
-  bool ReachableByPointer() const;
+  // away, its centre on the screen, no overlay (a full-screen advert) over it, and the
+  // button the top-most raycast target there.
+  bool ReachableByPointer() const { return CheckPointerReach().reach == Reach::Reachable; }
+  // The same check with the first reason it fails, in the order a pointer meets them: a
+  // later reason means the button came nearer to being pressable.
+  enum class Reach {
+    Inactive,
+    NotInteractable,
+    ScaledToZero,
+    OffScreen,
+    UnderOverlay,
+    NoTarget,
+    Covered,
+    Reachable
+  };
+  struct PointerReach {
+    Reach reach = Reach::Inactive;
+    Vector2 at;                   // the button's centre in screen pixels
+    GameObject* cover = nullptr;  // the top-most target there, when Covered
+  };
+  PointerReach CheckPointerReach() const;
 
   void OnPointerClick(PointerEventData& e) override;
   void OnPointerDown(PointerEventData& e) override;

@@ -178,6 +178,12 @@ GameObject* EventSystem::pressedObject(int id) {
   return it->second.data.pointerPress.get();
 }
 
+bool EventSystem::OverlayCovers(Vector2 pos) {
+  for (PointerOverlay* o : overlays())
+    if (o->Covers(pos)) return true;
+  return false;
+}
+
 void EventSystem::AddOverlay(PointerOverlay* overlay) {
   auto& o = overlays();
   if (std::find(o.begin(), o.end(), overlay) == o.end()) o.push_back(overlay);

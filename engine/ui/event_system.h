@@ -42,6 +42,8 @@ class EventSystem {
 
   // Overlays see each pointer event first, the latest added first; one that takes it
   // keeps it from the UI (a press held on the UI is let go without a click).
+  // Whether an overlay would take a pointer event at the point now.
+  static bool OverlayCovers(Vector2 screenPos);
   static void AddOverlay(PointerOverlay* overlay);
   static void RemoveOverlay(PointerOverlay* overlay);
 

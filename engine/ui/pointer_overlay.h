@@ -12,6 +12,8 @@ class PointerOverlay {
   virtual ~PointerOverlay() = default;
   // True when the overlay covers the point: the UI below then gets nothing of it.
   virtual bool OnOverlayPointer(OverlayPointer phase, Vector2 screenPos, int pointerId) = 0;
+  // Whether a pointer event at the point would be taken now, without acting on it.
+  virtual bool Covers(Vector2 screenPos) const = 0;
 };
 
 }  // namespace engine
