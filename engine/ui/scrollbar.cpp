@@ -66,14 +66,18 @@ bool Scrollbar::pointerFraction(Vector2 screen, float& t) const {
   const RectTransform* area = areaT->gameObject()->GetComponent<RectTransform>();
   if (!area) return false;
   area->syncChain();
-  Matrix4x4 inv;
-  if (!LocalToWorldMatrix(areaT).TryInverse(inv)) return false;  // hidden: zero scale
-  Vector3 p = inv.MultiplyPoint3x4({screen.x, screen.y, 0});
+  // Along the area's own axis as drawn: the depth scale plays no part, and a page's scale
+  // animation leaves it at zero.
+  Matrix4x4 m = LocalToWorldMatrix(areaT);
   Rect r = area->rect();
   bool horizontal = direction == Direction::LeftToRight || direction == Direction::RightToLeft;
-  float len = horizontal ? r.width : r.height;
-  if (!(std::fabs(len) > 1e-6f)) return false;
-  t = horizontal ? (p.x - r.x) / r.width : (p.y - r.y) / r.height;
+  Vector3 from = m.MultiplyPoint3x4({r.xMin(), r.yMin(), 0});
+  Vector3 to = m.MultiplyPoint3x4(horizontal ? Vector3(r.xMax(), r.yMin(), 0)
+                                             : Vector3(r.xMin(), r.yMax(), 0));
+  float ax = to.x - from.x, ay = to.y - from.y;
+  float length2 = ax * ax + ay * ay;
+  if (!(length2 > 1e-6f)) return false;  // hidden: zero scale, or no length
+  t = ((screen.x - from.x) * ax + (screen.y - from.y) * ay) / length2;
   if (direction == Direction::RightToLeft || direction == Direction::TopToBottom) t = 1 - t;
   return true;
 }

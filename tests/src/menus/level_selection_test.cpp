@@ -101,9 +101,14 @@ TEST_F(LevelSelectionTest, LockedLevelsOnlyClick) {
 
 TEST_F(LevelSelectionTest, ChoosingAnOpenLevelGoesToTheGarage) {
   openLevels(5);
-  EXPECT_EQ(findButton("Btn_Level2"), nullptr) << "scrolled out of the window";
-  levels()->scroll->setValue(0.0f);
+  seconds(1.0f);  // the page's entrance, the bar's scale among it
+  EXPECT_EQ(findButton("Btn_Level3"), nullptr) << "scrolled out of the window";
+  // A press near the bar's level-1 end brings the first cards back.
+  engine::Rect bar =
+      levels()->scroll->gameObject()->GetComponent<engine::RectTransform>()->screenRect();
+  engine::EventSystem::Click({bar.x + 8.0f, bar.center().y});
   frames(1);
+  EXPECT_EQ(levels()->scroll->value(), 0.0f);
   press("Btn_Level3");  // an older open level is fine
   EXPECT_EQ(PlayerPrefs::GetInt(MyGamePrefs::Selected_Level, -1), 3);
   EXPECT_EQ(activeScene(), LoadingManager::kLoadingScene);
