@@ -13,14 +13,21 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/input/scripted_input.h"
+#include "engine/math/mathf.h"
 #include "engine/platform/desktop_ad_network.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scrollbar.h"
 #include "src/ads/ad_controller.h"
 #include "src/ads/ad_manager.h"
 #include "src/game/check_point_handler.h"
 #include "src/game/game_manager.h"
 #include "src/game/in_game_ui_handler.h"
 #include "src/game/my_game_prefs.h"
+#include "src/menus/level_list_scroller.h"
 #include "src/menus/upgrade_manager.h"
 
 using namespace engine;
@@ -195,19 +202,54 @@ bool pressPast(const std::string& name, float patience) {
   return press(name, 0.0f);
 }
 
-// Waits for the level's card, getting past reward pop-ups and pressing the main menu's Play
-// if that page is the one up.
+// A card outside the list's window, as on a played folder, where the list opens at the
+// highest open level: a press on the scroll bar where the card lies along the row brings
+// it into view. True when it pressed.
+bool scrollToCard(const std::string& card) {
+  for (LevelListScroller* list : FindObjectsOfType<LevelListScroller>()) {
+    if (!list->scrollbar || !list->viewport || !list->content) continue;
+    Button* target = nullptr;
+    for (Button* b : FindObjectsOfType<Button>())
+      if (b->gameObject()->name == card && b->transform()->IsChildOf(list->content->transform()))
+        target = b;
+    if (!target) continue;
+    Rect view = list->viewport->screenRect();
+    Vector2 at = target->gameObject()->GetComponent<RectTransform>()->screenCenter();
+    if (view.width <= 1.0f || view.Contains(at)) continue;  // hidden, or in view already
+    Rect row = list->content->screenRect();
+    // Only once the page has come in: a bar still growing would take the press elsewhere.
+    static Rect lastBar;
+    Rect bar = list->scrollbar->gameObject()->GetComponent<RectTransform>()->screenRect();
+    bool still = bar.x == lastBar.x && bar.width == lastBar.width && bar.y == lastBar.y;
+    lastBar = bar;
+    if (!still) continue;
+    float along = Mathf::Clamp01((at.x - row.x) / row.width);
+    Vector2 tapAt{bar.x + along * bar.width, bar.center().y};
+    auto hits = EventSystem::RaycastAll(tapAt);
+    if (hits.empty() ||
+        !hits.front().gameObject->transform()->IsChildOf(list->scrollbar->transform()))
+      continue;
+    say("scroll the level list to " + card);
+    ScriptedInput::tap(tapAt);
+    return frame() && frame();
+  }
+  return false;
+}
+
+// Waits for the level's card, getting past reward pop-ups, pressing the main menu's Play
+// if that page is the one up, and scrolling the list to the card.
 bool onLevelSelection(const std::string& card) {
   Vector2 at;
-  std::string why;
+  std::string why, other;
   float end = Time::unscaledTime + 10.0f;
   while (Time::unscaledTime < end) {
     if (ButtonPresser::Pressable(card, at, why)) return true;
     if (passRewardPopUp()) continue;
-    if (ButtonPresser::Pressable("Btn_Play", at, why)) {
+    if (ButtonPresser::Pressable("Btn_Play", at, other)) {
       if (!press("Btn_Play")) return false;
       continue;
     }
+    if (scrollToCard(card)) continue;
     if (!GameApp::Frame()) return false;
   }
   say("no way to " + card + ": " + why);
