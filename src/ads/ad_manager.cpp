@@ -13,6 +13,7 @@
 #include "engine/ui/text.h"
 #include "src/ads/ad_controller.h"
 #include "src/ads/ad_log.h"
+#include "src/ads/menu_pop_up_queue.h"
 #include "src/ads/social_btns_controller.h"
 #include "src/ads/watch_to_unlock_pop_up.h"
 #include "src/game/callbacks_controller.h"
@@ -401,7 +402,15 @@ void AdManager::CheckAndDisplayRateNSharePopUp(int LvlNo) {
 
 void AdManager::openMenuAd() {
   AdLog::Write("menu ad opens");
-  if (MenuAdPage::instance) MenuAdPage::instance->Open();
+  auto open = [] {
+    if (MenuAdPage::instance) MenuAdPage::instance->Open();
+  };
+  // First among the pop-ups over the menu, after a welcome gift still on screen.
+  if (MenuPopUpQueue* queue = MenuPopUpQueue::instance.get())
+    queue->Add(MenuPopUpQueue::Kind::MenuAd, open,
+               [] { return MenuAdPage::instance && MenuAdPage::instance->Due(); });
+  else
+    open();
 }
 
 void AdManager::openWatchToUnlock() {

@@ -1,6 +1,7 @@
 #include "src/ads/watch_to_unlock_pop_up.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/scene_manager.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/text.h"
 #include "src/ads/ad_log.h"
@@ -18,7 +19,18 @@ using engine::Tween;
 void WatchToUnlockPopUp::Awake() {
   instance = this;
   IsShowUnlockedPop = false;
+  // The pop-up outlives scene loads; an offer belongs to the page it came with and does
+  // not follow the player out of the garage into the menu, over another page.
+  engine::Ref<WatchToUnlockPopUp> self = this;
+  sceneLoadedSub_ = engine::SceneManager::AddSceneLoaded([self](const engine::SceneInfo&) {
+    if (self && self->gameObject()->activeSelf()) self->Close();
+  });
   gameObject()->SetActive(false);
+}
+
+void WatchToUnlockPopUp::OnDestroy() {
+  if (sceneLoadedSub_ >= 0) engine::SceneManager::RemoveSceneLoaded(sceneLoadedSub_);
+  if (instance.get() == this) instance = nullptr;
 }
 
 int WatchToUnlockPopUp::GetLockedUpgradeIndex() const {

@@ -29,6 +29,7 @@ class WatchToUnlockPopUp : public engine::Component {
   std::vector<int> UnlockUpgradeIndexs;
 
   void Awake() override;
+  void OnDestroy() override;
 
   void Open();
   void ShowUpgrade();
@@ -44,6 +45,7 @@ class WatchToUnlockPopUp : public engine::Component {
 
  private:
   void OnUnlockVideo(bool rewarded);
+  int sceneLoadedSub_ = -1;
   void setCaptionAlpha(float a);
 };
 

@@ -31,6 +31,10 @@ void MenuAdPage::CancelPending() {
   CancelInvoke(&MenuAdPage::showMenuAd);
 }
 
+bool MenuAdPage::Due() const {
+  return IsInvoking(&MenuAdPage::showMenuAd) || gameObject()->activeSelf();
+}
+
 void MenuAdPage::TakePicture() {
   if (MenuAdImg && AdManager::instance && AdManager::instance->MenuAdTexture) {
     MenuAdImg->texture = AdManager::instance->MenuAdTexture;

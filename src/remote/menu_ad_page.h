@@ -32,6 +32,8 @@ class MenuAdPage : public engine::Component {
   void TakePicture();
   // Drops a menu ad that is scheduled and not shown yet.
   void CancelPending();
+  // Scheduled or on screen.
+  bool Due() const;
 
  private:
   int sceneLoadedSub_ = -1;

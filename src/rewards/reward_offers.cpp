@@ -5,7 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "src/ads/ad_manager.h"
+#include "src/ads/menu_pop_up_queue.h"
 #include "src/menus/ui_handler.h"
 #include "src/rewards/daily_gift_page.h"
 #include "src/rewards/date_controller.h"
@@ -15,17 +15,25 @@
 namespace rr {
 
 namespace {
-constexpr int kMainMenuPage = 1;
 
-bool menuAdShown() {
-  return AdManager::instance && AdManager::instance->IsMenuAdShown;
+using Kind = MenuPopUpQueue::Kind;
+
+double hoursAway() {
+  using Hours = std::chrono::duration<double, std::ratio<3600>>;
+  return DateController::Instance
+             ? Hours(DateController::Instance->GetTimeSpanDifference_OfflineEarnings()).count()
+             : 0.0;
 }
 
-bool mainMenuShowing(const UI_Handler* ui) {
-  if (static_cast<size_t>(kMainMenuPage) >= ui->mg_UIObjs.size()) return false;
-  const auto& page = ui->mg_UIObjs[kMainMenuPage];
-  return page && page->activeInHierarchy() && page->transform()->localScale().x > 0.0f;
+// Through the queue when there is one: one pop-up on screen at a time.
+void offer(Kind kind, MenuPopUpQueue::Opener open, engine::GameObject* page) {
+  engine::Ref<engine::GameObject> shown = page;
+  if (MenuPopUpQueue* queue = MenuPopUpQueue::instance.get())
+    queue->Add(kind, std::move(open), [shown] { return shown && shown->activeSelf(); });
+  else
+    open();
 }
+
 }  // namespace
 
 void RewardOffers::Awake() {
@@ -38,46 +46,57 @@ void RewardOffers::Update() {
     welcomeChecked_ = true;
     if (DateController::Instance && DateController::Instance->FirstStart() &&
         WelcomeGiftPage::instance)
-      WelcomeGiftPage::instance->Open();
+      offer(
+          Kind::WelcomeGift,
+          [] {
+            if (WelcomeGiftPage::instance) WelcomeGiftPage::instance->Open();
+          },
+          WelcomeGiftPage::instance->gameObject());
   }
 
   UI_Handler* ui = UI_Handler::_instance.get();
   if (ui != visit_.get()) {
-    // A new menu scene: a new visit. The menu ad counts for it only when it came with
-    // it, not when an earlier visit already had it.
+    // A new menu scene: a new visit.
     visit_ = ui;
     offer_ = Offer::Pending;
     shownFor_ = 0.0f;
-    menuAdBefore_ = menuAdLastFrame_;
   }
   if (ui && offer_ == Offer::Pending) {
-    if (!mainMenuShowing(ui)) {
+    if (!MenuPopUpQueue::MainMenuShowing()) {
       shownFor_ = 0.0f;
     } else {
       shownFor_ += engine::Time::unscaledDeltaTime;
       if (shownFor_ >= menuDelay) decide();
     }
   }
-  menuAdLastFrame_ = menuAdShown();
 }
 
 void RewardOffers::decide() {
   offer_ = Offer::None;
-  if (WelcomeGiftPage::instance && WelcomeGiftPage::instance->gameObject()->activeSelf()) {
+  MenuPopUpQueue* queue = MenuPopUpQueue::instance.get();
+  if ((WelcomeGiftPage::instance && WelcomeGiftPage::instance->gameObject()->activeSelf()) ||
+      (queue && queue->Waiting(Kind::WelcomeGift))) {
     offer_ = Offer::WelcomeGiftShowing;
-  } else if (menuAdShown() && !menuAdBefore_) {
-    offer_ = Offer::MenuAd;
   } else if (DateController::Instance) {
-    using Hours = std::chrono::duration<double, std::ratio<3600>>;
-    double away = Hours(DateController::Instance->GetTimeSpanDifference_OfflineEarnings()).count();
-    if (away >= 1.0 && OfflineEarningsPage::Instance) {
+    if (hoursAway() >= 1.0 && OfflineEarningsPage::Instance) {
       offer_ = Offer::OfflineEarnings;
-      OfflineEarningsPage::Instance->Open(away);
+      // The hours as they stand when the page opens, behind a menu ad perhaps.
+      offer(
+          Kind::RewardPage,
+          [] {
+            if (OfflineEarningsPage::Instance) OfflineEarningsPage::Instance->Open(hoursAway());
+          },
+          OfflineEarningsPage::Instance->gameObject());
     } else if (DailyGiftPage::Instance &&
                DateController::Instance->GetTimeSpanDifference_DailyGift() >=
                    std::chrono::hours(24)) {
       offer_ = Offer::DailyGift;
-      DailyGiftPage::Instance->Open();
+      offer(
+          Kind::RewardPage,
+          [] {
+            if (DailyGiftPage::Instance) DailyGiftPage::Instance->Open();
+          },
+          DailyGiftPage::Instance->gameObject());
     }
   }
   engine::Log::Debug("reward offer on this menu visit: ", static_cast<int>(offer_));

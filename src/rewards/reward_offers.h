@@ -7,12 +7,13 @@ class UI_Handler;
 
 // When the reward pages are offered. The welcome gift on the game's first launch,
 // while the first scene shows; on the main menu at most one page per visit of the menu
-// scene, never on a visit that brings the menu ad: offline earnings once a whole hour
-// has passed since their moment, otherwise the daily gift once its moment is a day old.
+// scene: offline earnings once a whole hour has passed since their moment, otherwise the
+// daily gift once its moment is a day old. They open through the queue of pop-ups over
+// the menu, so a visit that brings the menu ad has its reward page after the ad.
 // Lives on the framework's object, which survives scene loads.
 class RewardOffers : public engine::Component {
  public:
-  enum class Offer { Pending, None, WelcomeGiftShowing, MenuAd, OfflineEarnings, DailyGift };
+  enum class Offer { Pending, None, WelcomeGiftShowing, OfflineEarnings, DailyGift };
 
   static inline engine::Ref<RewardOffers> instance;
 
@@ -32,8 +33,6 @@ class RewardOffers : public engine::Component {
   engine::Ref<UI_Handler> visit_;
   Offer offer_ = Offer::Pending;
   float shownFor_ = 0.0f;
-  bool menuAdBefore_ = false;
-  bool menuAdLastFrame_ = false;
 };
 
 }  // namespace rr

@@ -8,6 +8,7 @@
 #include "src/ads/ad_controller.h"
 #include "src/ads/ad_manager.h"
 #include "src/ads/dont_destroy_on_load.h"
+#include "src/ads/menu_pop_up_queue.h"
 #include "src/game/callbacks_controller.h"
 #include "src/menus/menu_widgets.h"
 #include "src/remote/xml_reader.h"
@@ -76,6 +77,7 @@ AdManager* BuildFrameworkServices() {
   ApplyAdUnits(services->AddComponent<AdController>());
   services->AddComponent<CallbacksController>();
   services->AddComponent<DateController>();
+  services->AddComponent<MenuPopUpQueue>();
   services->AddComponent<RewardOffers>();
   BuildRewardPages(*ads);
   AddPlatformServices(services);

@@ -7,6 +7,7 @@
 #include "rewards_fixture.h"
 #include "src/menus/menu_handler.h"
 #include "src/menus/ui_handler.h"
+#include "src/remote/menu_ad_page.h"
 #include "src/rewards/coins_added_pop_up.h"
 #include "src/rewards/daily_gift_page.h"
 #include "src/rewards/gift_box_pop_up.h"
@@ -90,21 +91,29 @@ TEST_F(RewardsTest, MenuOffersOfflineEarningsFirstAndTheDailyGiftOnTheNextVisit)
   EXPECT_EQ(RewardOffers::instance->visitOffer(), Offer::None);
 }
 
-TEST_F(RewardsTest, NoRewardPageOnTheVisitThatBringsTheMenuAd) {
+TEST_F(RewardsTest, TheVisitThatBringsTheMenuAdHasItsRewardPageAfterTheAd) {
   launch();
   press("Btn_WelcomeClaim");
   AdManager::instance->M_Ad_Configs.IsMenuAdOn = 1;
   AdManager::instance->MenuAdTexture = std::make_shared<engine::Texture>(4, 4);
   ageMoments(3h, 30h);
   visitMenu();
-  EXPECT_TRUE(AdManager::instance->IsMenuAdShown);
-  EXPECT_EQ(RewardOffers::instance->visitOffer(), Offer::MenuAd);
-  EXPECT_FALSE(showing("OfflineEarningsPage"));
-  EXPECT_FALSE(showing("DailyGiftPage"));
-  // The menu ad comes once a run: the next visit has its reward page.
-  visitMenu();
+  auto menuAd = [] { return rr::MenuAdPage::instance->gameObject()->activeInHierarchy(); };
+  EXPECT_TRUE(menuAd()) << "the menu ad first";
   EXPECT_EQ(RewardOffers::instance->visitOffer(), Offer::OfflineEarnings);
+  EXPECT_FALSE(showing("OfflineEarningsPage"));
+  seconds(5);
+  EXPECT_FALSE(showing("OfflineEarningsPage")) << "on screen with the menu ad";
+  press("Btn_MenuAdClose");
+  frames(2);
   EXPECT_TRUE(showing("OfflineEarningsPage"));
+  EXPECT_EQ(textAt("OfflineEarningsPage/PopUp/AmountRow/Amount"), "600");
+  // The menu ad comes once a run: the next visit's reward page comes at once.
+  rr::OfflineEarningsPage::Instance->Close();
+  ageMoments(0h, 30h);
+  visitMenu();
+  EXPECT_FALSE(menuAd());
+  EXPECT_TRUE(showing("DailyGiftPage"));
 }
 
 TEST_F(RewardsTest, OfflineOfferCountsWholeHoursAway) {
