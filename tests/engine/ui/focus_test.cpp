@@ -69,7 +69,7 @@ TEST_F(FocusTest, ArrowsMoveToTheNearestPressableButtonAndEnterPressesIt) {
   EXPECT_EQ(clicked, std::vector<std::string>{"Left"});
 }
 
-TEST_F(FocusTest, APadMovesAndPressesAndTheMouseHidesTheFrame) {
+TEST_F(FocusTest, APadMovesAndPressesAndTheMouseHidesTheFrameUntilAKey) {
   ScriptedInput::padConnect();
   ScriptedInput::padPress(PadButton::DpadUp);
   MainLoop::RunFrames(2);
@@ -91,10 +91,16 @@ TEST_F(FocusTest, APadMovesAndPressesAndTheMouseHidesTheFrame) {
   ScriptedInput::pointerMove({400, 300});
   MainLoop::RunFrames(1);
   EXPECT_EQ(focus(), "none");
+  // Hidden, the first Enter only shows where the focus is; the next presses it.
+  key(KeyCode::Return);
+  EXPECT_EQ(focus(), "Mid");
+  EXPECT_EQ(clicked.size(), 1u);
+  key(KeyCode::Return);
+  EXPECT_EQ(clicked, (std::vector<std::string>{"Mid", "Mid"}));
   // Riding: the arrows are the bike's.
   FocusNavigator::suspended = true;
   key(KeyCode::UpArrow);
   key(KeyCode::Return);
   EXPECT_EQ(focus(), "none");
-  EXPECT_EQ(clicked.size(), 1u);
+  EXPECT_EQ(clicked.size(), 2u);
 }
