@@ -7,6 +7,7 @@
 #include "app/frame_time_log.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/application.h"
+#include "engine/core/data_folder_lock.h"
 #include "engine/core/log.h"
 #include "engine/core/main_loop.h"
 #include "engine/core/sdl_library.h"
@@ -47,6 +48,7 @@ struct AppState {
   FrameTimeLog frameTimes;
   std::chrono::steady_clock::time_point lastShown{};
   double firstFrameMs = 0;
+  DataFolderLock folderLock;
 } app;
 
 // Wall time of every frame, for --fps-log.
@@ -69,6 +71,30 @@ bool GameApp::windowed() {
 }
 
 namespace {
+// One copy of the game per data folder: two would each keep the store in memory and
+// write over the other's progress. False when another copy holds it.
+bool lockDataFolder(const std::filesystem::path& dataDir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  // A folder that cannot be made is reported by the store, which then plays in memory.
+  if (!std::filesystem::is_directory(dataDir, ec)) return true;
+  std::string why;
+  switch (app.folderLock.Acquire(dataDir, why)) {
+    case DataFolderLock::Result::Locked:
+      return true;
+    case DataFolderLock::Result::HeldElsewhere:
+      Log::Error("another copy of the game is using the data folder '",
+                 std::filesystem::absolute(dataDir, ec).string(),
+                 "'; close it first, or give this one another folder with --data-dir");
+      return false;
+    case DataFolderLock::Result::Unavailable:
+      Log::Warning("cannot lock the data folder '", dataDir.string(), "' (", why,
+                   "); do not run a second copy of the game on it");
+      return true;
+  }
+  return true;
+}
+
 // The desktop ad network's full-screen adverts promote this game's own bikes and levels.
 void PromoteOwnGames() {
   std::vector<DesktopAdNetwork::HouseAdvert> adverts;
@@ -100,6 +126,7 @@ int GameApp::Setup(const Options& opt) {
   std::filesystem::path dataDir =
       opt.dataDir.empty() ? PlayerPrefs::DefaultDataDir() : std::filesystem::path(opt.dataDir);
   Application::persistentDataPath = dataDir;
+  if (!lockDataFolder(dataDir)) return 1;
   PlayerPrefs::Open(dataDir);
 
   Application::platform =

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# What the game does with its data folder when it is not its alone or not all there:
+# each case plays the real build from outside (scripts, second processes) on one data
+# folder and checks what the game said and what it left on disk.
+# Usage: data_folder.sh CASE RINGRIDER
+set -u
+name=$1
+game=$2
+work=$(mktemp -d)
+chmod 755 "$work"
+trap 'chmod -R u+rwX "$work" 2>/dev/null; rm -rf "$work"' EXIT
+# Nothing of the user's own: settings, sound cache and default data folder stay in here.
+mkdir -p "$work/config" "$work/cache"
+chmod 777 "$work/config" "$work/cache"
+export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_DATA_HOME="$work/share"
+data="$work/data"
+mkdir -p "$data"
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+# play TEXT [WRAPPER...]: plays the script TEXT on the data folder; its output is in
+# $work/out (and echoed), its exit code in $rc. A wrapper runs the game (as a player, on
+# a full disk). The output goes through a pipe: a full disk must not stop the log.
+play() {
+  local text=$1
+  shift
+  printf '%s\n' "$text" >"$work/script"
+  chmod 644 "$work/script"
+  "$@" "$game" --headless --script "$work/script" --data-dir "$data" 2>&1 | cat >"$work/out"
+  rc=${PIPESTATUS[0]}
+  sed 's/^/  | /' "$work/out"
+}
+
+# Permissions stop only an unprivileged user: as root the game runs as "nobody".
+as_player() {
+  if [ "$(id -u)" = 0 ]; then
+    setpriv --reuid=65534 --regid=65534 --clear-groups -- "$@"
+  else
+    "$@"
+  fi
+}
+give_to_player() {
+  if [ "$(id -u)" = 0 ]; then chown -R 65534:65534 "$@"; fi
+}
+
+# Every write that would grow a file fails, as on a full disk (SIGXFSZ ignored, so
+# the write reports the failure instead of killing the game).
+on_full_disk() {
+  sh -c 'ulimit -f 0 && trap "" XFSZ && exec "$0" "$@"' "$@"
+}
+
+count() {
+  grep -c -- "$1" "$work/out"
+}
+
+case $name in
+  two_copies)
+    # The first copy reads its script from a pipe and holds the folder while it waits.
+    mkfifo "$work/lines"
+    "$game" --headless --script - --data-dir "$data" <"$work/lines" >"$work/first.out" 2>&1 &
+    first=$!
+    exec 3>"$work/lines"
+    echo "prefs set int TotalCoinsA 700" >&3
+    for _ in $(seq 100); do
+      grep -q 'prefs set int TotalCoinsA 700: ok' "$work/first.out" && break
+      sleep 0.1
+    done
+    grep -q 'prefs set int TotalCoinsA 700: ok' "$work/first.out" || fail "the first copy did not start"
+
+    play "prefs set int TotalCoinsA 5"
+    [ "$rc" -ne 0 ] || fail "the second copy ran on a folder in use"
+    grep -q "another copy of the game is using the data folder '$data'" "$work/out" ||
+      fail "the second copy did not name the folder"
+
+    printf 'expect prefs get TotalCoinsA 700\nexpect prefs get SessionCount 1\n' >&3
+    exec 3>&-
+    wait $first
+    status=$?
+    sed 's/^/  first | /' "$work/first.out"
+    [ $status -eq 0 ] || fail "the first copy lost its progress (exit $status)"
+    # Once the first copy is gone the folder is free again, with one launch counted each.
+    play "expect prefs get TotalCoinsA 700
+expect prefs get SessionCount 2"
+    [ "$rc" -eq 0 ] || fail "the next launch does not find the first copy's progress"
+    ;;
+
+  *)
+    fail "no case $name"
+    ;;
+esac
+echo "ok: $name"
