@@ -182,7 +182,8 @@ bool CrashReporter::Install(const fs::path& dataDir, const std::string& version)
   fs::create_directories(dataDir, ec);
   fs::path report = ReportPath(dataDir);
   if (!copyPath(g.reportPath, sizeof(g.reportPath), report.string()) ||
-      !copyPath(g.tempPath, sizeof(g.tempPath), report.string() + ".part"))
+      !copyPath(g.tempPath, sizeof(g.tempPath),
+                report.string() + "." + std::to_string(::getpid()) + ".part"))
     return false;
   std::strncpy(g.version, version.c_str(), sizeof(g.version) - 1);
   if (g.installed) return true;

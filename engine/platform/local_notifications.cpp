@@ -1,12 +1,15 @@
 #include "engine/platform/local_notifications.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/core/temp_file.h"
 
 namespace engine {
 
@@ -62,8 +65,11 @@ bool write(const std::vector<LocalNotifications::Scheduled>& all) {
   for (const auto& s : all) doc["reminders"].push_back(toJson(s));
   std::error_code ec;
   fs::create_directories(path.parent_path(), ec);
-  fs::path temp = path;
-  temp += ".part";
+  fs::path temp = ReserveTempFile(path);
+  if (temp.empty()) {
+    Log::Error("cannot write the reminder schedule ", path.string(), ": ", std::strerror(errno));
+    return false;
+  }
   {
     std::ofstream out(temp, std::ios::trunc);
     out << doc.dump(2) << "\n";

@@ -13,6 +13,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/core/temp_file.h"
 #include "engine/prefs/player_prefs.h"
 
 namespace rr {
@@ -78,8 +79,11 @@ bool GhostRecording::Save(const std::filesystem::path& file) const {
   std::error_code ec;
   const std::filesystem::path dir = file.parent_path();
   std::filesystem::create_directories(dir, ec);
-  std::filesystem::path tmp = file;
-  tmp += ".tmp";
+  const std::filesystem::path tmp = engine::ReserveTempFile(file);
+  if (tmp.empty()) {
+    engine::Log::Error("ghost: cannot write ", file.string(), ": ", std::strerror(errno));
+    return false;
+  }
   auto fail = [&](const std::string& what) {
     engine::Log::Error("ghost: cannot write ", what, ": ", std::strerror(errno));
     std::filesystem::remove(tmp, ec);

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/application.h"
+#include "engine/core/temp_file.h"
 #include "engine/math/mathf.h"
 
 using engine::Vector3;
@@ -372,24 +373,25 @@ bool WriteLevelRings(const std::filesystem::path& file, const std::vector<Vector
   }
   root["rings"] = rings;
   // Written beside and moved over, so a failed write never leaves half a level.
-  std::filesystem::path tmp = file;
-  tmp += ".tmp";
+  std::filesystem::path tmp = engine::ReserveTempFile(file);
+  if (tmp.empty()) {
+    error = file.filename().string() + ": cannot be written";
+    return false;
+  }
+  std::error_code ec;
   {
     std::ofstream out(tmp);
-    if (!out) {
-      error = file.filename().string() + ": cannot be written";
-      return false;
-    }
-    out << root.dump(2) << "\n";
-    if (!out) {
+    if (out) out << root.dump(2) << "\n";
+    if (!out.flush()) {
       error = file.filename().string() + ": write failed";
+      std::filesystem::remove(tmp, ec);
       return false;
     }
   }
-  std::error_code ec;
   std::filesystem::rename(tmp, file, ec);
   if (ec) {
     error = file.filename().string() + ": " + ec.message();
+    std::filesystem::remove(tmp, ec);
     return false;
   }
   return true;

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/core/temp_file.h"
 #include "engine/core/user_dirs.h"
 #include "src/scenes/music_library.h"
 #include "src/scenes/sound_key.h"
@@ -348,8 +349,9 @@ void writeCached(const std::filesystem::path& dir, const AudioClip& clip) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   std::filesystem::path file = cacheFile(dir, clip.name());
-  std::filesystem::path part = file;
-  part += ".part" + std::to_string(std::hash<std::thread::id>()(std::this_thread::get_id()));
+  // Copies of the game share the cache, and so may make the same clip at once.
+  std::filesystem::path part = engine::ReserveTempFile(file);
+  if (part.empty()) return;
   {
     std::ofstream out(part, std::ios::binary | std::ios::trunc);
     CacheHeader h{};

@@ -87,6 +87,20 @@ expect prefs get SessionCount 2"
     [ "$rc" -eq 0 ] || fail "the next launch does not find the first copy's progress"
     ;;
 
+  foreign_temporary_file)
+    # A reminder schedule half written by someone else under the name the game used to
+    # write through: the game writes under a name of its own and leaves that one alone.
+    echo "half a schedule" >"$data/reminders.json.part"
+    play "wait 1"
+    [ "$rc" -eq 0 ] || fail "exit $rc"
+    [ "$(cat "$data/reminders.json.part")" = "half a schedule" ] ||
+      fail "the game wrote through another writer's temporary file"
+    "$game" --list-reminders --data-dir "$data" | grep -q '^14 reminders pending' ||
+      fail "the launch's reminders are not in the schedule"
+    leftovers=$(find "$data" -name '*.tmp' | wc -l)
+    [ "$leftovers" -eq 0 ] || fail "temporary files left behind: $(find "$data" -name '*.tmp')"
+    ;;
+
   *)
     fail "no case $name"
     ;;
