@@ -2,8 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <unordered_map>
@@ -52,7 +54,10 @@ Store& store() {
   return s;
 }
 
-enum class Outcome { Ok, Broken, Unwritable };
+// Broken: opens but is no store of ours, so it is moved aside. Unreadable: cannot be
+// opened or read (permissions, I/O), which says nothing about its contents: it is left as
+// it is. Unwritable: read, but changes cannot be saved.
+enum class Outcome { Ok, Broken, Unreadable, Unwritable };
 struct Attempt {
   Outcome outcome;
   std::string reason;
@@ -63,17 +68,17 @@ bool present(const fs::path& p) {
   return fs::exists(fs::symlink_status(p, ec));
 }
 
-// Only a file that cannot be made sense of is moved aside; a busy or out-of-memory failure
-// says nothing about the file, so it stays where it is.
+// Only a file whose contents make no sense is moved aside. Permissions, I/O errors, a busy
+// or out-of-memory failure say nothing about the file, so it stays where it is.
 Outcome readFailure(int rc) {
   switch (rc & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-    case SQLITE_INTERRUPT:
-      return Outcome::Unwritable;
-    default:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_FORMAT:
+    case SQLITE_ERROR:  // tables of some other program
       return Outcome::Broken;
+    default:
+      return Outcome::Unreadable;
   }
 }
 
@@ -127,9 +132,16 @@ Attempt attach(const fs::path& file, std::unordered_map<std::string, Value>& val
     s.closeDb();
     return Attempt{outcome, std::move(reason)};
   };
-  if (rc != SQLITE_OK)
-    return fail(existed ? Outcome::Broken : Outcome::Unwritable,
-                s.db ? sqlite3_errmsg(s.db) : sqlite3_errstr(rc));
+  if (rc != SQLITE_OK) {
+    // A folder in the file's place is in the way for good; a file that cannot be opened
+    // may be the player's store behind the wrong permissions.
+    std::error_code ec;
+    Outcome outcome = !existed                     ? Outcome::Unwritable
+                      : fs::is_directory(file, ec) ? Outcome::Broken
+                                                   : Outcome::Unreadable;
+    int err = s.db ? sqlite3_system_errno(s.db) : 0;
+    return fail(outcome, err ? std::strerror(err) : sqlite3_errstr(rc));
+  }
   sqlite3_extended_result_codes(s.db, 1);
   sqlite3_busy_timeout(s.db, 2000);
 
@@ -302,18 +314,23 @@ bool PlayerPrefs::Open(const fs::path& dataDir) {
     std::string moveError;
     fs::path aside = moveAside(file, moveError);
     if (aside.empty()) {
-      Log::Error("preferences: '", file.string(), "' is unreadable or corrupt (", attempt.reason,
+      Log::Error("preferences: '", file.string(), "' is corrupt (", attempt.reason,
                  ") and could not be moved aside: ", moveError, inMemory);
       return false;
     }
-    Log::Error("preferences: '", file.string(), "' is unreadable or corrupt (", attempt.reason,
-               "); kept it as '", aside.string(), "' and started with fresh preferences");
+    Log::Error("preferences: '", file.string(), "' is corrupt (", attempt.reason, "); kept it as '",
+               aside.string(), "' and started with fresh preferences");
     values.clear();
     attempt = attach(file, values);
   }
   if (attempt.outcome != Outcome::Ok) {
     // Whatever could be read stays playable; only saving is lost.
     s.values = std::move(values);
+    if (attempt.outcome == Outcome::Unreadable) {
+      Log::Error("preferences: cannot read '", file.string(), "' (", attempt.reason,
+                 "), so it is left untouched", inMemory);
+      return false;
+    }
     Log::Error("preferences: cannot write '", file.string(), "' (", attempt.reason, ")", inMemory);
     return false;
   }

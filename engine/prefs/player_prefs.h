@@ -28,10 +28,11 @@ class PlayerPrefs {
   };
 
   // Opens or creates dataDir/prefs.sqlite (creating the folder) and loads it, replacing
-  // whatever the store held. A corrupt or unreadable file is moved aside to
-  // "prefs.sqlite.corrupt-<time>" and a fresh one is started. Returns false, after logging
-  // an error, when preferences cannot be saved; the store then works in memory (holding
-  // what could be read from an existing file).
+  // whatever the store held. A file that opens but fails the integrity check (or is no
+  // store of ours) is moved aside to "prefs.sqlite.corrupt-<time>" and a fresh one is
+  // started; one that cannot be opened or read (permissions, I/O errors) is left as it is.
+  // Returns false, after logging one error, when preferences cannot be saved; the store
+  // then works in memory (holding what could be read from an existing file).
   static bool Open(const std::filesystem::path& dataDir);
   // Back to an empty in-memory store.
   static void Close();

@@ -101,6 +101,26 @@ expect prefs get SessionCount 2"
     [ "$leftovers" -eq 0 ] || fail "temporary files left behind: $(find "$data" -name '*.tmp')"
     ;;
 
+  unreadable_store)
+    give_to_player "$data"
+    play "prefs set int TotalCoinsA 700" as_player
+    [ "$rc" -eq 0 ] || fail "exit $rc"
+    chmod 000 "$data/prefs.sqlite"
+    before=$(md5sum <"$data/prefs.sqlite")
+    play "expect prefs get TotalCoinsA (absent)
+prefs set int TotalCoinsA 5
+expect prefs get TotalCoinsA 5" as_player
+    [ "$rc" -eq 0 ] || fail "the game did not play on in memory (exit $rc)"
+    [ "$(count 'kept in memory')" -eq 1 ] || fail "not said exactly once that the store is in memory"
+    grep 'kept in memory' "$work/out" | grep -q "$data/prefs.sqlite" || fail "the message names no file"
+    [ -z "$(find "$data" -name 'prefs.sqlite.corrupt-*')" ] || fail "the store was moved aside"
+    [ "$(md5sum <"$data/prefs.sqlite")" = "$before" ] || fail "the store was changed"
+    # Readable again: everything is still there.
+    chmod 644 "$data/prefs.sqlite"
+    play "expect prefs get TotalCoinsA 700" as_player
+    [ "$rc" -eq 0 ] || fail "the progress is gone"
+    ;;
+
   *)
     fail "no case $name"
     ;;

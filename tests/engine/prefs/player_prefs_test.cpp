@@ -433,25 +433,35 @@ TEST_F(PlayerPrefsTest, ReadOnlyFolderKeepsWhatItHasAndPlaysInMemory) {
   EXPECT_TRUE(asideFiles().empty());
 }
 
-TEST_F(PlayerPrefsTest, UnreadableFileIsKeptAside) {
+// A store the player may not read says nothing about its contents: it stays as it is
+// (no fresh store over it), play goes on in memory, and one error says so.
+TEST_F(PlayerPrefsTest, UnreadableFileIsLeftAloneAndPlayGoesOnInMemory) {
   ASSERT_TRUE(PlayerPrefs::Open(dir_));
   PlayerPrefs::SetInt("coins", 250);
   PlayerPrefs::Close();
+  const std::string before = readAll(file());
   fs::permissions(root_, fs::perms(0755));
   fs::permissions(dir_, fs::perms(0777));
   fs::permissions(file(), fs::perms::none);
 
   std::string result = runAsUnprivileged([&]() -> std::string {
     errors_.clear();
-    if (!PlayerPrefs::Open(dir_)) return "did not start fresh";
-    if (errors_.size() != 1 || errors_[0].find("corrupt") == std::string::npos)
-      return "no error for the unreadable file";
-    if (PlayerPrefs::HasKey("coins")) return "read an unreadable file";
+    if (PlayerPrefs::Open(dir_)) return "opened a file it cannot read";
+    if (errors_.size() != 1 || errors_[0].find(file().string()) == std::string::npos)
+      return "no error naming the file";
+    if (PlayerPrefs::persistent()) return "saves somewhere";
+    PlayerPrefs::SetInt("coins", 5);
+    if (PlayerPrefs::GetInt("coins") != 5) return "in-memory write lost";
+    if (errors_.size() != 1) return "an error per write";
     return "";
   });
   if (result == "skip") GTEST_SKIP() << "cannot drop root privileges here";
   EXPECT_EQ(result, "");
-  ASSERT_EQ(asideFiles().size(), 1u);
+  EXPECT_TRUE(asideFiles().empty());
+  fs::permissions(file(), fs::perms(0644));
+  EXPECT_EQ(readAll(file()), before);
+  ASSERT_TRUE(PlayerPrefs::Open(dir_));
+  EXPECT_EQ(PlayerPrefs::GetInt("coins"), 250);
 }
 
 TEST(PlayerPrefsDataDir, FollowsXdgRule) {
