@@ -21,7 +21,6 @@ void DateController::Awake() {
 
 void DateController::Start() {
   if (PlayerPrefs::HasKey(kOfflineKey)) return;
-  firstStart_ = true;
   SetOfflineEarningLastTime();
   SetDailyGiftLastTime();
 }

@@ -42,9 +42,6 @@ class DateController : public engine::Component {
   TimeSpan GetTimeSpanDifference_OfflineEarnings();
   TimeSpan GetTimeSpanDifference_DailyGift();
 
-  // This run's start found no stored moment and wrote both: the game's first launch.
-  bool FirstStart() const { return firstStart_; }
-
   // The wall clock the rewards count on, moved by MoveClock.
   static Moment Now();
   // Moves the reward clock (scripts and tests travel in time with it).
@@ -61,7 +58,6 @@ class DateController : public engine::Component {
  private:
   TimeSpan elapsedSince(const char* key, Moment& current);
 
-  bool firstStart_ = false;
   static inline TimeSpan clockOffset_{0};
 };
 

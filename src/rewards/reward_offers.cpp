@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/prefs/player_prefs.h"
 #include "src/ads/menu_pop_up_queue.h"
 #include "src/menus/ui_handler.h"
 #include "src/rewards/daily_gift_page.h"
@@ -38,14 +39,19 @@ void offer(Kind kind, MenuPopUpQueue::Opener open, engine::GameObject* page) {
 
 void RewardOffers::Awake() {
   instance = this;
+  // Before anything of this launch is stored: the launch count and the reward clock's
+  // moments come later. A store from before the mark that holds either has been played.
+  using engine::PlayerPrefs;
+  if (PlayerPrefs::HasKey(kFirstLaunchKey)) return;
+  firstLaunch_ =
+      !PlayerPrefs::HasKey(DateController::kOfflineKey) && !PlayerPrefs::HasKey("SessionCount");
+  PlayerPrefs::SetInt(kFirstLaunchKey, 1);
 }
 
 void RewardOffers::Update() {
   if (!welcomeChecked_) {
-    // The clock's start has run by the first frame: it knows a first launch.
     welcomeChecked_ = true;
-    if (DateController::Instance && DateController::Instance->FirstStart() &&
-        WelcomeGiftPage::instance)
+    if (firstLaunch_ && WelcomeGiftPage::instance)
       offer(
           Kind::WelcomeGift,
           [] {

@@ -17,6 +17,10 @@ class RewardOffers : public engine::Component {
 
   static inline engine::Ref<RewardOffers> instance;
 
+  // 1 once the game has been launched. Only the first launch writes it and nothing
+  // removes it, so the welcome gift cannot come again whatever else is cleared.
+  static constexpr const char* kFirstLaunchKey = "FirstLaunchDone";
+
   // Seconds the main menu page shows before a page is offered: its own entrance first.
   float menuDelay = 1.0f;
 
@@ -29,6 +33,7 @@ class RewardOffers : public engine::Component {
  private:
   void decide();
 
+  bool firstLaunch_ = false;
   bool welcomeChecked_ = false;
   engine::Ref<UI_Handler> visit_;
   Offer offer_ = Offer::Pending;

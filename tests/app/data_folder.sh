@@ -101,6 +101,29 @@ expect prefs get SessionCount 2"
     [ "$leftovers" -eq 0 ] || fail "temporary files left behind: $(find "$data" -name '*.tmp')"
     ;;
 
+  welcome_gift_once)
+    # What a later launch may find removed: the offline-earnings moment; the first-launch
+    # mark, as in a store from before there was one; both.
+    for removed in OfflineEarningsLastTime FirstLaunchDone "FirstLaunchDone OfflineEarningsLastTime"; do
+      echo "removed: $removed"
+      rm -rf "$data"
+      deletions=""
+      for key in $removed; do deletions="${deletions}
+prefs delete $key"; done
+      play "press Btn_WelcomeClaim 5
+until scene F_Menu 10
+wait 2
+expect prefs get TotalCoinsA 500${deletions}"
+      [ "$rc" -eq 0 ] || fail "the first launch did not pay the welcome gift"
+      play "wait 2
+expect active RewardCanvas/WelcomeGiftPage false
+until scene F_Menu 10
+wait 2
+expect prefs get TotalCoinsA 500"
+      [ "$rc" -eq 0 ] || fail "the welcome gift came again after removing $removed"
+    done
+    ;;
+
   unreadable_store)
     give_to_player "$data"
     play "prefs set int TotalCoinsA 700" as_player

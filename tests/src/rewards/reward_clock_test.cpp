@@ -148,8 +148,7 @@ TEST_F(RewardClockTest, ElapsedTimeIgnoresTimeZoneAndDaylightSaving) {
 
 TEST_F(RewardClockTest, FirstStartStoresBothMomentsAndLaterStartsNone) {
   setNow(unixSeconds(1735689600));
-  DateController* first = launch();
-  EXPECT_TRUE(first->FirstStart());
+  launch();
   std::string offline = PlayerPrefs::GetString(DateController::kOfflineKey);
   std::string daily = PlayerPrefs::GetString(DateController::kDailyGiftKey);
   EXPECT_EQ(offline.substr(0, 10), "-858465917");
@@ -158,7 +157,6 @@ TEST_F(RewardClockTest, FirstStartStoresBothMomentsAndLaterStartsNone) {
   // A later start, a day on: nothing is written until a page asks.
   DateController::MoveClock(24h);
   DateController* later = launch();
-  EXPECT_FALSE(later->FirstStart());
   EXPECT_EQ(PlayerPrefs::GetString(DateController::kOfflineKey), offline);
   EXPECT_EQ(PlayerPrefs::GetString(DateController::kDailyGiftKey), daily);
   EXPECT_NEAR(seconds(later->GetTimeSpanDifference_DailyGift()), 86400.0, 1.0);
@@ -167,7 +165,6 @@ TEST_F(RewardClockTest, FirstStartStoresBothMomentsAndLaterStartsNone) {
   // written at start, but the daily query counts from then on instead of never.
   PlayerPrefs::DeleteKey(DateController::kDailyGiftKey);
   DateController* third = launch();
-  EXPECT_FALSE(third->FirstStart());
   EXPECT_FALSE(PlayerPrefs::HasKey(DateController::kDailyGiftKey));
   EXPECT_NEAR(seconds(third->GetTimeSpanDifference_DailyGift()), 0.0, 1.0);
   ASSERT_TRUE(PlayerPrefs::HasKey(DateController::kDailyGiftKey));
