@@ -89,11 +89,6 @@ void AnalyticsApp::publish(std::shared_ptr<AnalyticsApp> app) {
   published().app = std::move(app);
 }
 
-bool AnalyticsApp::logWritable() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return log_.Writable();
-}
-
 void AnalyticsApp::close() {
   std::lock_guard<std::mutex> lock(mutex_);
   if (closed_) return;

@@ -56,7 +56,6 @@ class AnalyticsApp {
   friend class AnalyticsService;
   static void publish(std::shared_ptr<AnalyticsApp> app);
   void close();
-  bool logWritable();
   void record(const std::string& name, const std::vector<AnalyticsParameter>& parameters);
   void flushBatch();
 

@@ -36,7 +36,7 @@ const char* DependencyStatusName(DependencyStatus s) {
     case DependencyStatus::UnavailableDisabled:
       return "unavailable (disabled)";
     case DependencyStatus::UnavailableMissing:
-      return "unavailable (the data folder cannot be written)";
+      return "unavailable (no data folder)";
   }
   return "unavailable";
 }
@@ -55,11 +55,7 @@ void AnalyticsService::CheckAndFixDependenciesAsync(CheckCallback done) {
     } else if (dir.empty()) {
       status = DependencyStatus::UnavailableMissing;
     } else {
-      auto app = std::make_shared<AnalyticsApp>(cfg, dir);
-      if (app->logWritable())
-        AnalyticsApp::publish(std::move(app));
-      else
-        status = DependencyStatus::UnavailableMissing;
+      AnalyticsApp::publish(std::make_shared<AnalyticsApp>(cfg, dir));
     }
     if (done) done(status);
   });

@@ -10,14 +10,16 @@ namespace engine {
 enum class DependencyStatus {
   Available,
   UnavailableDisabled,  // switched off in the settings
-  UnavailableMissing,   // the data folder or the event log cannot be written
+  UnavailableMissing,   // there is no data folder
 };
 const char* DependencyStatusName(DependencyStatus s);
 
 // The analytics and crash-reporting service on the desktop. Nothing works until a
 // dependency check has reported Available; that check runs on a worker thread and
 // calls its completion there, as the service's mobile counterparts do. Afterwards
-// AnalyticsApp::DefaultInstance() is the service's application object.
+// AnalyticsApp::DefaultInstance() is the service's application object. A data folder
+// that cannot be written (read-only, full) does not keep the service down: the event log
+// says once that it loses lines, and events still reach the run and the endpoint.
 class AnalyticsService {
  public:
   struct Config {

@@ -44,10 +44,6 @@ bool EventLog::open() {
   return true;
 }
 
-bool EventLog::Writable() {
-  return open();
-}
-
 void EventLog::rotate() {
   Close();
   std::error_code ec;

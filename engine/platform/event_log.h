@@ -26,8 +26,6 @@ class EventLog {
 
   // Writes `line` and a line break, flushed. False when it was lost.
   bool Append(const std::string& line);
-  // Whether the file can be opened for appending now (creating its folder).
-  bool Writable();
   void Close();
 
   const Options& options() const { return options_; }

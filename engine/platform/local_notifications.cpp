@@ -55,37 +55,46 @@ LocalNotifications::Scheduled fromJson(const json& j) {
   return s;
 }
 
-bool write(const std::vector<LocalNotifications::Scheduled>& all) {
-  fs::path path = LocalNotifications::SchedulePath();
-  if (path.parent_path().empty()) {
-    Log::Warning("no data folder: reminders are not kept");
-    return false;
-  }
+// Why the schedule could not be put in `path`; empty when it was.
+std::string store(const fs::path& path, const std::vector<LocalNotifications::Scheduled>& all) {
   json doc = {{"reminders", json::array()}};
   for (const auto& s : all) doc["reminders"].push_back(toJson(s));
   std::error_code ec;
   fs::create_directories(path.parent_path(), ec);
   fs::path temp = ReserveTempFile(path);
-  if (temp.empty()) {
-    Log::Error("cannot write the reminder schedule ", path.string(), ": ", std::strerror(errno));
-    return false;
-  }
+  if (temp.empty()) return std::strerror(errno);
   {
     std::ofstream out(temp, std::ios::trunc);
     out << doc.dump(2) << "\n";
     if (!out.flush()) {
-      Log::Error("cannot write the reminder schedule ", temp.string());
       fs::remove(temp, ec);
-      return false;
+      return "writing " + temp.filename().string() + " failed";
     }
   }
   fs::rename(temp, path, ec);
   if (ec) {
-    Log::Error("cannot write the reminder schedule ", path.string(), ": ", ec.message());
     fs::remove(temp, ec);
-    return false;
+    return ec.message();
   }
-  return true;
+  return {};
+}
+
+// A launch writes the schedule once per reminder, and a folder that takes none of them
+// fails each alike: that is said once, and again once it takes them.
+bool write(const std::vector<LocalNotifications::Scheduled>& all) {
+  static bool failing = false;
+  fs::path path = LocalNotifications::SchedulePath();
+  std::string error = path.parent_path().empty() ? "no data folder" : store(path, all);
+  if (error.empty()) {
+    if (failing) Log::Info("the reminder schedule ", path.string(), " is written again");
+    failing = false;
+    return true;
+  }
+  if (!failing)
+    Log::Error("cannot write the reminder schedule ", path.string(), ": ", error,
+               "; reminders are not kept until it can be written");
+  failing = true;
+  return false;
 }
 
 }  // namespace

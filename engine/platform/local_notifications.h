@@ -35,7 +35,8 @@ class LocalNotifications {
   static inline std::filesystem::path dataDir;
   static std::filesystem::path SchedulePath();
 
-  // Both return false, after a clear error line, when the schedule cannot be written.
+  // Both return false when the schedule cannot be written; an error line says so at the
+  // first failure, not at every one that follows.
   static bool CancelAll();
   // Due `delayMs` after now.
   static bool Schedule(const Notification& n);

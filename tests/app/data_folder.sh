@@ -144,6 +144,24 @@ expect prefs get TotalCoinsA 5" as_player
     [ "$rc" -eq 0 ] || fail "the progress is gone"
     ;;
 
+  read_only_folder | full_disk)
+    give_to_player "$data"
+    play "wait 1" as_player
+    [ "$rc" -eq 0 ] || fail "exit $rc"
+    wrapper=as_player
+    # Read-only as a disk mounted so: the folder and everything in it.
+    if [ "$name" = read_only_folder ]; then chmod -R a-w "$data"; else wrapper=on_full_disk; fi
+    play "until scene F_Menu 10
+wait 5
+expect event Admob_RWD_Request" "$wrapper"
+    [ "$rc" -eq 0 ] || fail "analytics did not record the run's events (exit $rc)"
+    [ "$(count 'cannot write the reminder schedule')" -eq 1 ] ||
+      fail "the reminder schedule's failure is not said exactly once"
+    [ "$(count 'cannot write the event log')" -eq 1 ] ||
+      fail "the event log's failure is not said exactly once"
+    [ "$(count 'analytics: dependencies')" -eq 0 ] || fail "analytics did not come up"
+    ;;
+
   *)
     fail "no case $name"
     ;;

@@ -85,8 +85,7 @@ struct Unavailable {
 TEST_F(AnalyticsTest, UnavailableServiceDropsEverything) {
   const Unavailable cases[] = {
       {"switched off", [](const fs::path&) { AnalyticsService::config().enabled = false; }},
-      {"event log unwritable",
-       [](const fs::path& dir) { fs::create_directories(dir / "events.jsonl"); }},
+      {"no data folder", [](const fs::path&) { engine::Application::persistentDataPath.clear(); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -103,6 +102,7 @@ TEST_F(AnalyticsTest, UnavailableServiceDropsEverything) {
     EXPECT_FALSE(engine::AnalyticsApp::DefaultInstance());
     EXPECT_FALSE(engine::CrashReporter::installed());
     EXPECT_FALSE(fs::is_regular_file(dir_ / "events.jsonl"));
+    engine::Application::persistentDataPath = dir_;
   }
 }
 
