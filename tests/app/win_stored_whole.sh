@@ -53,6 +53,6 @@ play kill 'until scene F_Menu 10' 'expect prefs get BestTimeA_1 (absent)' \
   'expect prefs get LevelStarsA 00000000000000000000' "$to_the_ride" ride \
   'expect prefs get UnlockedLevelsA 2' 'expect prefs get TotalCoinsA 690' ||
   fail "a kill while the ghost was written kept part of the win, or the next win failed"
-test -s "$t/kill/$ghost" && ! test -e "$t/kill/$ghost.tmp" ||
+test -s "$t/kill/$ghost" && [ -z "$(find "$t/kill/ghosts" -name '*.tmp')" ] ||
   fail "the next win's ghost is not in place"
 exit $status
