@@ -124,19 +124,6 @@ void World::leaveStep(Component* c, int step) {
   c->stepSlot_[step] = -1;
 }
 
-void World::leaveUpdate(Component* c) {
-  leaveStep(c, Component::kUpdateStep);
-}
-
-void World::rejoinUpdate(Component* c) {
-  const int step = Component::kUpdateStep;
-  if (!c || !c->registered_ || c->destroying_ || c->noStep_[step] || c->stepSlot_[step] >= 0)
-    return;
-  std::vector<Component*>& list = steps_[step].list;
-  c->stepSlot_[step] = static_cast<int>(list.size());
-  list.push_back(c);
-}
-
 void World::compactBehaviours() {
   for (int step = 0; step < Component::kSteps; ++step) {
     StepList& s = steps_[step];

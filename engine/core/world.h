@@ -56,10 +56,6 @@ class World {
   void requestDestroy(GameObject* obj, float delay);
   void requestDestroy(Component* c, float delay);
   void makePersistent(GameObject* obj);
-  // A component with nothing to do for a while leaves the Update walk; rejoining puts it
-  // at the walk's end. Rejoining one that is in the walk, disabled or gone does nothing.
-  void leaveUpdate(Component* c);
-  void rejoinUpdate(Component* c);
   GameObject* instantiate(const GameObject* original, Transform* parent);
 
   void scheduleInvoke(Component* owner, MethodKey key, std::function<void()> fn, float delay,

@@ -67,7 +67,7 @@ void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior
   if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) {
     forEachSelfAndChildren(withChildren, [](ParticleSystem& p) {
       p.playing_ = p.emitting_ = false;
-      p.particles_.clear();
+      p.clearParticles();
     });
   } else {
     forEachSelfAndChildren(withChildren,
@@ -76,7 +76,15 @@ void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-  forEachSelfAndChildren(withChildren, [](ParticleSystem& p) { p.particles_.clear(); });
+  forEachSelfAndChildren(withChildren, [](ParticleSystem& p) { p.clearParticles(); });
+}
+
+void ParticleSystem::clearParticles() {
+  particles_.clear();
+  first_ = 0;
+  clock_ = 0.0;
+  deathsInOrder_ = true;
+  lastDeath_ = 0.0;
 }
 
 void ParticleSystem::Emit(int count) {
@@ -84,9 +92,22 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::spawn(int count) {
-  int room = std::max(0, main.maxParticles - static_cast<int>(particles_.size()));
+  int room = std::max(0, main.maxParticles - particleCount());
   count = std::min(count, room);
   if (count <= 0) return;
+  const float lifetime = std::max(0.01f, main.startLifetime);
+  const double death = clock_ + lifetime;
+  if (particleCount() > 0 && death < lastDeath_) deathsInOrder_ = false;
+  lastDeath_ = std::max(lastDeath_, death);
+  if (!Renderer::buildsFrames()) {
+    // Nobody draws it: only its life is kept.
+    Particle p;
+    p.lifetime = lifetime;
+    p.size = 0.0f;
+    p.born = clock_;
+    particles_.insert(particles_.end(), static_cast<size_t>(count), p);
+    return;
+  }
   bool world = main.simulationSpace == ParticleSystemSimulationSpace::World && gameObject();
   Matrix4x4 m = world ? LocalToWorldMatrix(transform()) : Matrix4x4::identity();
   for (int i = 0; i < count; ++i) {
@@ -117,24 +138,46 @@ void ParticleSystem::spawn(int count) {
     p.position = world ? m.MultiplyPoint3x4(pos) : pos;
     Vector3 v = dir * main.startSpeed;
     p.velocity = world ? m.MultiplyVector(v) : v;
-    p.lifetime = std::max(0.01f, main.startLifetime);
+    p.lifetime = lifetime;
     p.size = main.startSize;
     p.color = main.startColor;
+    p.born = clock_;
     particles_.push_back(p);
+  }
+}
+
+void ParticleSystem::retire() {
+  auto dead = [this](const Particle& p) { return clock_ - p.born >= p.lifetime; };
+  if (deathsInOrder_) {
+    while (first_ < particles_.size() && dead(particles_[first_])) ++first_;
+  } else {
+    particles_.erase(std::remove_if(particles_.begin() + static_cast<std::ptrdiff_t>(first_),
+                                    particles_.end(), dead),
+                     particles_.end());
+  }
+  if (first_ == particles_.size()) {
+    clearParticles();
+  } else if (first_ >= 64 && first_ * 2 >= particles_.size()) {
+    particles_.erase(particles_.begin(), particles_.begin() + static_cast<std::ptrdiff_t>(first_));
+    first_ = 0;
   }
 }
 
 void ParticleSystem::Simulate(float dt) {
   if (!(dt > 0.0f)) return;
-  const float g = -9.81f * main.gravityModifier * dt;
-  for (Particle& p : particles_) {
-    p.age += dt;
-    p.velocity.y += g;
-    p.position += p.velocity * dt;
+  if (particleCount() > 0) {
+    clock_ += dt;
+    retire();
   }
-  particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
-                                  [](const Particle& p) { return p.age >= p.lifetime; }),
-                   particles_.end());
+  if (Renderer::buildsFrames()) {
+    const float g = -9.81f * main.gravityModifier * dt;
+    for (size_t i = first_; i < particles_.size(); ++i) {
+      Particle& p = particles_[i];
+      p.age = static_cast<float>(clock_ - p.born);
+      p.velocity.y += g;
+      p.position += p.velocity * dt;
+    }
+  }
   if (!playing_) return;
   if (emitting_) {
     float duration = std::max(0.01f, main.duration);
@@ -163,7 +206,7 @@ void ParticleSystem::Simulate(float dt) {
       nextBurst_ = 0;
     }
   }
-  if (!emitting_ && particles_.empty()) playing_ = false;
+  if (!emitting_ && particleCount() == 0) playing_ = false;
 }
 
 void ParticleSystem::OnEnable() {
@@ -174,7 +217,7 @@ void ParticleSystem::OnEnable() {
 
 void ParticleSystem::OnDisable() {
   RenderRegistry::remove(&RenderRegistry::particleSystems, this);
-  particles_.clear();
+  clearParticles();
   playing_ = emitting_ = autoPlayPending_ = false;
 }
 
@@ -183,14 +226,7 @@ void ParticleSystem::Update() {
     autoPlayPending_ = false;
     if (main.playOnAwake) Play(false);
   }
-  if (!playing_ && particles_.empty()) return;
-  // Particles are only ever drawn: while no frame is drawn or built the system holds
-  // its clock and keeps no particles.
-  if (!Renderer::framesSeen()) {
-    particles_.clear();
-    Renderer::restUntilSeen(this);
-    return;
-  }
+  if (!playing_ && particleCount() == 0) return;
   Simulate(main.useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
 }
 

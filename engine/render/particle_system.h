@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <span>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -22,12 +23,18 @@ struct Particle {
   float lifetime = 1.0f;
   float size = 1.0f;
   Color color = Color::white();
+  double born = 0.0;  // on the system's particle clock
 };
 
 // Emits camera-facing quads from its object along its forward axis (cone shape) or
-// in all directions (sphere). Simulated in game time in Update (held while no frame is seen); drawn
-// in one batch with all other systems that share a texture. Its random numbers are its own, so
-// effects never shift the game's seeded Random.
+// in all directions (sphere). Simulated in game time in Update; drawn in one batch with
+// all other systems that share a texture. Its random numbers are its own, so effects
+// never shift the game's seeded Random.
+//
+// What a system reports (playing, emitting, its clock, how many particles live) runs the
+// same whether frames are built or not. Where, how big and in what colour particles are
+// is only drawn: while the renderer builds no frames, particles are born and die on time
+// but are neither placed nor moved (and are never drawn later).
 class ParticleSystem : public Component {
  public:
   struct MainModule {
@@ -92,10 +99,12 @@ class ParticleSystem : public Component {
   // system that plays on awake counts as playing from its activation on.
   bool isPlaying() const { return playing_ || (autoPlayPending_ && main.playOnAwake); }
   bool isEmitting() const { return playing_ && emitting_; }
-  bool isStopped() const { return !isPlaying() && particles_.empty(); }
-  int particleCount() const { return static_cast<int>(particles_.size()); }
+  bool isStopped() const { return !isPlaying() && particleCount() == 0; }
+  int particleCount() const { return static_cast<int>(particles_.size() - first_); }
   float time() const { return time_; }
-  const std::vector<Particle>& particles() const { return particles_; }
+  std::span<const Particle> particles() const {
+    return std::span<const Particle>(particles_).subspan(first_);
+  }
   // Advances by dt seconds (Update does this with the frame time).
   void Simulate(float dt);
   void seed(uint32_t s) { rng_.seed(s); }
@@ -107,9 +116,18 @@ class ParticleSystem : public Component {
  private:
   void forEachSelfAndChildren(bool withChildren, void (*fn)(ParticleSystem&));
   void spawn(int count);
+  void retire();
+  void clearParticles();
   float random01();
 
+  // Live particles from first_ on, oldest first; those before it have died.
   std::vector<Particle> particles_;
+  size_t first_ = 0;
+  double clock_ = 0.0;  // seconds simulated since the system last had no particles
+  // While every particle dies no earlier than the one born before it, the dead are the
+  // oldest, and retiring them costs nothing per survivor.
+  bool deathsInOrder_ = true;
+  double lastDeath_ = 0.0;
   bool playing_ = false;
   bool emitting_ = false;
   // playOnAwake is honoured in the first Update after activation, so settings made

@@ -45,15 +45,7 @@ void Renderer::RemoveOverlaySource(OverlaySource* source) {
 }
 
 void Renderer::OnFrameBegin() {
-  framesSeen_ = buildWhenHeadless || Window::isOpen();
-  if (!framesSeen_ || resting_.empty()) return;
-  for (Ref<Component>& c : resting_) World::get().rejoinUpdate(c.get());
-  resting_.clear();
-}
-
-void Renderer::restUntilSeen(Component* c) {
-  World::get().leaveUpdate(c);
-  resting_.emplace_back(c);
+  buildsFrames_ = buildWhenHeadless || Window::isOpen();
 }
 
 void Renderer::OnRender() {
@@ -74,8 +66,7 @@ void Renderer::OnSceneUnloading() {
 }
 
 void Renderer::OnReset() {
-  framesSeen_ = true;
-  resting_.clear();
+  buildsFrames_ = true;
   RenderSettings::Reset();
   list_.clear();
   items_.clear();

@@ -1,9 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/core/engine_module.h"
-#include "engine/core/object.h"
 #include "engine/render/draw_list.h"
 
 namespace engine {
@@ -38,12 +36,10 @@ class Renderer : public EngineModule {
 
   // Headless runs that never look at the list may switch building off.
   bool buildWhenHeadless = true;
-  // False while nothing is drawn or built (taken at the start of each frame): work that
-  // only changes what a frame shows (spinning props, particles) can rest.
-  static bool framesSeen() { return framesSeen_; }
-  // For an Update that only changes what is shown, called while no frame is seen: the
-  // component leaves the Update walk until frames are seen again.
-  static void restUntilSeen(Component* c);
+  // Whether this frame's list is built (taken at the frame's start). Only the drawing
+  // side of the engine asks, to skip work nothing but a drawn frame shows; what any
+  // component or script can read never depends on it.
+  static bool buildsFrames() { return buildsFrames_; }
 
   void OnFrameBegin() override;
   void OnRender() override;
@@ -78,8 +74,7 @@ class Renderer : public EngineModule {
     int order;
   };
   std::vector<Overlay> overlays_;
-  static inline bool framesSeen_ = true;
-  static inline std::vector<Ref<Component>> resting_;
+  static inline bool buildsFrames_ = true;
 };
 
 }  // namespace engine

@@ -2,7 +2,6 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
-#include "engine/render/renderer.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_system.h"
 
@@ -76,8 +75,7 @@ void Selectable::OnDisable() {
 }
 
 void Selectable::LateUpdate() {
-  // The tint is only seen; pointer events still tint at once.
-  if (Renderer::framesSeen()) applyTint(false);
+  applyTint(false);
 }
 
 }  // namespace engine

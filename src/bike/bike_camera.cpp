@@ -8,7 +8,6 @@
 #include "engine/input/input.h"
 #include "engine/math/mathf.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/render/renderer.h"
 #include "src/bike/bike_control.h"
 #include "src/bike/bike_fx.h"
 #include "src/bike/police_lights.h"
@@ -140,8 +139,6 @@ void BikeCamera::Update() {
   if (Switch > static_cast<int>(cameraSwitchView.size()) ||
       (Switch >= 1 && !cameraSwitchView[Switch - 1]))
     Switch = 0;
-  // The rest is what the camera and the HUD show: nothing to do while no frame is seen.
-  if (!Renderer::framesSeen()) return;
   ShowBikeUI();
 
   float bikeSpeed = bikeScript && std::isfinite(bikeScript->speed) ? bikeScript->speed : 0.0f;

@@ -8,7 +8,6 @@
 #include "engine/math/mathf.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/particle_system.h"
-#include "engine/render/renderer.h"
 // The wheel contact header needs the shape type complete for its inline override.
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
 
@@ -593,7 +592,6 @@ void BikeControl::updateOutline() {
 }
 
 void BikeControl::turnArrow() {
-  if (!Renderer::framesSeen()) return;  // the arrow is only looked at
   CheckPointHandler* rings = CheckPointHandler::_instance.get();
   Vector3 cp;
   if (!mg_NavigateArrow || !rings || !rings->NextCheckpointPosition(cp)) return;

@@ -4,17 +4,10 @@
 
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
-#include "engine/render/renderer.h"
 
 namespace rr {
 
 void Spinner::Update() {
-  // The turn is only ever seen: with no frame drawn or built there is nothing to turn
-  // until frames are seen again.
-  if (!engine::Renderer::framesSeen()) {
-    engine::Renderer::restUntilSeen(this);
-    return;
-  }
   engine::Transform* t = transform();
   engine::Transform* p = t->parent();
   engine::Quaternion parent = p ? p->rotation() : engine::Quaternion::Euler(0, 0, 0);

@@ -115,38 +115,6 @@ TEST_F(CoreTest, EachStepCallsItsComponentsInTheOrderTheyWereEnabled) {
   EXPECT_EQ(j, (std::vector<std::string>{"aU", "cU", "bL", "cL"}));
 }
 
-// A component may leave the Update walk and rejoin it at the end, once, and only while
-// it is enabled: a second rejoin or one while disabled must not make it run twice.
-TEST_F(CoreTest, AComponentLeavesTheUpdateWalkAndRejoinsItOnce) {
-  auto& j = journal_;
-  GameObject* go = GameObject::Create("x");
-  auto* a = go->AddComponent<BothSteps>(&j, "a");
-  auto* b = go->AddComponent<UpdateOnly>(&j, "b");
-  frames(1);
-  j.clear();
-  World& w = World::get();
-  w.leaveUpdate(a);
-  frames(1);
-  EXPECT_EQ(j, (std::vector<std::string>{"bU", "aL"})) << "its other steps go on";
-  j.clear();
-  w.rejoinUpdate(a);
-  w.rejoinUpdate(a);
-  w.rejoinUpdate(b);
-  frames(1);
-  EXPECT_EQ(j, (std::vector<std::string>{"bU", "aU", "aL"}));
-  j.clear();
-  w.leaveUpdate(a);
-  a->setEnabled(false);
-  w.rejoinUpdate(a);
-  frames(1);
-  EXPECT_EQ(j, (std::vector<std::string>{"bU"}));
-  j.clear();
-  a->setEnabled(true);
-  w.rejoinUpdate(a);
-  frames(1);
-  EXPECT_EQ(j, (std::vector<std::string>{"bU", "aU", "aL"}));
-}
-
 TEST_F(CoreTest, SafeReferencesReadAbsentAfterDestroy) {
   GameObject* go = GameObject::Create("x");
   GameObject* kid = GameObject::Create("k", go->transform());

@@ -1,5 +1,8 @@
 #include "engine/render/particle_system.h"
 
+#include <tuple>
+#include <vector>
+
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "render_fixture.h"
@@ -109,22 +112,54 @@ TEST_F(ParticleTest, DeactivationClearsAndPlayOnAwakeRestartsOnActivation) {
   EXPECT_TRUE(sparks->isPlaying());
 }
 
-// Particles are only drawn: with no frame drawn or built a system holds its clock and
-// keeps none, and emits again once frames are seen.
-TEST_F(ParticleTest, ASystemRestsWhileNoFrameIsSeen) {
+// Whether frames are built changes nothing a system reports: its clock, how many of its
+// particles live, when a burst that does not loop is over. Here the cap is reached and a
+// shorter lifetime set midway makes particles die out of the order they were born in.
+TEST_F(ParticleTest, ASystemReportsTheSameWhetherFramesAreBuiltOrNot) {
+  auto run = [&](bool build) {
+    Renderer::instance().buildWhenHeadless = build;
+    ParticleSystem* ps = make(false);
+    ps->main.loop = false;
+    ps->main.duration = 1.0f;
+    ps->main.startLifetime = 0.6f;
+    ps->main.maxParticles = 25;
+    ps->emission.rateOverTime = 40;
+    ps->emission.bursts = {{0.5f, 10}};
+    ps->Play();
+    std::vector<std::tuple<bool, bool, float, int>> seen;
+    for (int f = 0; f < 150; ++f) {
+      if (f == 40) ps->main.startLifetime = 0.2f;
+      MainLoop::Frame(1.0f / 60.0f);
+      seen.emplace_back(ps->isPlaying(), ps->isEmitting(), ps->time(), ps->particleCount());
+    }
+    Destroy(ps->gameObject());
+    MainLoop::Frame(1.0f / 60.0f);
+    return seen;
+  };
+  auto drawn = run(true);
+  EXPECT_EQ(std::get<3>(drawn[45]), 25) << "the cap is reached";
+  EXPECT_FALSE(std::get<0>(drawn.back())) << "and the burst is over";
+  EXPECT_EQ(run(false), drawn);
+}
+
+// Particles born while no frame was built are never drawn later: they were never placed.
+TEST_F(ParticleTest, ParticlesBornUnseenAreNotDrawnOnceFramesAreBuilt) {
   ParticleSystem* ps = make();
-  seconds(0.5f);
-  ASSERT_NEAR(ps->particleCount(), 15, 1);
+  ps->main.simulationSpace = ParticleSystemSimulationSpace::World;
+  ps->main.startSpeed = 0;
+  ps->transform()->setPosition({0, 0, 10});
+  GameObject* cam = GameObject::Create("Cam");
+  cam->AddComponent<Camera>();
   Renderer::instance().buildWhenHeadless = false;
-  seconds(0.1f);
-  const float held = ps->time();
   seconds(0.5f);
-  EXPECT_EQ(ps->particleCount(), 0);
-  EXPECT_EQ(ps->time(), held);
-  EXPECT_TRUE(ps->isPlaying());
+  const int unseen = ps->particleCount();
+  ASSERT_GT(unseen, 10);
   Renderer::instance().buildWhenHeadless = true;
-  seconds(0.5f);
-  EXPECT_NEAR(ps->particleCount(), 15, 1);
+  const DrawList& l = frame();
+  const size_t quads = l.particleVertices.size() / 4;
+  EXPECT_LT(quads, 2u);
+  for (const auto& v : l.particleVertices) EXPECT_NEAR(v.z, 10.0f, 1.0f);
+  EXPECT_GE(ps->particleCount(), unseen);
 }
 
 // A particle at the lens is not drawn as a blot over the screen; one a few metres off is.

@@ -1,12 +1,21 @@
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 
+#include "engine/audio/audio_source.h"
+#include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
 #include "engine/math/mathf.h"
+#include "engine/math/random.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -78,40 +87,126 @@ TEST_F(RidingTest, TheArrowPointsAtTheRingThatIsDue) {
   EXPECT_GT(Vector3::Dot(a->forward(), flat.normalized()), 0.99f);
 }
 
-// What only shows rests while no frame is drawn or built: the coins' turn, the chase
-// camera, the HUD and the ring arrow. The ride itself goes on.
-TEST_F(RidingTest, WhatOnlyShowsRestsWhileNoFrameIsSeen) {
-  ride(2);
-  Transform* coins = LevelManager::_instance->currentLevelRoot()->transform()->Find("Coins");
-  ASSERT_TRUE(coins && coins->childCount() > 0);
-  Transform* face = coins->GetChild(0)->Find("CoinFace");
-  ASSERT_TRUE(face && BikeControl::_instance->mg_NavigateArrow);
-  Transform* arrow = BikeControl::_instance->mg_NavigateArrow->transform();
-  Transform* cam = BikeCamera::_instance->transform();
-  const Text* speed = BikeCamera::_instance->BikeUI.speedText;
-  Quaternion start = face->rotation();
-  MainLoop::RunFrames(10, 1.0f / 60.0f);
-  EXPECT_NEAR(Quaternion::Angle(start, face->rotation()), 150.0f / 6.0f, 0.5f);
+namespace {
 
-  Renderer::instance().buildWhenHeadless = false;
-  MainLoop::Frame(1.0f / 60.0f);
-  ScriptedInput::setAxis("Vertical", 1.0f);
-  ScriptedInput::setAxis("Horizontal", 1.0f);
-  const Quaternion coin = face->rotation(), arrowTurn = arrow->localRotation();
-  const Vector3 camAt = cam->position(), bikeAt = BikeControl::_instance->transform()->position();
-  const std::string shown = speed->text;
-  MainLoop::RunSeconds(1.5f);
-  EXPECT_EQ(face->rotation(), coin);
-  EXPECT_EQ(arrow->localRotation(), arrowTurn);
-  EXPECT_EQ(cam->position(), camAt);
-  EXPECT_EQ(speed->text, shown);
-  EXPECT_GT(Vector3::Distance(BikeControl::_instance->transform()->position(), bikeAt), 1.0f);
+// Everything the scene lets a reader see, one line per object in hierarchy order: where
+// it is, what it shows and sounds, how its body and effects stand. Floats as their bits,
+// so any difference counts.
+class SceneState {
+ public:
+  static std::vector<std::string> Read() {
+    SceneState s;
+    World& w = World::get();
+    for (Scene* scene : {w.activeScene(), w.persistentScene()})
+      for (GameObject* root : scene->GetRootGameObjects()) s.walk(root->transform(), "");
+    return s.lines_;
+  }
 
-  Renderer::instance().buildWhenHeadless = true;
-  MainLoop::RunFrames(2, 1.0f / 60.0f);
-  EXPECT_GT(Quaternion::Angle(coin, face->rotation()), 1.0f);
-  EXPECT_NE(cam->position(), camAt);
-  EXPECT_EQ(speed->text, std::to_string(static_cast<int>(BikeControl::_instance->speed)));
+ private:
+  void walk(Transform* t, const std::string& parent) {
+    GameObject* go = t->gameObject();
+    const std::string path = parent + "/" + go->name;
+    line_ = path + (go->activeSelf() ? " on" : " off");
+    put(t->localPosition()), put(t->localRotation()), put(t->localScale());
+    for (const auto& c : go->components()) {
+      Component* k = c.get();
+      if (auto* g = dynamic_cast<Graphic*>(k)) {
+        put(g->color), put(g->currentTint());
+        if (auto* x = dynamic_cast<Text*>(k)) line_ += " \"" + x->text + "\"";
+        if (auto* i = dynamic_cast<Image*>(k)) put(i->fillAmount);
+      } else if (auto* cam = dynamic_cast<Camera*>(k)) {
+        put(cam->fieldOfView);
+      } else if (auto* l = dynamic_cast<Light*>(k)) {
+        put(l->intensity);
+      } else if (auto* a = dynamic_cast<AudioSource*>(k)) {
+        line_ += a->isPlaying() ? " playing" : " stopped";
+        put(a->volume), put(a->pitch);
+      } else if (auto* ps = dynamic_cast<ParticleSystem*>(k)) {
+        line_ += ps->isPlaying() ? " playing" : " stopped";
+        put(ps->time()), put(static_cast<float>(ps->particleCount()));
+        put(ps->emission.rateOverTime);
+      } else if (auto* rb = dynamic_cast<Rigidbody*>(k)) {
+        put(rb->velocity());
+      }
+    }
+    lines_.push_back(line_);
+    for (Transform* ch : t->children()) walk(ch, path);
+  }
+  void put(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    char buf[12];
+    std::snprintf(buf, sizeof buf, " %08x", bits);
+    line_ += buf;
+  }
+  void put(Vector3 v) { put(v.x), put(v.y), put(v.z); }
+  void put(Quaternion q) { put(q.x), put(q.y), put(q.z), put(q.w); }
+  void put(Color c) { put(c.r), put(c.g), put(c.b), put(c.a); }
+
+  std::vector<std::string> lines_;
+  std::string line_;
+};
+
+}  // namespace
+
+// Whether frames are built must change nothing anyone can read: the same ride, frame for
+// frame, with and without building them. The ride takes rings and coins, uses nitro and a
+// booster, switches the camera view, hovers over the HUD's buttons and pauses through a
+// pointer press, so the HUD, the chase camera, the arrow, the coins, the effects and the
+// button tints all move.
+TEST_F(RidingTest, ARideReadsTheSameWhetherFramesAreBuiltOrNot) {
+  int wiring = Input::AddPointerListener([](const PointerEvent& e) {
+    if (e.phase == PointerPhase::Down) EventSystem::PointerDown(e.position, e.pointerId);
+    if (e.phase == PointerPhase::Up) EventSystem::PointerUp(e.position, e.pointerId);
+    if (e.phase == PointerPhase::Move) EventSystem::PointerMove(e.position, e.pointerId);
+  });
+  auto centreOf = [](const char* name) {
+    for (Button* b : FindObjectsOfType<Button>())
+      if (b->gameObject()->name == name && b->ReachableByPointer())
+        return b->gameObject()->GetComponent<RectTransform>()->screenCenter();
+    ADD_FAILURE() << "no pressable " << name;
+    return Vector2();
+  };
+  constexpr int kFrames = 480;
+  std::vector<std::vector<std::string>> built;
+  for (bool build : {true, false}) {
+    SCOPED_TRACE(build ? "frames built" : "no frames built");
+    World::Reset();
+    ScriptedInput::releaseAll();
+    Random::InitState(7);
+    Renderer::instance().buildWhenHeadless = build;
+    ride(2);
+    ScriptedInput::setAxis("Vertical", 1.0f);
+    Transform* bike = BikeControl::_instance->transform();
+    for (int f = 0; f < kFrames; ++f) {
+      if (CheckPointHandler::_instance->mg_NextCheckpoint) {
+        Vector3 to = CheckPointHandler::_instance->mg_NextCheckpoint->transform()->position() -
+                     bike->position();
+        float yaw =
+            Mathf::DeltaAngle(bike->eulerAngles().y, std::atan2(to.x, to.z) * Mathf::Rad2Deg);
+        ScriptedInput::setAxis("Horizontal", Mathf::Clamp(yaw / 10.0f, -1.0f, 1.0f));
+      }
+      if (f == 30) ScriptedInput::holdKey(KeyCode::LeftShift);
+      if (f == 150) ScriptedInput::releaseKey(KeyCode::LeftShift);
+      if (f == 90) ScriptedInput::pressKey(KeyCode::B);
+      if (f == 200) ScriptedInput::pointerMove(centreOf("Btn_Sound"));
+      if (f == 230) ScriptedInput::tap(centreOf("Btn_Pause"));
+      if (f == 300) ScriptedInput::tap(centreOf("Btn_Resume"));
+      if (f == 330 || f == 400) ScriptedInput::pressKey(KeyCode::C);
+      MainLoop::Frame(1.0f / 60.0f);
+      std::vector<std::string> now = SceneState::Read();
+      if (build) {
+        built.push_back(std::move(now));
+        continue;
+      }
+      const std::vector<std::string>& was = built[static_cast<size_t>(f)];
+      ASSERT_EQ(now.size(), was.size()) << "frame " << f;
+      for (size_t i = 0; i < now.size(); ++i) ASSERT_EQ(now[i], was[i]) << "frame " << f;
+    }
+    EXPECT_GT(CollisionHandler::_instance->CheckPoints_Count, 0) << "the ride reached a ring";
+    EXPECT_GT(InGameUIHandler::_instance->_iCoinCollectedCount, 0) << "and took coins";
+  }
+  Input::RemovePointerListener(wiring);
 }
 
 TEST_F(RidingTest, TheChaseCameraDrawsSpeedAndGearOnTheHud) {
