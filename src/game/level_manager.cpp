@@ -35,23 +35,14 @@ void LevelManager::Enable_Level() {
     Log::Error("LevelManager: the scene has no level roots");
     return;
   }
-  if (!Is_Test) {
-    mi_SelectedLevel = MyGamePrefs::SelectedLevel() - 1;
-    if (int stored = PlayerPrefs::GetInt(MyGamePrefs::Selected_Level, 1);
-        stored != mi_SelectedLevel + 1)
-      Log::Warning("LevelManager: stored level ", stored, " is not a level; playing level 1");
-    if (mi_SelectedLevel >= count) {
-      Log::Warning("LevelManager: level ", mi_SelectedLevel + 1,
-                   " is not in this scene; playing level 1");
-      mi_SelectedLevel = 0;
-    }
-  } else {
-    if (mi_SelectedLevel < 1 || mi_SelectedLevel > count) {
-      Log::Warning("LevelManager: test level ", mi_SelectedLevel,
-                   " is not in this scene; playing level 1");
-      mi_SelectedLevel = 1;
-    }
-    --mi_SelectedLevel;
+  mi_SelectedLevel = MyGamePrefs::SelectedLevel() - 1;
+  if (int stored = PlayerPrefs::GetInt(MyGamePrefs::Selected_Level, 1);
+      stored != mi_SelectedLevel + 1)
+    Log::Warning("LevelManager: stored level ", stored, " is not a level; playing level 1");
+  if (mi_SelectedLevel >= count) {
+    Log::Warning("LevelManager: level ", mi_SelectedLevel + 1,
+                 " is not in this scene; playing level 1");
+    mi_SelectedLevel = 0;
   }
   if (!mg_Levels[mi_SelectedLevel]) {
     // Level from the other riding scene (opened by hand): the first level this one has.

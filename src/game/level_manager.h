@@ -12,8 +12,6 @@ class LevelManager : public engine::Component {
  public:
   static inline engine::Ref<LevelManager> _instance;
 
-  // Plays mi_SelectedLevel (1-based, from the scene data) instead of the stored choice.
-  bool Is_Test = false;
   std::vector<engine::Ref<engine::GameObject>> mg_Levels;
   std::vector<int> mi_LevelTimes;
   // 0-based index of the level being played once the level has started.

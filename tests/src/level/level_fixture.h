@@ -28,8 +28,6 @@ namespace rr::testing {
 // What a small test scene holds: eight level roots with a few rings each (level 4 has
 // none), two bikes whose third child carries the trigger handler, flat ground.
 struct MiniLevelScene {
-  static inline bool testMode = false;
-  static inline int testLevel = 0;
   static constexpr int kLevels = 8;
   static int ringsOf(int index) { return index == 3 ? 0 : 3 + index % 2; }
 
@@ -39,8 +37,6 @@ struct MiniLevelScene {
     GameManager* gm = gmObj->AddComponent<GameManager>();
     GameObject* lmObj = GameObject::Create("LevelManager");
     LevelManager* lm = lmObj->AddComponent<LevelManager>();
-    lm->Is_Test = testMode;
-    lm->mi_SelectedLevel = testLevel;
     gm->mi_LevelRewards.assign(21, 0);
     for (int i = 0; i < kLevels; ++i) {
       GameObject* root = GameObject::Create("Level_" + std::to_string(i + 1));
@@ -80,8 +76,6 @@ class LevelTest : public ::testing::Test {
     engine::Log::setEcho(false);
     engine::World::Reset();
     engine::SceneManager::clearRegistry();
-    MiniLevelScene::testMode = false;
-    MiniLevelScene::testLevel = 0;
     dir = std::filesystem::temp_directory_path() /
           ("rr-level-" + std::to_string(::getpid()) + "-" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name());

@@ -41,16 +41,6 @@ TEST_F(LevelTest, StoredLevelSevenOpensOnlyRootSixAndPlacesTheBike) {
             LevelManager::_instance->mg_Levels[6].get());
 }
 
-TEST_F(LevelTest, TestModePlaysTheSceneLevelWhateverTheStoreHolds) {
-  PlayerPrefs::SetInt(MyGamePrefs::Selected_Level, 7);
-  MiniLevelScene::testMode = true;
-  MiniLevelScene::testLevel = 3;
-  loadMini();
-  EXPECT_EQ(LevelManager::_instance->mi_SelectedLevel, 2);
-  EXPECT_EQ(activeRoots(), only(2));
-  EXPECT_EQ(PlayerPrefs::GetInt(MyGamePrefs::Selected_Level), 7);
-}
-
 // A damaged store must not crash the scene: level 1 and bike 0 instead.
 TEST_F(LevelTest, StoredSelectionOutsideTheSceneFallsBackToTheFirst) {
   for (auto [level, bike] : {std::pair{55, 12}, std::pair{0, -3}, std::pair{-4, 2}}) {
