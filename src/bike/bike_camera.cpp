@@ -17,6 +17,20 @@ using namespace engine;
 
 namespace rr {
 
+namespace {
+// The y of eulerAngles() alone: the chase view needs only headings, every frame.
+float headingOf(const Transform* t) {
+  Quaternion q = Quaternion::Normalize(t->rotation());
+  float m12 = 2.0f * (q.y * q.z - q.w * q.x);
+  float yaw =
+      std::fabs(Mathf::Clamp(-m12, -1.0f, 1.0f)) < 0.99999f
+          ? std::atan2(2.0f * (q.x * q.z + q.w * q.y), 1.0f - 2.0f * (q.x * q.x + q.y * q.y))
+          : std::atan2(-2.0f * (q.x * q.z - q.w * q.y), 1.0f - 2.0f * (q.y * q.y + q.z * q.z));
+  float deg = Mathf::Repeat(yaw * Mathf::Rad2Deg, 360.0f);
+  return deg >= 360.0f ? 0.0f : deg;
+}
+}  // namespace
+
 void BikeCamera::Awake() {
   _instance = this;
 }
@@ -88,7 +102,10 @@ void BikeCamera::ShowBikeUI() {
   const BikeControl& b = *bikeScript;
   gearst = b.currentGear;
   float s = std::isfinite(b.speed) ? Mathf::Clamp(b.speed, -1e9f, 1e9f) : 0.0f;
-  shownSpeed_ = std::to_string(static_cast<long long>(s));
+  if (long long whole = static_cast<long long>(s); whole != shownWhole_) {
+    shownWhole_ = whole;
+    shownSpeed_ = std::to_string(whole);
+  }
   fx::setText(BikeUI.speedText, shownSpeed_);
 
   const Color green{0, 1, 0, 1}, red{1, 0, 0, 1};
@@ -158,9 +175,8 @@ void BikeCamera::Update() {
     me->setRotation(Quaternion::Slerp(me->rotation(), view->rotation(), 5.0f * dt));
   } else {
     float s = smooth > 1e-4f ? smooth : 1e-4f;
-    float heading =
-        Mathf::SmoothDampAngle(me->eulerAngles().y, target->eulerAngles().y, yVelocity, s, dt);
-    if (!std::isfinite(heading)) heading = target->eulerAngles().y, yVelocity = 0.0f;
+    float heading = Mathf::SmoothDampAngle(headingOf(me), headingOf(target), yVelocity, s, dt);
+    if (!std::isfinite(heading)) heading = headingOf(target), yVelocity = 0.0f;
     Quaternion rot = Quaternion::Euler(Angle, heading, 0.0f);
     me->setRotation(rot);
     me->setPosition(target->position() + Vector3(0.0f, height, 0.0f) +

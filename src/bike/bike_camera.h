@@ -80,6 +80,7 @@ class BikeCamera : public engine::Component {
 
   engine::Ref<engine::Transform> takenFrom_;
   float fov_ = 60.0f;
+  long long shownWhole_ = 0;
   std::string shownSpeed_ = "0";
   std::string shownGear_ = "N";
   engine::Color shownGearColor_ = engine::Color::white();
