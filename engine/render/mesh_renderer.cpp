@@ -11,7 +11,10 @@
 namespace engine {
 
 MeshRenderer::MeshRenderer(const MeshRenderer& o)
-    : Component(o), mesh(o.mesh), sharedMaterial(o.sharedMaterial) {}
+    : Component(o),
+      mesh(o.mesh),
+      sharedMaterial(o.sharedMaterial),
+      spinDegreesPerSecond(o.spinDegreesPerSecond) {}
 
 MeshRenderer::~MeshRenderer() {
   RenderRegistry::remove(&RenderRegistry::renderers, this);

@@ -24,6 +24,10 @@ class MeshRenderer : public Component {
   // Small props need not be drawn as far as the camera sees: beyond this distance
   // (metres, 0 for no limit) the renderer skips them.
   float maxDrawDistance = 0.0f;
+  // A look that spins (coins): what is drawn turns about the world's up axis through the
+  // object's origin at this many degrees per second of game time since the level
+  // loaded. Only the drawing turns; the object keeps its pose.
+  float spinDegreesPerSecond = 0.0f;
   // This renderer's own material: on first use a copy of the shared one is made and
   // put in its place, so changes affect this renderer only.
   Material* material();

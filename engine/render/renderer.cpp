@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/math/mathf.h"
@@ -110,6 +111,16 @@ struct Frustum {
   }
 };
 
+// Turns a model matrix about the world's up axis through its own origin, as far as the
+// rate has taken it since the level loaded.
+void spin(Matrix4x4& model, float degreesPerSecond) {
+  float angle = Mathf::Repeat(degreesPerSecond * Time::timeSinceLevelLoad, 360.0f);
+  Vector4 at = model.GetColumn(3);
+  model.SetColumn(3, {0, 0, 0, 1});
+  model = Matrix4x4::Rotate(Quaternion::Euler(0, angle, 0)) * model;
+  model.SetColumn(3, at);
+}
+
 const Material& defaultMaterial() {
   static const Material m;
   return m;
@@ -133,6 +144,7 @@ void Renderer::BuildDrawList(DrawList& out) {
     it.material = r->sharedMaterial ? r->sharedMaterial.get() : &defaultMaterial();
     if (it.material->color.a <= 0.0f && it.material->emissionColor == Color::black()) continue;
     it.model = LocalToWorldMatrix(r->transform());
+    if (r->spinDegreesPerSecond != 0.0f) spin(it.model, r->spinDegreesPerSecond);
     float maxScale = 0.0f;
     bool degenerate = false;
     for (int c = 0; c < 3; ++c) {

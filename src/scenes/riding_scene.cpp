@@ -35,7 +35,6 @@
 #include "src/scenes/level_data.h"
 #include "src/scenes/riding_visuals.h"
 #include "src/scenes/ring_glow.h"
-#include "src/scenes/spinner.h"
 #include "src/scenes/track_scene.h"
 #include "src/scenes/track_visuals.h"
 
@@ -110,11 +109,10 @@ void BuildLevelContent(const LevelData& d, const Palette& p, GameObject& root) {
     s->setRadius(1.0f);
     s->setIsTrigger(true);
     riding::CoinLook(g);
-    // The face spins, the trigger stays still: a moving static collider is re-placed
-    // in the physics world every frame.
-    Transform* face = g->transform()->Find("CoinFace");
-    (face ? face->gameObject() : g)->AddComponent<Spinner>()->degreesPerSecond =
-        150.0f + 10.0f * static_cast<float>(i % 5);
+    // Only the look spins: the coin and its trigger keep still, and a level's coins cost
+    // nothing to turn where no frame is drawn.
+    if (MeshRenderer* face = g->GetComponentInChildren<MeshRenderer>())
+      face->spinDegreesPerSecond = 150.0f + 10.0f * static_cast<float>(i % 5);
   }
   GameObject* hazards = GameObject::Create("Hazards", rt);
   for (const LevelData::Box& h : d.hazards) {

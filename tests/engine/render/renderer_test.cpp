@@ -1,5 +1,7 @@
 #include "engine/render/renderer.h"
 
+#include <algorithm>
+
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -64,6 +66,23 @@ TEST_F(RendererTest, SmallPropsStopAtTheirOwnDrawDistance) {
   place({0, 0, 20})->maxDrawDistance = 30;  // within it
   place({0, 0, 100});                       // no limit of its own
   EXPECT_EQ(instances(frame().passes[0].opaque), 2);
+}
+
+// A spinning look turns what is drawn about the world's up axis through the object's
+// origin, with game time since the level loaded; the object itself keeps its pose.
+TEST_F(RendererTest, ASpinningLookTurnsOnlyWhatIsDrawn) {
+  MeshRenderer* coin = place({3, 0, 10});
+  coin->transform()->setRotation(Quaternion::Euler(90, 0, 0));
+  coin->spinDegreesPerSecond = 90;
+  for (int i = 0; i < 59; ++i) frame();
+  const DrawList& l = frame();  // a second of game time
+  ASSERT_EQ(l.instances.size(), 1u);
+  Matrix4x4 drawn;
+  std::copy(l.instances[0].model, l.instances[0].model + 16, drawn.m);
+  Matrix4x4 want = Matrix4x4::TRS(
+      {3, 0, 10}, Quaternion::Euler(0, 90, 0) * Quaternion::Euler(90, 0, 0), {1, 1, 1});
+  for (int k = 0; k < 16; ++k) EXPECT_NEAR(drawn.m[k], want.m[k], 1e-3f) << k;
+  EXPECT_LT(Quaternion::Angle(coin->transform()->rotation(), Quaternion::Euler(90, 0, 0)), 1e-3f);
 }
 
 TEST_F(RendererTest, BatchesSameMeshAndTextureKindWithColoursPerInstance) {
