@@ -172,6 +172,7 @@ TEST_F(RidingTest, ARideReadsTheSameWhetherFramesAreBuiltOrNot) {
   for (bool build : {true, false}) {
     SCOPED_TRACE(build ? "frames built" : "no frames built");
     World::Reset();
+    PlayerPrefs::DeleteAll();
     ScriptedInput::releaseAll();
     Random::InitState(7);
     Renderer::instance().buildWhenHeadless = build;
