@@ -7,6 +7,7 @@
 #include "app/frame_time_log.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/application.h"
+#include "engine/core/assets_folder.h"
 #include "engine/core/data_folder_lock.h"
 #include "engine/core/log.h"
 #include "engine/core/main_loop.h"
@@ -110,6 +111,14 @@ void PromoteOwnGames() {
 
 int GameApp::Setup(const Options& opt) {
   app.opt = opt;
+  if (Application::assetsPath.empty()) {
+    std::string looked;
+    for (const auto& folder : AssetsFolder::Candidates())
+      looked += (looked.empty() ? "" : ", ") + folder.string();
+    Log::Error("The game's data (levels, bikes) is missing: none of these folders exists: ", looked,
+               ". Reinstall the game or run it from the project folder.");
+    return 1;
+  }
   DefineGameSettings();
   Settings::loadDefault(opt.settingsFile);  // errors are logged; defaults stay in force
   ApplyGameSettings();

@@ -2,19 +2,11 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/assets_folder.h"
+
 namespace engine {
 
 enum class RuntimePlatform { Desktop, Android };
-
-inline std::filesystem::path defaultAssetsPath() {
-  std::error_code ec;
-  if (std::filesystem::is_directory("assets", ec)) return std::filesystem::absolute("assets", ec);
-#ifdef RR_DEFAULT_ASSETS_DIR
-  return RR_DEFAULT_ASSETS_DIR;
-#else
-  return "assets";
-#endif
-}
 
 // Facts about the running program that game code asks for.
 struct Application {
@@ -24,9 +16,8 @@ struct Application {
   static inline RuntimePlatform platform = RuntimePlatform::Desktop;
   static inline bool isHeadless = true;
   static inline std::filesystem::path persistentDataPath;
-  // The data designers edit: ./assets when the program runs from the project folder,
-  // else the folder the build was configured from.
-  static inline std::filesystem::path assetsPath = defaultAssetsPath();
+  // The data designers edit; empty when no folder holds it (AssetsFolder).
+  static inline std::filesystem::path assetsPath = AssetsFolder::Find();
 
   static void Quit() { quitRequested_ = true; }
   static bool quitRequested() { return quitRequested_; }
