@@ -1,14 +1,12 @@
 #include "engine/audio/audio_clip.h"
 
-#include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/regular_file.h"
 
 namespace engine {
 
@@ -70,17 +68,10 @@ std::shared_ptr<AudioClip> AudioClip::MapFile(std::string name, const std::files
                                               size_t offset, size_t count, int channels,
                                               int frequency) {
   if (offset % alignof(float) != 0) return nullptr;
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  struct stat st {};
-  void* map = MAP_FAILED;
-  size_t bytes = 0;
-  if (::fstat(fd, &st) == 0 && st.st_size > 0 &&
-      static_cast<size_t>(st.st_size) >= offset + count * sizeof(float)) {
-    bytes = static_cast<size_t>(st.st_size);
-    map = ::mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE, fd, 0);
-  }
-  ::close(fd);
+  RegularFile f(file);
+  if (!f || f.size() == 0 || f.size() < offset + count * sizeof(float)) return nullptr;
+  const size_t bytes = static_cast<size_t>(f.size());
+  void* map = ::mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE, f.fd(), 0);
   if (map == MAP_FAILED) return nullptr;
   std::shared_ptr<AudioClip> clip(new AudioClip());
   clip->name_ = std::move(name);

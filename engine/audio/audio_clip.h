@@ -21,8 +21,9 @@ class AudioClip {
                                            int channels, int frequency);
   // `count` raw floats of a file from byte `offset` on, mapped instead of read: a page
   // is only read from disk, and only takes memory, once something plays it. Null when
-  // the file cannot be mapped or holds fewer floats. The file must not shrink while the
-  // clip lives (writers replace such files by renaming, which leaves the mapping be).
+  // the file is no regular file, cannot be mapped or holds fewer floats. The file must
+  // not shrink while the clip lives (writers replace such files by renaming, which
+  // leaves the mapping be).
   static std::shared_ptr<AudioClip> MapFile(std::string name, const std::filesystem::path& file,
                                             size_t offset, size_t count, int channels,
                                             int frequency);

@@ -17,7 +17,7 @@
   X(SDL_, GetWindowFromID) X(SDL_, GetWindowSize) X(SDL_, InitSubSystem)                        \
   X(SDL_, IsScreenSaverEnabled) X(SDL_, JoystickInstanceID) X(SDL_, NumSensors)                 \
   X(SDL_, OpenAudioDevice) X(SDL_, PauseAudioDevice) X(SDL_, PollEvent)                         \
-  X(SDL_, QuitSubSystem) X(SDL_, RWFromFile) X(SDL_, SensorClose)                               \
+  X(SDL_, QuitSubSystem) X(SDL_, RWFromConstMem) X(SDL_, SensorClose)                           \
   X(SDL_, SensorGetData) X(SDL_, SensorGetDeviceName) X(SDL_, SensorGetDeviceType)              \
   X(SDL_, SensorOpen) X(SDL_, SetClipboardText) X(SDL_, SetWindowFullscreen)                    \
   X(SDL_, SetWindowSize) X(SDL_, SetWindowTitle) X(SDL_, WasInit)

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/regular_file.h"
 #include "engine/core/sdl_library.h"
 
 namespace engine {
@@ -270,15 +273,20 @@ void Gamepad::OpenSdl(const std::filesystem::path& userMappings) {
     Log::Info("Gamepad: controllers unavailable (", sdl().GetError(), ")");
     return;
   }
-  std::error_code ec;
-  if (!userMappings.empty() && std::filesystem::exists(userMappings, ec)) {
-    int n = sdl().GameControllerAddMappingsFromRW(
-        sdl().RWFromFile(userMappings.string().c_str(), "rb"), 1);
-    if (n < 0)
+  if (!userMappings.empty()) {
+    // Read by us, not by SDL, so a folder or a FIFO in its place is refused, not waited on.
+    RegularFile file(userMappings);
+    std::optional<std::string> text = file.ReadAll();
+    if (!text) {
+      if (!file.missing()) Log::Error("Gamepad: mappings not read: ", file.error());
+    } else if (int n = sdl().GameControllerAddMappingsFromRW(
+                   sdl().RWFromConstMem(text->data(), static_cast<int>(text->size())), 1);
+               n < 0) {
       Log::Warning("Gamepad: cannot read mappings from ", userMappings.string(), ": ",
                    sdl().GetError());
-    else
+    } else {
       Log::Info("Gamepad: ", n, " mappings from ", userMappings.string());
+    }
   }
   // Pads already plugged in announce themselves as added devices on the next pump.
 }

@@ -4,12 +4,12 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/core/application.h"
+#include "engine/core/regular_file.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/net/curl_library.h"
@@ -148,16 +148,18 @@ void readFile(NetJob& job, size_t cap) {
   bool local = true;
   const std::string path = filePath(job.url, local);
   if (!local) return fail(job, WebRequest::Result::ConnectionError, "a file of another machine");
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  std::ifstream in(path, std::ios::binary);
-  if (ec || !in) return fail(job, WebRequest::Result::ConnectionError, "cannot read " + path);
-  if (size > cap)
+  RegularFile in(path);
+  if (!in)
+    return fail(job, WebRequest::Result::ConnectionError,
+                "cannot read " + path + ": " + in.reason());
+  if (in.size() > cap)
     return fail(job, WebRequest::Result::DataProcessingError,
                 "larger than " + std::to_string(cap) + " bytes");
-  job.body.resize(size);
-  if (!in.read(job.body.data(), static_cast<std::streamsize>(size)))
-    return fail(job, WebRequest::Result::ConnectionError, "cannot read " + path);
+  std::optional<std::string> body = in.ReadAll(cap);
+  if (!body)
+    return fail(job, WebRequest::Result::ConnectionError,
+                "cannot read " + path + ": " + in.reason());
+  job.body = std::move(*body);
   concludeBody(job);
 }
 

@@ -6,9 +6,12 @@
 #include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/core/regular_file.h"
 #include "engine/core/temp_file.h"
 
 namespace engine {
@@ -111,11 +114,13 @@ std::int64_t LocalNotifications::NowMs() {
 std::vector<LocalNotifications::Scheduled> LocalNotifications::All() {
   std::vector<Scheduled> out;
   fs::path path = SchedulePath();
-  std::error_code ec;
-  if (path.parent_path().empty() || !fs::exists(path, ec)) return out;
+  if (path.parent_path().empty()) return out;
+  RegularFile file(path);
+  if (file.missing()) return out;
   try {
-    std::ifstream in(path);
-    json doc = json::parse(in);
+    std::optional<std::string> text = file.ReadAll();
+    if (!text) throw std::runtime_error(file.reason());
+    json doc = json::parse(*text);
     for (const auto& j : doc.at("reminders")) out.push_back(fromJson(j));
   } catch (const std::exception& e) {
     Log::Error("the reminder schedule ", path.string(), " cannot be read (", e.what(),

@@ -4,14 +4,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 #include <variant>
 
 #include "engine/core/log.h"
+#include "engine/core/regular_file.h"
 #include "engine/core/user_dirs.h"
 
 namespace engine {
@@ -341,29 +340,22 @@ void Settings::resetToDefaults() {
 Settings::LoadResult Settings::loadFile(const fs::path& file, bool optional) {
   LoadResult result;
   const std::string where = "settings file '" + file.string() + "'";
-  std::error_code ec;
-  auto status = fs::status(file, ec);
-  if (!fs::exists(status)) {
+  RegularFile in(file);
+  std::optional<std::string> text = in.ReadAll();
+  if (in.missing()) {
     if (!optional) result.errors.push_back(where + ": not found");
-  } else if (!fs::is_regular_file(status)) {
-    result.errors.push_back(where + ": not a file");
+  } else if (!text) {
+    result.errors.push_back(where + ": " + in.reason());
   } else {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) {
-      result.errors.push_back(where + ": cannot be read");
-    } else {
-      result.found = true;
-      try {
-        json doc = json::parse(text.str(), nullptr, true, /*ignore_comments=*/true);
-        if (doc.is_object())
-          applyObject(doc, "", where, result.errors);
-        else
-          result.errors.push_back(where + ": expects an object of settings, found " + found(doc));
-      } catch (const json::parse_error& e) {
-        result.errors.push_back(where + ": " + parseErrorText(e, text.str()));
-      }
+    result.found = true;
+    try {
+      json doc = json::parse(*text, nullptr, true, /*ignore_comments=*/true);
+      if (doc.is_object())
+        applyObject(doc, "", where, result.errors);
+      else
+        result.errors.push_back(where + ": expects an object of settings, found " + found(doc));
+    } catch (const json::parse_error& e) {
+      result.errors.push_back(where + ": " + parseErrorText(e, *text));
     }
   }
   for (const std::string& e : result.errors) Log::Error(e);

@@ -1,11 +1,11 @@
 #include "src/ads/ad_configs.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/core/regular_file.h"
 #include "src/ads/ad_log.h"
 
 using nlohmann::json;
@@ -182,12 +182,10 @@ bool Ad_Configs::Load(const std::filesystem::path& file, std::string* error) {
   std::string fname = file.filename().string();
   std::string msg;
   Ad_Configs stored;
-  std::ifstream in(file);
-  if (!in) {
-    msg = fname + ": cannot be read (" + file.string() + ")";
-  } else {
+  std::optional<std::string> in = engine::RegularFile::Read(file, msg);
+  if (in) {
     try {
-      parse(json::parse(in, nullptr, true, true), stored);
+      parse(json::parse(*in, nullptr, true, true), stored);
     } catch (const json::parse_error& e) {
       msg = fname + ": not valid JSON (" + e.what() + ")";
     } catch (const FieldError& e) {

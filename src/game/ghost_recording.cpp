@@ -13,6 +13,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/core/regular_file.h"
 #include "engine/core/temp_file.h"
 #include "engine/prefs/player_prefs.h"
 
@@ -107,27 +108,34 @@ bool GhostRecording::Save(const std::filesystem::path& file) const {
 
 bool GhostRecording::Load(const std::filesystem::path& file) {
   poses.clear();
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;  // no best ride yet: nothing to say
-  auto reject = [&](const char* why) {
+  auto reject = [&](const std::string& why) {
     engine::Log::Warning("ghost: ", file.string(), " ignored: ", why);
     poses.clear();
     return false;
   };
+  engine::RegularFile f(file);
+  if (f.missing()) return false;  // no best ride yet: nothing to say
+  constexpr size_t kPose = 7 * sizeof(float);
+  std::optional<std::string> bytes = f.ReadAll(sizeof(Header) + kMaxSteps * kPose);
+  if (!bytes) return reject(f.reason());
   Header h{};
-  if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return reject("too short");
+  if (bytes->size() < sizeof h) return reject("too short");
+  std::memcpy(&h, bytes->data(), sizeof h);
   if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0) return reject("not a ghost file");
   if (h.version != kVersion) return reject("unknown version");
   if (h.steps == 0 || h.steps > kMaxSteps) return reject("bad step count");
+  if (bytes->size() < sizeof h + h.steps * kPose) return reject("truncated");
+  if (bytes->size() > sizeof h + h.steps * kPose) return reject("trailing bytes");
   poses.resize(h.steps);
+  const char* at = bytes->data() + sizeof h;
   for (Pose& p : poses) {
     float v[7];
-    if (!in.read(reinterpret_cast<char*>(v), sizeof v)) return reject("truncated");
+    std::memcpy(v, at, sizeof v);
+    at += sizeof v;
     p.position = {v[0], v[1], v[2]};
     p.rotation = engine::Quaternion(v[3], v[4], v[5], v[6]);
     if (!finite(p)) return reject("damaged pose");
   }
-  if (in.peek() != std::char_traits<char>::eof()) return reject("trailing bytes");
   level = static_cast<int>(h.level);
   bike = static_cast<int>(h.bike);
   return true;

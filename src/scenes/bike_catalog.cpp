@@ -1,11 +1,11 @@
 #include "src/scenes/bike_catalog.h"
 
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/core/regular_file.h"
 #include "src/bike/bike_control.h"
 #include "src/game/my_game_prefs.h"
 
@@ -104,13 +104,10 @@ std::filesystem::path BikeCatalog::DefaultPath() {
 std::optional<BikeCatalog> BikeCatalog::Load(const std::filesystem::path& file,
                                              std::string& error) {
   std::string fname = file.filename().string();
-  std::ifstream in(file);
-  if (!in) {
-    error = fname + ": cannot be read (" + file.string() + ")";
-    return std::nullopt;
-  }
+  std::optional<std::string> in = engine::RegularFile::Read(file, error);
+  if (!in) return std::nullopt;
   try {
-    json root = json::parse(in);
+    json root = json::parse(*in);
     if (!root.is_object()) fail("(top)", "expected an object");
     auto list = root.find("bikes");
     if (list == root.end() || !list->is_array()) fail("bikes", "expected a list");

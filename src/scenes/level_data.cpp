@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/application.h"
+#include "engine/core/regular_file.h"
 #include "engine/core/temp_file.h"
 #include "engine/math/mathf.h"
 
@@ -282,15 +283,12 @@ namespace {
 std::optional<LevelData> read(const std::filesystem::path& file, bool summaryOnly,
                               std::string& error) {
   std::string fname = file.filename().string();
-  std::ifstream in(file);
-  if (!in) {
-    error = fname + ": cannot be read (" + file.string() + ")";
-    return std::nullopt;
-  }
+  std::optional<std::string> in = engine::RegularFile::Read(file, error);
+  if (!in) return std::nullopt;
   json root;
   if (summaryOnly) {
     TopLevelPicker picker({"level", "time", "reward", "start"});
-    json::sax_parse(in, &picker);
+    json::sax_parse(*in, &picker);
     if (!picker.syntaxError.empty()) {
       error = fname + ": not valid JSON (" + picker.syntaxError + ")";
       return std::nullopt;
@@ -298,7 +296,7 @@ std::optional<LevelData> read(const std::filesystem::path& file, bool summaryOnl
     root = std::move(picker.picked);
   } else {
     try {
-      root = json::parse(in);
+      root = json::parse(*in);
     } catch (const json::parse_error& e) {
       error = fname + ": not valid JSON (" + e.what() + ")";
       return std::nullopt;
@@ -348,13 +346,10 @@ bool WriteLevelRings(const std::filesystem::path& file, const std::vector<Vector
                      float size, std::string& error) {
   json root;
   {
-    std::ifstream in(file);
-    if (!in) {
-      error = file.filename().string() + ": cannot be read";
-      return false;
-    }
+    std::optional<std::string> in = engine::RegularFile::Read(file, error);
+    if (!in) return false;
     try {
-      root = json::parse(in);
+      root = json::parse(*in);
     } catch (const json::parse_error& e) {
       error = file.filename().string() + ": not valid JSON (" + e.what() + ")";
       return false;

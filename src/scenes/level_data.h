@@ -55,12 +55,13 @@ struct LevelData {
 // assets/levels/level_NN.json under the assets folder.
 std::filesystem::path LevelFilePath(int level);
 
-// Parses and checks a level file. On failure returns nullopt and error names the file
-// and the field ("level_03.json: rings[2].position: expected 3 numbers").
+// Parses and checks a level file; only a regular file is read. On failure returns
+// nullopt and error names the file and the field ("level_03.json: rings[2].position:
+// expected 3 numbers").
 std::optional<LevelData> LoadLevelData(const std::filesystem::path& file, std::string& error);
 std::optional<LevelData> LoadLevel(int level, std::string& error);
 // What is needed of a level that is not being built: its number, time, reward and start,
-// checked as LoadLevel checks them. The lists stay empty, and the file is read only as
+// checked as LoadLevel checks them. The lists stay empty, and the file is parsed only as
 // far as those four fields.
 std::optional<LevelData> LoadLevelSummary(int level, std::string& error);
 

@@ -1,5 +1,7 @@
 #include "src/scenes/sound_library.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -12,6 +14,7 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/core/regular_file.h"
 #include "engine/core/temp_file.h"
 #include "engine/core/user_dirs.h"
 #include "src/scenes/music_library.h"
@@ -330,16 +333,21 @@ std::filesystem::path cacheFile(const std::filesystem::path& dir, std::string_vi
 AudioClipPtr readCached(const std::filesystem::path& dir, std::string_view name) {
   if (dir.empty()) return nullptr;
   std::filesystem::path file = cacheFile(dir, name);
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return nullptr;
   CacheHeader h{};
-  if (!in.read(reinterpret_cast<char*>(&h), sizeof h) || std::memcmp(h.magic, kMagic, 8) != 0 ||
-      h.channels < 1 || h.channels > 2 || h.frequency != kRate || h.count > (1u << 28) ||
-      h.count % static_cast<uint64_t>(h.channels) != 0)
-    return nullptr;
-  std::error_code ec;
-  if (std::filesystem::file_size(file, ec) != sizeof h + h.count * sizeof(float) || ec)
-    return nullptr;
+  {
+    engine::RegularFile in(file);
+    if (!in) {
+      // A folder or a FIFO there is never written over: the sound is made every time.
+      if (!in.missing()) engine::Log::Error("SoundLibrary: ", in.error(), "; made instead");
+      return nullptr;
+    }
+    if (in.size() < sizeof h || ::pread(in.fd(), &h, sizeof h, 0) != sizeof h) return nullptr;
+    if (std::memcmp(h.magic, kMagic, 8) != 0 || h.channels < 1 || h.channels > 2 ||
+        h.frequency != kRate || h.count > (1u << 28) ||
+        h.count % static_cast<uint64_t>(h.channels) != 0 ||
+        in.size() != sizeof h + h.count * sizeof(float))
+      return nullptr;
+  }
   return AudioClip::MapFile(std::string(name), file, sizeof h, h.count, h.channels, h.frequency);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -167,6 +168,7 @@ TEST_F(NetTest, HostileServersEndInAnErrorWhileFramesGoOn) {
   auto dir = std::filesystem::temp_directory_path() / ("rr_net_bad_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "huge.xml") << std::string((1 << 20) + 1, 'a');
+  ASSERT_EQ(mkfifo((dir / "fifo.xml").c_str(), 0644), 0);
 
   struct Case {
     std::string url;
@@ -190,6 +192,7 @@ TEST_F(NetTest, HostileServersEndInAnErrorWhileFramesGoOn) {
       {"javascript:alert(1)", true, Result::ConnectionError, "only http"},
       {"file://" + (dir / "absent.xml").string(), false, Result::ConnectionError, "cannot read"},
       {"file://" + dir.string(), false, Result::ConnectionError, "cannot read"},
+      {"file://" + (dir / "fifo.xml").string(), false, Result::ConnectionError, "a FIFO"},
       {"file://elsewhere" + (dir / "huge.xml").string(), false, Result::ConnectionError, ""},
       {"file://" + (dir / "huge.xml").string(), false, Result::DataProcessingError,
        "larger than 1048576"},

@@ -96,7 +96,7 @@ TEST_F(DataFiles, BadLevelsNameTheFileAndTheField) {
   }
   std::string err;
   EXPECT_FALSE(LoadLevelData(dir / "level_99.json", err));
-  EXPECT_EQ(err.rfind("level_99.json: cannot be read", 0), 0u) << err;
+  EXPECT_EQ(err.rfind("level_99.json: no such file", 0), 0u) << err;
 }
 
 TEST_F(DataFiles, AuthoredRingsReplaceOnlyTheRings) {
@@ -162,7 +162,7 @@ TEST_F(DataFiles, ASummaryReadsAndChecksTheHeadOfTheFile) {
     EXPECT_EQ(full, err) << "the full read says the same";
   }
   EXPECT_FALSE(LoadLevelSummary(9, err));
-  EXPECT_EQ(err.rfind("level_09.json: cannot be read", 0), 0u) << err;
+  EXPECT_EQ(err.rfind("level_09.json: no such file", 0), 0u) << err;
 }
 
 TEST_F(DataFiles, ShippedLevelsAndBikesLoad) {
