@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/application.h"
@@ -17,6 +19,23 @@ using nlohmann::json;
 namespace rr {
 
 namespace {
+
+// What a level may hold: the shipped levels stay well inside each, and a level far
+// past them (a ring a billion metres out, 200 000 coins) would never finish loading.
+// assets/levels/README.md lists them for the designers.
+constexpr float kReach = 600.0f;  // x and z from the middle: the ground ends there
+constexpr float kLowest = -50.0f, kHighest = 200.0f;
+constexpr float kLargest = 200.0f;  // metres, any side of a ring, area or piece
+constexpr float kLargestScale = 10.0f;
+constexpr int kLongestTime = 3600, kLargestReward = 100000;
+constexpr std::uint64_t kLargestFile = std::uint64_t{4} << 20;
+struct ListLimit {
+  const char* key;
+  size_t most;
+};
+constexpr ListLimit kListLimits[] = {{"rings", 100},     {"coins", 1000},   {"hazards", 200},
+                                     {"obstacles", 200}, {"boosters", 200}, {"water", 200},
+                                     {"ramps", 200},     {"props", 2000}};
 
 // Thrown inside the parser only; turned into the error text by read().
 struct FieldError {
@@ -41,7 +60,9 @@ std::string sub(const std::string& path, const char* key) {
 float number(const json& v, const std::string& field) {
   if (!v.is_number()) fail(field, "expected a number");
   double d = v.get<double>();
-  if (!std::isfinite(d)) fail(field, "not a finite number");
+  // 1e39 is a fine double, but infinite as a float.
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+    fail(field, "not a finite number");
   return static_cast<float>(d);
 }
 
@@ -50,9 +71,11 @@ float numberOr(const json& obj, const char* key, const std::string& path, float 
   return it == obj.end() ? def : number(*it, sub(path, key));
 }
 
-float positive(const json& obj, const char* key, const std::string& path, float def) {
+float positive(const json& obj, const char* key, const std::string& path, float def,
+               float most = kLargest) {
   float v = numberOr(obj, key, path, def);
   if (v <= 0.0f) fail(sub(path, key), "must be above 0");
+  if (v > most) fail(sub(path, key), "must be at most " + std::to_string(static_cast<int>(most)));
   return v;
 }
 
@@ -66,9 +89,23 @@ Vector3 vec3(const json& v, const std::string& field) {
   return {number(v[0], field + "[0]"), number(v[1], field + "[1]"), number(v[2], field + "[2]")};
 }
 
+// A point of the level: on or near the valley's ground.
+Vector3 position(const json& v, const std::string& field) {
+  Vector3 p = vec3(v, field);
+  if (std::fabs(p.x) > kReach || std::fabs(p.z) > kReach)
+    fail(field, "x and z must lie within " + std::to_string(static_cast<int>(kReach)) +
+                    " m of the middle");
+  if (p.y < kLowest || p.y > kHighest)
+    fail(field, "y must lie between " + std::to_string(static_cast<int>(kLowest)) + " and " +
+                    std::to_string(static_cast<int>(kHighest)) + " m");
+  return p;
+}
+
 Vector3 size3(const json& v, const std::string& field) {
   Vector3 s = vec3(v, field);
   if (s.x <= 0 || s.y <= 0 || s.z <= 0) fail(field, "every side must be above 0");
+  if (s.x > kLargest || s.y > kLargest || s.z > kLargest)
+    fail(field, "every side must be at most " + std::to_string(static_cast<int>(kLargest)) + " m");
   return s;
 }
 
@@ -83,6 +120,10 @@ const json* list(const json& root, const char* key) {
   auto it = root.find(key);
   if (it == root.end()) return nullptr;
   if (!it->is_array()) fail(key, "expected a list");
+  for (const ListLimit& l : kListLimits)
+    if (std::string_view(l.key) == key && it->size() > l.most)
+      fail(key,
+           "at most " + std::to_string(l.most) + " entries, found " + std::to_string(it->size()));
   return &*it;
 }
 
@@ -92,7 +133,7 @@ std::string at(const char* key, size_t i) {
 
 LevelData::Box box(const json& e, const std::string& p, bool withSize) {
   LevelData::Box b;
-  b.position = vec3(need(e, "position", p), sub(p, "position"));
+  b.position = position(need(e, "position", p), sub(p, "position"));
   if (withSize) b.size = size3(need(e, "size", p), sub(p, "size"));
   b.yaw = numberOr(e, "yaw", p, 0.0f);
   return b;
@@ -104,28 +145,35 @@ void parseSummary(const json& root, LevelData& d) {
   if (d.number < 1 || d.number > 20) fail("level", "must be 1..20");
   d.time = integer(need(root, "time", ""), "time");
   if (d.time <= 0) fail("time", "must be above 0 seconds");
+  if (d.time > kLongestTime)
+    fail("time", "must be at most " + std::to_string(kLongestTime) + " seconds");
   d.reward = integer(need(root, "reward", ""), "reward");
   if (d.reward < 0) fail("reward", "must not be negative");
+  if (d.reward > kLargestReward)
+    fail("reward", "must be at most " + std::to_string(kLargestReward) + " coins");
   const json& start = need(root, "start", "");
-  d.startPosition = vec3(need(start, "position", "start"), "start.position");
+  d.startPosition = position(need(start, "position", "start"), "start.position");
   d.startYaw = numberOr(start, "yaw", "start", 0.0f);
 }
 
 LevelData parse(const json& root) {
   LevelData d;
   parseSummary(root, d);
-  if (const json* rings = list(root, "rings"))
-    for (size_t i = 0; i < rings->size(); ++i) {
-      const json& e = (*rings)[i];
-      std::string p = at("rings", i);
-      LevelData::Ring r;
-      r.position = vec3(need(e, "position", p), sub(p, "position"));
-      r.yaw = numberOr(e, "yaw", p, 0.0f);
-      r.size = positive(e, "size", p, 6.0f);
-      d.rings.push_back(r);
-    }
+  // A level without a ring would be won the moment it starts.
+  const json* rings = list(root, "rings");
+  if (!rings || rings->empty()) fail("rings", "at least one ring is needed");
+  for (size_t i = 0; i < rings->size(); ++i) {
+    const json& e = (*rings)[i];
+    std::string p = at("rings", i);
+    LevelData::Ring r;
+    r.position = position(need(e, "position", p), sub(p, "position"));
+    r.yaw = numberOr(e, "yaw", p, 0.0f);
+    r.size = positive(e, "size", p, 6.0f);
+    d.rings.push_back(r);
+  }
   if (const json* coins = list(root, "coins"))
-    for (size_t i = 0; i < coins->size(); ++i) d.coins.push_back(vec3((*coins)[i], at("coins", i)));
+    for (size_t i = 0; i < coins->size(); ++i)
+      d.coins.push_back(position((*coins)[i], at("coins", i)));
   if (const json* hz = list(root, "hazards"))
     for (size_t i = 0; i < hz->size(); ++i) {
       std::string p = at("hazards", i);
@@ -157,7 +205,7 @@ LevelData parse(const json& root) {
     for (size_t i = 0; i < bo->size(); ++i) {
       std::string p = at("boosters", i);
       LevelData::Pad pad;
-      pad.position = vec3(need((*bo)[i], "position", p), sub(p, "position"));
+      pad.position = position(need((*bo)[i], "position", p), sub(p, "position"));
       pad.yaw = numberOr((*bo)[i], "yaw", p, 0.0f);
       d.boosters.push_back(pad);
     }
@@ -182,8 +230,8 @@ LevelData parse(const json& root) {
       bool known = false;
       for (const char* k : kinds) known = known || prop.kind == k;
       if (!known) fail(sub(p, "kind"), "unknown prop \"" + prop.kind + "\"");
-      prop.position = vec3(need(e, "position", p), sub(p, "position"));
-      prop.scale = positive(e, "scale", p, 1.0f);
+      prop.position = position(need(e, "position", p), sub(p, "position"));
+      prop.scale = positive(e, "scale", p, 1.0f, kLargestScale);
       prop.yaw = numberOr(e, "yaw", p, 0.0f);
       d.props.push_back(prop);
     }
@@ -283,7 +331,7 @@ namespace {
 std::optional<LevelData> read(const std::filesystem::path& file, bool summaryOnly,
                               std::string& error) {
   std::string fname = file.filename().string();
-  std::optional<std::string> in = engine::RegularFile::Read(file, error);
+  std::optional<std::string> in = engine::RegularFile::Read(file, error, kLargestFile);
   if (!in) return std::nullopt;
   json root;
   if (summaryOnly) {
@@ -344,9 +392,13 @@ std::optional<LevelData> LoadLevelSummary(int level, std::string& error) {
 
 bool WriteLevelRings(const std::filesystem::path& file, const std::vector<Vector3>& points,
                      float size, std::string& error) {
+  if (points.empty()) {
+    error = file.filename().string() + ": rings: at least one ring is needed; nothing written";
+    return false;
+  }
   json root;
   {
-    std::optional<std::string> in = engine::RegularFile::Read(file, error);
+    std::optional<std::string> in = engine::RegularFile::Read(file, error, kLargestFile);
     if (!in) return false;
     try {
       root = json::parse(*in);

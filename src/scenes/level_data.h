@@ -55,9 +55,10 @@ struct LevelData {
 // assets/levels/level_NN.json under the assets folder.
 std::filesystem::path LevelFilePath(int level);
 
-// Parses and checks a level file; only a regular file is read. On failure returns
-// nullopt and error names the file and the field ("level_03.json: rings[2].position:
-// expected 3 numbers").
+// Parses and checks a level file: its fields, at least one ring, positions within
+// reach of the valley, sizes and counts within the limits of assets/levels/README.md.
+// Only a regular file is read. On failure returns nullopt and error names the file and
+// the field ("level_03.json: rings[2].position: expected 3 numbers").
 std::optional<LevelData> LoadLevelData(const std::filesystem::path& file, std::string& error);
 std::optional<LevelData> LoadLevel(int level, std::string& error);
 // What is needed of a level that is not being built: its number, time, reward and start,
@@ -65,8 +66,8 @@ std::optional<LevelData> LoadLevel(int level, std::string& error);
 // far as those four fields.
 std::optional<LevelData> LoadLevelSummary(int level, std::string& error);
 
-// Replaces the rings of a level file by rings at `points`, each facing the next one;
-// everything else in the file is kept.
+// Replaces the rings of a level file by rings at `points` (at least one), each facing
+// the next one; everything else in the file is kept.
 bool WriteLevelRings(const std::filesystem::path& file, const std::vector<engine::Vector3>& points,
                      float size, std::string& error);
 

@@ -69,7 +69,26 @@ TEST_F(DataFiles, BadLevelsNameTheFileAndTheField) {
   struct Case {
     std::string from, to, message;
   };
+  std::string manyCoins = "\"coins\": [";
+  for (int i = 0; i < 200000; ++i) manyCoins += "[0, 1, 10],";
+  manyCoins.back() = ']';
   const Case cases[] = {
+      // Values that would hang the scenery's layout, overflow a float, or end the ride
+      // before it begins.
+      {R"([0, 3, 20])", R"([1e9, 3, 20])",
+       "level_03.json: rings[0].position: x and z must lie within 600 m of the middle"},
+      {R"([0, 3, 20])", R"([1e39, 3, 20])", "level_03.json: rings[0].position[0]: not a finite"},
+      {R"([0, 1, 10])", R"([0, 1e4, 10])", "level_03.json: coins[0]: y must lie between -50 and"},
+      {R"([0, 0.5, 0])", R"([0, 0.5, -700])", "level_03.json: start.position: x and z"},
+      {R"([20, 0, 20])", R"([20, 0, 601])", "level_03.json: props[0].position: x and z"},
+      {R"("rings": [{"position": [0, 3, 20]}, {"position": [10, 3, 40], "yaw": 30, "size": 8}])",
+       R"("rings": [])", "level_03.json: rings: at least one ring is needed"},
+      {R"("coins": [[0, 1, 10]])", manyCoins,
+       "level_03.json: coins: at most 1000 entries, found 200000"},
+      {R"("size": 8)", R"("size": 1e30)", "level_03.json: rings[1].size: must be at most 200"},
+      {R"("scale": 1.5)", R"("scale": 50)", "level_03.json: props[0].scale: must be at most 10"},
+      {R"("time": 45)", R"("time": 86400)", "level_03.json: time: must be at most 3600"},
+      {R"("reward": 300)", R"("reward": 2000000000)", "level_03.json: reward: must be at most"},
       {R"("time": 45)", R"("time": 0)", "level_03.json: time: must be above 0"},
       {R"("time": 45,)", "", "level_03.json: time: missing"},
       {R"([10, 3, 40])", R"([10, 3])", "level_03.json: rings[1].position: expected 3 numbers"},
@@ -112,6 +131,12 @@ TEST_F(DataFiles, AuthoredRingsReplaceOnlyTheRings) {
   EXPECT_NEAR(d->rings[0].position.y, 3.0f, 0.01f);
   EXPECT_EQ(d->coins.size(), 1u);
   EXPECT_EQ(d->props.size(), 1u);
+  // No markers at all: the level keeps its rings rather than become unplayable.
+  EXPECT_FALSE(WriteLevelRings(p, {}, 6.0f, err));
+  EXPECT_NE(err.find("at least one ring"), std::string::npos) << err;
+  auto kept = LoadLevelData(p, err);
+  ASSERT_TRUE(kept) << err;
+  EXPECT_EQ(kept->rings.size(), 3u);
 }
 
 // The summary of a level not being built: the head of the file, checked as a full read
