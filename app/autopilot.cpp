@@ -27,6 +27,7 @@
 #include "src/game/game_manager.h"
 #include "src/game/level_manager.h"
 #include "src/game/my_game_prefs.h"
+#include "src/scenes/level_data.h"
 #include "src/scenes/riding_scene.h"
 
 using namespace engine;
@@ -40,6 +41,7 @@ constexpr float kTopSpeed = 12.0f;
 constexpr float kFullThrottleSpeed = 17.0f;
 // A level is fair when the reference ride leaves this share of its time.
 constexpr float kFairShare = 0.15f;
+constexpr const char* kDidNotStart = "level did not start";
 
 struct Blocker {
   Vector3 centre;
@@ -209,6 +211,9 @@ RideResult RideLevel(int level, int bike) {
   RideResult ridden = RideCurrentLevel([] { return GameApp::Frame(); });
   ridden.bike = bike;
   if (ridden.level == 0) ridden.level = level;
+  // The usual reason a level does not start: its file, which the line names.
+  std::string why;
+  if (ridden.reason == kDidNotStart && !LoadLevel(level, why)) ridden.reason = why;
   return ridden;
 }
 
@@ -219,7 +224,7 @@ RideResult RideCurrentLevel(const std::function<bool()>& frame, const std::funct
   CheckPointHandler* cp = CheckPointHandler::_instance.get();
   BikeControl* bc = BikeControl::_instance.get();
   if (!lm || !cp || !bc || !GameManager::_instance) {
-    res.reason = "level did not start";
+    res.reason = kDidNotStart;
     return res;
   }
   GameObject* root = lm->currentLevelRoot();

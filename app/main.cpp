@@ -20,6 +20,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/window.h"
 #include "src/game/my_game_prefs.h"
+#include "src/scenes/level_data.h"
 #include "src/scenes/riding_scene.h"
 
 using namespace engine;
@@ -133,6 +134,14 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (opt.listReminders) return listReminders(opt);
+  if (opt.level && !opt.autopilot) {
+    // Straight into a ride that cannot start: say so here rather than open a menu.
+    std::string why;
+    if (!rr::LoadLevel(opt.level, why)) {
+      std::fprintf(stderr, "ringrider: level %d cannot be played: %s\n", opt.level, why.c_str());
+      return 1;
+    }
+  }
 
   if (int rc = rr::GameApp::Setup(opt)) return rc;
   int rc = 2;

@@ -5,7 +5,7 @@ namespace rr {
 void LevelContent::Build() {
   if (built_) return;
   built_ = true;
-  if (build) build(*gameObject());
+  if (build) error_ = build(*gameObject());
 }
 
 }  // namespace rr

@@ -6,6 +6,7 @@
 #include "src/game/level_content.h"
 #include "src/game/my_game_prefs.h"
 #include "src/game/timer_handler.h"
+#include "src/menus/loading_manager.h"
 
 using namespace engine;
 
@@ -44,6 +45,9 @@ void LevelManager::Enable_Level() {
                  " is not in this scene; playing level 1");
     mi_SelectedLevel = 0;
   }
+  if (!mg_Levels[mi_SelectedLevel] && mi_SelectedLevel < static_cast<int>(levelErrors.size()) &&
+      !levelErrors[mi_SelectedLevel].empty())
+    return refuse(levelErrors[mi_SelectedLevel]);
   if (!mg_Levels[mi_SelectedLevel]) {
     // Level from the other riding scene (opened by hand): the first level this one has.
     for (int i = 0; i < count; ++i)
@@ -54,11 +58,14 @@ void LevelManager::Enable_Level() {
         break;
       }
   }
-  enabled_ = true;
   if (GameObject* root = mg_Levels[mi_SelectedLevel].get()) {
-    if (LevelContent* content = root->GetComponent<LevelContent>()) content->Build();
+    if (LevelContent* content = root->GetComponent<LevelContent>()) {
+      content->Build();
+      if (!content->error().empty()) return refuse(content->error());
+    }
     root->SetActive(true);
   }
+  enabled_ = true;
 
   float seconds = 0.0f;
   if (mi_SelectedLevel < static_cast<int>(mi_LevelTimes.size()))
@@ -68,6 +75,12 @@ void LevelManager::Enable_Level() {
   if (TimerHandler::_instance) TimerHandler::_instance->Run(seconds);
 
   if (GameManager::_instance) GameManager::_instance->Set_InitialProperties();
+}
+
+void LevelManager::refuse(const std::string& error) {
+  Log::Error("LevelManager: level ", mi_SelectedLevel + 1, " cannot be played: ", error);
+  MyGamePrefs::mi_UIPageEnableID = 6;
+  LoadingManager::LoadViaLoadingScene("F_Menu");
 }
 
 GameObject* LevelManager::currentLevelRoot() const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -14,6 +15,9 @@ class LevelManager : public engine::Component {
 
   std::vector<engine::Ref<engine::GameObject>> mg_Levels;
   std::vector<int> mi_LevelTimes;
+  // Per level (entry 0 is level 1): why a level of this scene cannot be played (its
+  // file and field), or empty. Such a level has no root.
+  std::vector<std::string> levelErrors;
   // 0-based index of the level being played once the level has started.
   int mi_SelectedLevel = 0;
 
@@ -27,6 +31,10 @@ class LevelManager : public engine::Component {
   engine::GameObject* currentLevelRoot() const;
 
  private:
+  // The chosen level cannot be played: no other is ridden in its place (its pay, best
+  // time and ghost would be kept under this one's number); back to the level list.
+  void refuse(const std::string& error);
+
   bool enabled_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/log.h"
 #include "engine/math/mathf.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/ui/scrollbar.h"
@@ -31,6 +32,7 @@ void LevelSelectionHandler::Start() {
     PlayerPrefs::SetInt(MyGamePrefs::Selected_Level, 1);
   Set_ScrollOnPosition();
   Check_LevelLock();
+  checkLevelFiles();
 }
 
 float LevelSelectionHandler::ScrollValueFor(int unlockedCount) {
@@ -50,11 +52,30 @@ void LevelSelectionHandler::Check_LevelLock() {
     if (mg_LockImage[i]) mg_LockImage[i]->SetActive(false);
 }
 
+// Locked levels wait: they cannot be chosen anyway, and are looked at once they open.
+void LevelSelectionHandler::checkLevelFiles() {
+  if (!levelProblem) return;
+  int open = std::min(storedUnlockedCount(), MyGamePrefs::kLevelCount);
+  for (int n = 1; n <= open; ++n) markBroken(n, levelProblem(n));
+}
+
+void LevelSelectionHandler::markBroken(int level, const std::string& problem) {
+  size_t i = static_cast<size_t>(level - 1);
+  if (i < brokenImages.size() && brokenImages[i]) brokenImages[i]->SetActive(!problem.empty());
+  if (!problem.empty()) engine::Log::Error("level ", level, " cannot be played: ", problem);
+}
+
 void LevelSelectionHandler::SelectLevel(int _val) {
   if (SoundManager::_instance && SoundManager::_instance->Btn_audioSource)
     SoundManager::_instance->Btn_audioSource->Play();
   if (_val < 1 || _val > MyGamePrefs::kLevelCount) return;
   if (storedUnlockedCount() < _val) return;
+  // Read again as it is chosen: the file may have changed since the page opened.
+  if (levelProblem) {
+    std::string problem = levelProblem(_val);
+    markBroken(_val, problem);
+    if (!problem.empty()) return;
+  }
   PlayerPrefs::SetInt(MyGamePrefs::Selected_Level, _val);
   LoadingManager::LoadViaLoadingScene("Upgrade");
   if (AdManager::instance) AdManager::instance->RunActions(Actiontype::LvlSelection_Play, 1, 0);

@@ -31,6 +31,7 @@
 #include "src/menus/menu_widgets.h"
 #include "src/menus/ui_handler.h"
 #include "src/rewards/rate_btn_handler.h"
+#include "src/scenes/level_data.h"
 #include "src/scenes/promotion_pages.h"
 #include "src/scenes/sound_library.h"
 #include "src/services/facebook_controller.h"
@@ -442,7 +443,22 @@ GameObject* BuildLevelPage(GameObject* canvas, const MenuRefs& refs) {
     W::Label("LockCaption", lock->gameObject(), "LEVEL " + std::to_string(n), 20,
              Color(1, 1, 1, 0.55f), kBottom, {0, 28}, {cardW, 30}, true);
     lsh->mg_LockImage.push_back(lock->gameObject());
+    // Over a level whose file cannot be read: the card names the file to mend.
+    engine::Image* broken = W::Panel("Broken", c, kCenter, {0, 0}, {cardW, 290},
+                                     Color(0.32f, 0.08f, 0.1f, 1.0f), false);
+    W::Label("BrokenTitle", broken->gameObject(), "CANNOT\nBE PLAYED", 26, S::kWhite, kCenter,
+             {0, 30}, {cardW, 80}, true);
+    W::Label("BrokenFile", broken->gameObject(), LevelFilePath(n).filename().string(), 18,
+             Color(1, 1, 1, 0.8f), kBottom, {0, 60}, {cardW, 28});
+    W::Label("BrokenCaption", broken->gameObject(), "LEVEL " + std::to_string(n), 20,
+             Color(1, 1, 1, 0.55f), kBottom, {0, 28}, {cardW, 30}, true);
+    broken->gameObject()->SetActive(false);
+    lsh->brokenImages.push_back(broken->gameObject());
   }
+  lsh->levelProblem = [](int level) {
+    std::string error;
+    return LoadLevel(level, error) ? std::string() : error;
+  };
 
   GameObject* barObj = W::Node("LevelScrollbar", page, kCenter, {0, -222}, {900, 26});
   auto* barImg = barObj->AddComponent<engine::Image>();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -285,6 +286,18 @@ GameObject* BuildGhost() {
 void BuildRiding(bool snow) {
   const Palette& p = snow ? Palette::Snow() : Palette::Forest();
   const RidingSceneOptions& opt = RidingSceneOptions::get();
+  const int chosen = MyGamePrefs::SelectedLevel();
+  std::string chosenError;
+  std::optional<LevelData> chosenData;
+  if (InForest(chosen) != snow) chosenData = LoadLevel(chosen, chosenError);
+  if (!chosenError.empty() && !opt.editMode) {
+    // Nothing else is built: the level manager alone sends the player back to the list.
+    LevelManager* lm = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
+    lm->mg_Levels.assign(MyGamePrefs::kLevelCount, nullptr);
+    lm->levelErrors.assign(MyGamePrefs::kLevelCount, "");
+    lm->levelErrors[static_cast<size_t>(chosen - 1)] = chosenError;
+    return;
+  }
   // Session first: its Start opens the level before the camera, the checkpoint handler
   // and the bike's trigger handler run theirs.
   GameManager* gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
@@ -299,19 +312,27 @@ void BuildRiding(bool snow) {
   gm->mi_LevelRewards.assign(MyGamePrefs::kLevelCount + 1, 0);
   lm->mg_Levels.assign(MyGamePrefs::kLevelCount, nullptr);
   lm->mi_LevelTimes.assign(MyGamePrefs::kLevelCount, 0);
+  lm->levelErrors.assign(MyGamePrefs::kLevelCount, "");
   gm->mt_BikePos.assign(MyGamePrefs::kLevelCount, nullptr);
   // Only the level to be ridden is read and built in full; the others get their root
   // with its start, and their content when opened. Of the other scene's levels only the
   // time and reward are kept.
-  const int chosen = MyGamePrefs::SelectedLevel();
   std::optional<LevelData> edited;
   for (int n = 1; n <= MyGamePrefs::kLevelCount; ++n) {
     const bool inScene = InForest(n) != snow;
     const bool full = inScene && (n == chosen || (opt.editMode && n == opt.editLevel));
     std::string err;
-    auto d = full ? LoadLevel(n, err) : LoadLevelSummary(n, err);
+    std::optional<LevelData> d;
+    if (inScene && n == chosen) {
+      d = std::move(chosenData);
+      err = chosenError;
+    } else {
+      d = full ? LoadLevel(n, err) : LoadLevelSummary(n, err);
+    }
     if (!d) {
       Log::Error(err);
+      // The editor opens a broken level still: it is how its rings get mended.
+      if (inScene && !opt.editMode) lm->levelErrors[static_cast<size_t>(n - 1)] = err;
       continue;
     }
     gm->mi_LevelRewards[static_cast<size_t>(n)] = d->reward;
@@ -324,10 +345,8 @@ void BuildRiding(bool snow) {
     } else {
       root->AddComponent<LevelContent>()->build = [n, palette = &p](GameObject& r) {
         std::string error;
-        if (auto level = LoadLevel(n, error))
-          BuildLevelContent(*level, *palette, r);
-        else
-          Log::Error(error);
+        if (auto level = LoadLevel(n, error)) BuildLevelContent(*level, *palette, r);
+        return error;
       };
     }
     root->SetActive(false);

@@ -59,6 +59,58 @@ pad_mappings)
   [ $s -eq 0 ] || fail "exit $s"
   named_once gamecontrollerdb.txt
   ;;
+broken_level)
+  # Level 2's only ring a billion metres out: the file is refused, not laid out, and
+  # no other level is ridden, paid or kept in its place.
+  cat >assets/levels/level_02.json <<'EOF'
+{"level": 2, "time": 60, "reward": 150, "start": {"position": [0, 0.3, 0], "yaw": 0},
+ "rings": [{"position": [1000000000, 3.9, 20]}]}
+EOF
+  why='level_02.json: rings\[0\].position: x and z must lie within'
+  run --headless --level 2 --data-dir data >out 2>&1
+  s=$?
+  cat out
+  [ $s -eq 1 ] || fail "--level 2: exit $s"
+  grep -q "$why" out || fail "--level 2 does not name the file and the field"
+  run --headless --autopilot --level 2 --data-dir data >out 2>&1
+  s=$?
+  cat out
+  [ $s -eq 1 ] || fail "--autopilot --level 2: exit $s"
+  grep -q "level 2 bike 0: failed.*$why" out || fail "the autopilot does not say why"
+  # Its card says so and does not open the garage; chosen after the garage, the ride
+  # sends the player back to the list.
+  cat >cards.rrscript <<'EOF'
+prefs set int UnlockedLevelsA 2
+press Btn_WelcomeClaim 5
+until scene F_Menu 10
+press Btn_Play
+until active MenuCanvas/Page_LevelSelection/ListFrame/Viewport/Content/Btn_Level2/Broken 5
+expect active MenuCanvas/Page_LevelSelection/ListFrame/Viewport/Content/Btn_Level1/Broken false
+press Btn_Level2
+wait 3
+expect scene F_Menu
+expect prefs get SelectedLevelA 1
+press Btn_Home
+prefs set int UnlockedLevelsA 1
+press Btn_Play
+press Btn_Level1
+until scene Upgrade 15
+prefs set int UnlockedLevelsA 2
+prefs set int SelectedLevelA 2
+press Btn_Play
+until scene F_Menu 20
+until active MenuCanvas/Page_LevelSelection 5
+expect active MenuCanvas/Page_LevelSelection/ListFrame/Viewport/Content/Btn_Level2/Broken true
+expect prefs get BestTimeA_2 (absent)
+expect prefs get TotalCoinsA 500
+expect prefs get UnlockedLevelsA 2
+EOF
+  run --headless --script cards.rrscript --data-dir cards >out 2>&1
+  s=$?
+  cat out
+  [ $s -eq 0 ] || fail "cards: exit $s"
+  [ ! -e cards/ghosts/level_02_bike_0.ghost ] || fail "a ghost was kept under level 2"
+  ;;
 *)
   fail "unknown case $case"
   ;;
