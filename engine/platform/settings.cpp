@@ -107,6 +107,21 @@ std::string found(const json& v) {
   }
 }
 
+// Settings nest a few levels deep. A file nested far deeper is refused while it is
+// parsed: walking it, or showing it in an error, would run out of stack.
+constexpr int kDeepest = 32;
+struct TooDeep {};
+
+json parseSettings(const std::string& text) {
+  json::parser_callback_t limit = [](int depth, json::parse_event_t event, json&) {
+    if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
+        depth >= kDeepest)
+      throw TooDeep{};
+    return true;
+  };
+  return json::parse(text, limit, true, /*ignore_comments=*/true);
+}
+
 // Converts a JSON value for `e`, a number within its range; on failure `why` says what was
 // wrong.
 std::optional<Value> fromJson(const json& v, const Entry& e, std::string& why) {
@@ -349,13 +364,16 @@ Settings::LoadResult Settings::loadFile(const fs::path& file, bool optional) {
   } else {
     result.found = true;
     try {
-      json doc = json::parse(*text, nullptr, true, /*ignore_comments=*/true);
+      json doc = parseSettings(*text);
       if (doc.is_object())
         applyObject(doc, "", where, result.errors);
       else
         result.errors.push_back(where + ": expects an object of settings, found " + found(doc));
     } catch (const json::parse_error& e) {
       result.errors.push_back(where + ": " + parseErrorText(e, *text));
+    } catch (const TooDeep&) {
+      result.errors.push_back(where + ": nested deeper than " + std::to_string(kDeepest) +
+                              " levels");
     }
   }
   for (const std::string& e : result.errors) Log::Error(e);

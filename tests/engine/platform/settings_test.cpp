@@ -138,6 +138,12 @@ TEST_F(SettingsTest, BadFilesNameTheProblem) {
        {{"not valid JSON at line 3, column"}},
        false},
       {"not an object", R"(["productName", "X"])", {{"expects an object", "a list"}}, false},
+      // Showing the value in the error used to take the stack down with it.
+      {"nested 100 000 deep",
+       R"({"productName": "X", "landscape": )" + std::string(100000, '[') +
+           std::string(100000, ']') + "}",
+       {{"nested deeper than 32 levels"}},
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -148,8 +154,10 @@ TEST_F(SettingsTest, BadFilesNameTheProblem) {
     EXPECT_TRUE(result.found);
     ASSERT_EQ(result.errors.size(), c.errors.size());
     EXPECT_EQ(logged_, result.errors);
-    for (const std::string& e : result.errors)
+    for (const std::string& e : result.errors) {
       EXPECT_NE(e.find(file.string()), std::string::npos) << e;
+      EXPECT_LT(e.size(), file.string().size() + 160) << "one short line: " << e.substr(0, 300);
+    }
     for (const auto& fragments : c.errors) {
       bool matched = false;
       for (const std::string& e : result.errors) {
