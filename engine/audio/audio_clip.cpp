@@ -31,13 +31,9 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float
                                              int channels, int frequency) {
   std::shared_ptr<AudioClip> clip(new AudioClip());
   clip->name_ = std::move(name);
-  samples.resize(clip->setFormat(samples.size(), channels, frequency));
+  clip->setFormat(samples.size(), channels, frequency);
   // A stray NaN would poison the whole mix, so it is silenced here once.
-  // (A select, not a branch, so the pass vectorises.)
-  for (float& s : samples) s = std::isfinite(s) ? s : 0.0f;
-  clip->owned_ = std::move(samples);
-  clip->samples_ = clip->owned_.data();
-  clip->count_ = clip->owned_.size();
+  clip->own(std::move(samples));
   return clip;
 }
 
@@ -53,20 +49,33 @@ std::shared_ptr<AudioClip> AudioClip::Deferred(std::string name, int frames, int
   return clip;
 }
 
-void AudioClip::makeNow() const {
-  auto make = std::move(make_);
-  make_ = nullptr;
-  std::vector<float> samples = make();
+void AudioClip::own(std::vector<float> samples) const {
   samples.resize(static_cast<size_t>(frames_) * static_cast<size_t>(channels_), 0.0f);
+  // (A select, not a branch, so the pass vectorises.)
   for (float& s : samples) s = std::isfinite(s) ? s : 0.0f;
   owned_ = std::move(samples);
   samples_ = owned_.data();
   count_ = owned_.size();
 }
 
+void AudioClip::makeNow() const {
+  auto make = std::move(make_);
+  make_ = nullptr;
+  if (!unchecked_) return own(make());
+  unchecked_ = false;
+  // One pass over the whole file, once, as it is first heard: a clip that is never
+  // played is never read.
+  const float* end = samples_ + count_;
+  if (std::all_of(samples_, end, [](float s) { return std::isfinite(s); })) return;
+  Log::Warning("AudioClip \"", name_, "\": ", mappedFile_, " holds samples that are not finite; ",
+               make ? "made again" : "those are silenced");
+  own(make ? make() : std::vector<float>(samples_, end));
+}
+
 std::shared_ptr<AudioClip> AudioClip::MapFile(std::string name, const std::filesystem::path& file,
                                               size_t offset, size_t count, int channels,
-                                              int frequency) {
+                                              int frequency,
+                                              std::function<std::vector<float>()> remake) {
   if (offset % alignof(float) != 0) return nullptr;
   RegularFile f(file);
   if (!f || f.size() == 0 || f.size() < offset + count * sizeof(float)) return nullptr;
@@ -77,8 +86,11 @@ std::shared_ptr<AudioClip> AudioClip::MapFile(std::string name, const std::files
   clip->name_ = std::move(name);
   clip->mapping_ = map;
   clip->mappedBytes_ = bytes;
+  clip->mappedFile_ = file.string();
   clip->samples_ = reinterpret_cast<const float*>(static_cast<const char*>(map) + offset);
   clip->count_ = clip->setFormat(count, channels, frequency);
+  clip->unchecked_ = clip->count_ > 0;
+  clip->make_ = std::move(remake);
   return clip;
 }
 

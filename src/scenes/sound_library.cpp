@@ -328,29 +328,6 @@ std::filesystem::path cacheFile(const std::filesystem::path& dir, std::string_vi
   return dir / (std::string(name) + ".pcm");
 }
 
-// Mapped, not read: most clips of a run are never played, and a headless run plays none
-// of their samples.
-AudioClipPtr readCached(const std::filesystem::path& dir, std::string_view name) {
-  if (dir.empty()) return nullptr;
-  std::filesystem::path file = cacheFile(dir, name);
-  CacheHeader h{};
-  {
-    engine::RegularFile in(file);
-    if (!in) {
-      // A folder or a FIFO there is never written over: the sound is made every time.
-      if (!in.missing()) engine::Log::Error("SoundLibrary: ", in.error(), "; made instead");
-      return nullptr;
-    }
-    if (in.size() < sizeof h || ::pread(in.fd(), &h, sizeof h, 0) != sizeof h) return nullptr;
-    if (std::memcmp(h.magic, kMagic, 8) != 0 || h.channels < 1 || h.channels > 2 ||
-        h.frequency != kRate || h.count > (1u << 28) ||
-        h.count % static_cast<uint64_t>(h.channels) != 0 ||
-        in.size() != sizeof h + h.count * sizeof(float))
-      return nullptr;
-  }
-  return AudioClip::MapFile(std::string(name), file, sizeof h, h.count, h.channels, h.frequency);
-}
-
 // Written under a temporary name and renamed, so a reader never sees half a file.
 void writeCached(const std::filesystem::path& dir, const AudioClip& clip) {
   if (dir.empty()) return;
@@ -380,9 +357,40 @@ void writeCached(const std::filesystem::path& dir, const AudioClip& clip) {
   if (ec) std::filesystem::remove(part, ec);
 }
 
+// Mapped, not read: most clips of a run are never played, and a headless run plays none
+// of their samples. A file whose samples turn out damaged when first heard is made again
+// (and written again) instead.
+AudioClipPtr readCached(const Entry& e, const std::filesystem::path& dir) {
+  if (dir.empty()) return nullptr;
+  std::filesystem::path file = cacheFile(dir, e.name);
+  CacheHeader h{};
+  {
+    engine::RegularFile in(file);
+    if (!in) {
+      // A folder or a FIFO there is never written over: the sound is made every time.
+      if (!in.missing()) engine::Log::Error("SoundLibrary: ", in.error(), "; made instead");
+      return nullptr;
+    }
+    if (in.size() < sizeof h || ::pread(in.fd(), &h, sizeof h, 0) != sizeof h) return nullptr;
+    if (std::memcmp(h.magic, kMagic, 8) != 0 || h.channels < 1 || h.channels > 2 ||
+        h.frequency != kRate || h.count > (1u << 28) ||
+        h.count % static_cast<uint64_t>(h.channels) != 0 ||
+        in.size() != sizeof h + h.count * sizeof(float))
+      return nullptr;
+  }
+  auto remake = [&e, dir] {
+    AudioClipPtr fresh = e.build(e.name);
+    if (!fresh) return std::vector<float>();
+    writeCached(dir, *fresh);
+    return std::vector<float>(fresh->data().begin(), fresh->data().end());
+  };
+  return AudioClip::MapFile(std::string(e.name), file, sizeof h, h.count, h.channels, h.frequency,
+                            remake);
+}
+
 // The cached clip, else a fresh one (then cached). Safe on any thread.
 AudioClipPtr loadOrBuild(const Entry& e, const std::filesystem::path& dir) {
-  if (AudioClipPtr cached = readCached(dir, e.name)) return cached;
+  if (AudioClipPtr cached = readCached(e, dir)) return cached;
   AudioClipPtr clip = e.build(e.name);
   if (clip) writeCached(dir, *clip);
   return clip;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -97,6 +99,27 @@ TEST(SoundLibraryTest, TheCacheFolderKeepsEachSoundAndRemakesADamagedOne) {
   ASSERT_TRUE(again);
   EXPECT_EQ(samplesOf(again), samplesOf(made));
   EXPECT_EQ(fs::file_size(files[0]), sizeof(float) * made->data().size() + 24) << "written again";
+
+  // A sound header over samples that are not numbers: made again when first heard, with
+  // one warning, and written again so the next run plays it too.
+  {
+    std::fstream f(files[0], std::ios::in | std::ios::out | std::ios::binary);
+    std::vector<float> nan(made->data().size() - 100, std::numeric_limits<float>::quiet_NaN());
+    f.seekp(24 + 100 * sizeof(float));
+    f.write(reinterpret_cast<const char*>(nan.data()),
+            static_cast<std::streamsize>(nan.size() * sizeof(float)));
+  }
+  std::vector<std::string> warnings;
+  int sink = engine::Log::addSink([&](engine::LogLevel l, const std::string& m) {
+    if (l >= engine::LogLevel::Warning) warnings.push_back(m);
+  });
+  engine::AudioClipPtr poisoned = SoundLibrary::Load("checkpoint");
+  ASSERT_TRUE(poisoned);
+  EXPECT_EQ(samplesOf(poisoned), samplesOf(made));
+  EXPECT_EQ(samplesOf(SoundLibrary::Load("checkpoint")), samplesOf(made)) << "written again";
+  engine::Log::removeSink(sink);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("checkpoint.pcm"), std::string::npos) << warnings[0];
 
   // Workers make the rest; asking for one waits for it alone and keeps it.
   SoundLibrary::PreloadInBackground();
