@@ -47,29 +47,37 @@ class Pass {
     stop(std::string("\"") + e.name() + "\" attribute \"" + a.name() + "\" is no number (\"" +
          shown + "\")");
   }
-  // Replaces `list` by the attribute's pieces (those before a bad one); false to stop.
+  // Every list goes in whole or not at all: a list that fails part-way keeps its values,
+  // as the stop's log line says.
+  std::optional<std::vector<int>> wholeList(const pugi::xml_node& e, const pugi::xml_attribute& a) {
+    std::vector<int> list;
+    if (CommonDocument::ParseIntList(a.value(), list)) return list;
+    bad(e, a);
+    return std::nullopt;
+  }
+  // Replaces `list` by the attribute's pieces; false to stop.
   bool replaceList(const pugi::xml_node& e, const char* name, std::vector<int>& list) {
     pugi::xml_attribute a = attribute(e, name);
     if (!a) return false;
-    list.clear();
-    if (CommonDocument::ParseIntList(a.value(), list)) return true;
-    bad(e, a);
-    return false;
+    std::optional<std::vector<int>> read = wholeList(e, a);
+    if (read) list = std::move(*read);
+    return read.has_value();
   }
   bool appendList(const pugi::xml_node& e, const char* name, std::vector<int>& list) {
     pugi::xml_attribute a = e.attribute(name);
     if (!a) return true;  // optional
-    if (CommonDocument::ParseIntList(a.value(), list)) return true;
-    bad(e, a);
-    return false;
+    std::optional<std::vector<int>> read = wholeList(e, a);
+    if (read) list.insert(list.end(), read->begin(), read->end());
+    return read.has_value();
   }
   // Entry i switches record i; a list longer than the records stops at the first extra.
   template <class Records>
   bool flags(const pugi::xml_node& e, const char* name, Records& records) {
     pugi::xml_attribute a = attribute(e, name);
     if (!a) return false;
-    std::vector<int> list;
-    bool whole = CommonDocument::ParseIntList(a.value(), list);
+    std::optional<std::vector<int>> read = wholeList(e, a);
+    if (!read) return false;
+    const std::vector<int>& list = *read;
     for (size_t i = 0; i < list.size(); ++i) {
       if (i >= records.size()) {
         stop(std::string("\"") + name + "\" has " + std::to_string(list.size()) + " entries for " +
@@ -78,8 +86,7 @@ class Pass {
       }
       records[i].IsActive = list[i] == 1;
     }
-    if (!whole) bad(e, a);
-    return whole;
+    return true;
   }
 
  private:

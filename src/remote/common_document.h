@@ -13,8 +13,9 @@ class Ad_Configs;
 // Applies the common configuration document (root "GameData") to the ad configuration,
 // step by step in a fixed order. A missing required element or attribute, or a value
 // that does not parse, stops the reading where it is: what was written stays written,
-// nothing later is applied. The ad manager is reached only through the hooks, so the
-// reading can run on its own (the fuzzer does).
+// nothing later is applied; a list with a piece that does not parse goes in not at all.
+// The ad manager is reached only through the hooks, so the reading can run on its own
+// (the fuzzer does).
 class CommonDocument {
  public:
   struct Hooks {

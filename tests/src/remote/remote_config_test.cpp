@@ -124,13 +124,21 @@ TEST_F(RemoteTest, TheCommonDocumentAppliesInOrderAndStopsAtTheFirstBadValue) {
          EXPECT_EQ(c.AdStartFromlvl, b.AdStartFromlvl);
          EXPECT_EQ(c.CurrentVersion, b.CurrentVersion);
        }},
-      {"empty piece mid-list keeps the pieces before",
-       {{"RateInLvls=\"3\"", "RateInLvls=\"2__5\""}},
+      // A list goes in whole or not at all, as the log line says.
+      {"empty piece mid-list leaves the list as it was",
+       {{"RateInLvls=\"3\"", "RateInLvls=\"3__5\""}},
        false,
        [](const Ad_Configs& c, const Ad_Configs& b) {
          EXPECT_EQ(c.CurrentVersion, "7");
-         EXPECT_EQ(c.RatingPopInLevels, std::vector<int>{2});
+         EXPECT_EQ(c.RatingPopInLevels, b.RatingPopInLevels);
          EXPECT_EQ(c.SharingPopInLevels, b.SharingPopInLevels);
+       }},
+      {"bad piece of an appended list appends none of it",
+       {{"LFCount=\"3_4\"", "LFCount=\"3_4_x\""}},
+       false,
+       [](const Ad_Configs& c, const Ad_Configs& b) {
+         EXPECT_EQ(c.WatchToUnlockPopList_LC, stored(b.WatchToUnlockPopList_LC, {2}));
+         EXPECT_EQ(c.WatchToUnlockPopList_LF, b.WatchToUnlockPopList_LF);
        }},
       {"bad gift amount: neither gift list moves",
        {{"GiftCoins=\"200\"", "GiftCoins=\"lots\""}},
@@ -180,11 +188,11 @@ TEST_F(RemoteTest, TheCommonDocumentAppliesInOrderAndStopsAtTheFirstBadValue) {
          EXPECT_EQ(c.IsRwdAdBreakEnabled, b.IsRwdAdBreakEnabled);
          EXPECT_EQ(c.IsDebugOn, b.IsDebugOn);
        }},
-      {"bad flag mid-list",
-       {{"pages=\"0_1\"", "pages=\"0_x_1\""}},
+      {"bad flag mid-list switches nothing",
+       {{"pages=\"0_1\"", "pages=\"1_x_1\""}},
        false,
        [](const Ad_Configs& c, const Ad_Configs& b) {
-         EXPECT_FALSE(c.M_Ad_ButtonAction[0].IsActive);
+         EXPECT_EQ(c.M_Ad_ButtonAction[0].IsActive, b.M_Ad_ButtonAction[0].IsActive);
          EXPECT_EQ(c.M_Ad_ButtonAction[1].IsActive, b.M_Ad_ButtonAction[1].IsActive);
        }},
       {"missing Debug stops before step 8",
