@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -81,6 +82,46 @@ void conclude(Transfer& t, CURLcode code) {
   concludeBody(job);
 }
 
+// The size a PNG or JPEG header claims, read without the decoder (which stops at sides
+// far smaller than a header can claim, and then only says it does not know the picture).
+bool claimedSize(const std::string& body, std::uint64_t& w, std::uint64_t& h) {
+  auto at = [&](size_t i) {
+    return static_cast<std::uint64_t>(static_cast<unsigned char>(body[i]));
+  };
+  static const char kPng[] = "\x89PNG\r\n\x1a\n";
+  if (body.size() >= 24 && body.compare(0, 8, kPng, 8) == 0 && body.compare(12, 4, "IHDR") == 0) {
+    w = at(16) << 24 | at(17) << 16 | at(18) << 8 | at(19);
+    h = at(20) << 24 | at(21) << 16 | at(22) << 8 | at(23);
+    return true;
+  }
+  if (body.size() < 4 || at(0) != 0xFF || at(1) != 0xD8) return false;
+  // JPEG: segment by segment up to the frame header, which holds the size.
+  for (size_t i = 2; i + 3 < body.size();) {
+    if (at(i) != 0xFF) return false;
+    const std::uint64_t marker = at(i + 1);
+    if (marker == 0xFF) {
+      ++i;  // fill byte
+      continue;
+    }
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
+      i += 2;  // no length of its own
+      continue;
+    }
+    const size_t length = static_cast<size_t>(at(i + 2) << 8 | at(i + 3));
+    const bool frame =
+        marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (frame) {
+      if (i + 9 > body.size()) return false;
+      h = at(i + 5) << 8 | at(i + 6);
+      w = at(i + 7) << 8 | at(i + 8);
+      return true;
+    }
+    if (length < 2) return false;
+    i += 2 + length;
+  }
+  return false;
+}
+
 // A whole body, still on the worker: a document as it came, a picture decoded.
 void concludeBody(NetJob& job) {
   if (job.kind == WebRequest::Kind::Text) {
@@ -91,13 +132,21 @@ void concludeBody(NetJob& job) {
   const auto* bytes = reinterpret_cast<const stbi_uc*>(job.body.data());
   int len = static_cast<int>(job.body.size());
   int w = 0, h = 0, n = 0;
-  if (job.body.empty() || !stbi_info_from_memory(bytes, len, &w, &h, &n))
-    return fail(job, WebRequest::Result::DataProcessingError, "not a PNG or JPEG picture");
   const int side = job.limits.maxPictureSide;
-  if (w > side || h > side)
+  std::uint64_t claimedW = 0, claimedH = 0;
+  if (!job.body.empty() && stbi_info_from_memory(bytes, len, &w, &h, &n)) {
+    claimedW = static_cast<std::uint64_t>(w);
+    claimedH = static_cast<std::uint64_t>(h);
+  } else if (!claimedSize(job.body, claimedW, claimedH)) {
+    return fail(job, WebRequest::Result::DataProcessingError, "not a PNG or JPEG picture");
+  }
+  // Sides the decoder refuses to look at are still far over ours, and said so.
+  if (claimedW > static_cast<std::uint64_t>(side) || claimedH > static_cast<std::uint64_t>(side))
     return fail(job, WebRequest::Result::DataProcessingError,
-                "picture of " + std::to_string(w) + "x" + std::to_string(h) +
+                "picture of " + std::to_string(claimedW) + "x" + std::to_string(claimedH) +
                     " pixels, more than " + std::to_string(side) + " a side");
+  if (w == 0 || h == 0)
+    return fail(job, WebRequest::Result::DataProcessingError, "not a PNG or JPEG picture");
   stbi_uc* px = stbi_load_from_memory(bytes, len, &w, &h, &n, 4);
   if (!px) return fail(job, WebRequest::Result::DataProcessingError, "picture does not decode");
   const size_t row = static_cast<size_t>(w) * 4;

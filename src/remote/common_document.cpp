@@ -130,7 +130,22 @@ bool CommonDocument::CanFetch(std::string_view url, bool fromFileHost) {
 }
 
 bool CommonDocument::CanOpen(std::string_view url) {
-  return engine::Network::isWebUrl(url) || engine::Network::schemeOf(url) == "market";
+  if (!engine::Network::isWebUrl(url) && engine::Network::schemeOf(url) != "market") return false;
+  // A blank or a control character has no place in an address; the opener would be
+  // handed something other than the link the document shows.
+  for (char c : url)
+    if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f) return false;
+  // "scheme://host...": an address without a host opens nothing anyone meant.
+  size_t slashes = url.find("://");
+  if (slashes == std::string_view::npos) return false;
+  std::string_view authority = url.substr(slashes + 3);
+  authority = authority.substr(0, authority.find_first_of("/?#"));
+  if (size_t at = authority.rfind('@'); at != std::string_view::npos)
+    authority.remove_prefix(at + 1);
+  if (authority.empty()) return false;
+  std::string_view host =
+      authority.front() == '[' ? authority : authority.substr(0, authority.find(':'));
+  return !host.empty();
 }
 
 std::string CommonDocument::Resolve(const std::string& documentUrl, const std::string& link) {

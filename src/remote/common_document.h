@@ -42,7 +42,7 @@ class CommonDocument {
 
   // Addresses named by a downloaded document: pictures are fetched over http and https
   // only (file addresses too when the document came from a file host); click addresses
-  // are opened only when http, https or the store's scheme.
+  // are opened only when http, https or the store's scheme, with a host and no blanks.
   static bool CanFetch(std::string_view url, bool fromFileHost);
   static bool CanOpen(std::string_view url);
   // A link without a scheme is read against the document's address, as on a web page:

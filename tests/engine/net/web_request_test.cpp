@@ -45,6 +45,17 @@ std::string png(int w, int h) {
   return out;
 }
 
+std::string jpeg(int w, int h) {
+  std::vector<unsigned char> px(static_cast<size_t>(w) * h * 3, 128);
+  std::string out;
+  stbi_write_jpg_to_func(
+      [](void* ctx, void* data, int size) {
+        static_cast<std::string*>(ctx)->append(static_cast<const char*>(data), size);
+      },
+      &out, w, h, 3, px.data(), 90);
+  return out;
+}
+
 // Awaits one request from a sequence, as game code does.
 class Fetcher : public engine::Component {
  public:
@@ -160,6 +171,8 @@ TEST_F(NetTest, HostileServersEndInAnErrorWhileFramesGoOn) {
   server_.redirect("/loop", "/loop");
   server_.redirect("/tofile", "file:///etc/passwd");
   server_.route("/wide.png", 200, png(2049, 1), "image/png");
+  server_.route("/giant.png", 200, png(9000, 1), "image/png");
+  server_.route("/giant.jpg", 200, jpeg(1, 9000), "image/jpeg");
   std::string refused;  // a port nobody listens on any more
   {
     HttpTestServer gone;
@@ -187,6 +200,9 @@ TEST_F(NetTest, HostileServersEndInAnErrorWhileFramesGoOn) {
       {server_.url("/loop"), false, Result::ConnectionError, "redirect"},
       {server_.url("/tofile"), false, Result::ConnectionError, ""},
       {server_.url("/wide.png"), true, Result::DataProcessingError, "2049x1"},
+      {server_.url("/giant.png"), true, Result::DataProcessingError,
+       "9000x1 pixels, more than 2048"},
+      {server_.url("/giant.jpg"), true, Result::DataProcessingError, "1x9000 pixels, more than"},
       {refused, false, Result::ConnectionError, ""},
       {"ftp://127.0.0.1/x", false, Result::ConnectionError, "only http"},
       {"javascript:alert(1)", true, Result::ConnectionError, "only http"},

@@ -58,6 +58,14 @@ TEST_F(RemoteTest, ThePromotionDocumentNamesTheMenuAndExitPictures) {
        game(own, "mimg=\"" + m + "\" linkto=\"market://details?id=a\" Eimg=\"" + e +
                      "\" Elinkto=\"intent://x#Intent;end\""),
        true, m, "market://details?id=a", e, "", 0, 0},
+      {"link with a blank refused", game(own, "mimg=\"" + m + "\" linkto=\"https://store/m x\""),
+       true, m, "", "", "", 0, 0},
+      {"link without a host refused", game(own, "mimg=\"" + m + "\" linkto=\"https:///m\""), true,
+       m, "", "", "", 0, 0},
+      {"store link without a host refused",
+       game(own, "mimg=\"" + m + "\" linkto=\"https://store/m\" Eimg=\"" + e +
+                     "\" Elinkto=\"market:details?id=a\""),
+       true, m, "https://store/m", e, "", 0, 0},
       {"file picture from a web document refused",
        game(own, "mimg=\"file:///etc/hostname\" linkto=\"https://store/m\""), true, "", "", "", "",
        0, 0},
