@@ -6,8 +6,8 @@
 #include "app/game_app.h"
 #include "app/script_support.h"
 #include "engine/core/time.h"
-#include "engine/platform/desktop_ad_network.h"
 #include "engine/platform/settings.h"
+#include "engine/services/desktop_ad_network.h"
 #include "src/ads/ad_break_pop_handler.h"
 
 using namespace engine;

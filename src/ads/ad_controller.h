@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/platform/ad_network.h"
+#include "engine/services/ad_network.h"
 
 namespace rr {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/platform/social_service.h"
+#include "engine/services/social_service.h"
 
 namespace rr {
 

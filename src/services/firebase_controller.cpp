@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "engine/core/log.h"
-#include "engine/platform/analytics_service.h"
+#include "engine/services/analytics_service.h"
 
 namespace rr {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/component.h"
-#include "engine/platform/analytics_app.h"
+#include "engine/services/analytics_app.h"
 
 namespace rr {
 

@@ -5,10 +5,10 @@
 #include "engine/core/application.h"
 #include "engine/net/network.h"
 #include "engine/platform/address_opener.h"
-#include "engine/platform/analytics_service.h"
-#include "engine/platform/desktop_ad_network.h"
 #include "engine/platform/settings.h"
-#include "engine/platform/social_service.h"
+#include "engine/services/analytics_service.h"
+#include "engine/services/desktop_ad_network.h"
+#include "engine/services/social_service.h"
 #include "src/services/native_share_handler.h"
 
 namespace rr {

@@ -1,7 +1,7 @@
 #include "src/services/native_share_handler.h"
 
 #include "engine/core/application.h"
-#include "engine/platform/share_sheet.h"
+#include "engine/services/share_sheet.h"
 #include "src/ads/ad_manager.h"
 
 namespace rr {

@@ -5,8 +5,8 @@
 #include <random>
 
 #include "engine/core/application.h"
-#include "engine/platform/local_notifications.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/services/local_notifications.h"
 
 namespace rr {
 

@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "engine/platform/analytics_app.h"
-#include "engine/platform/analytics_service.h"
+#include "engine/services/analytics_app.h"
+#include "engine/services/analytics_service.h"
 #include "engine/ui/image.h"
 #include "menus_fixture.h"
 #include "src/game/check_point_handler.h"

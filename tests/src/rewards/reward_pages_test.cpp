@@ -1,8 +1,8 @@
 #include <chrono>
 
 #include "engine/platform/address_opener.h"
-#include "engine/platform/share_sheet.h"
 #include "engine/render/texture.h"
+#include "engine/services/share_sheet.h"
 #include "engine/ui/button.h"
 #include "rewards_fixture.h"
 #include "src/menus/menu_handler.h"

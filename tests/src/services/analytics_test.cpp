@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "engine/platform/crash_reporter.h"
+#include "engine/services/crash_reporter.h"
 #include "tests/src/services/services_fixture.h"
 #include "tests/support/http_test_server.h"
 

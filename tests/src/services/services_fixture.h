@@ -8,11 +8,11 @@
 #include <thread>
 #include <vector>
 
-#include "engine/platform/analytics_app.h"
-#include "engine/platform/analytics_service.h"
-#include "engine/platform/share_sheet.h"
-#include "engine/platform/social_service.h"
 #include "engine/render/screen.h"
+#include "engine/services/analytics_app.h"
+#include "engine/services/analytics_service.h"
+#include "engine/services/share_sheet.h"
+#include "engine/services/social_service.h"
 #include "src/services/firebase_controller.h"
 #include "tests/src/menus/menus_fixture.h"
 

@@ -1,6 +1,6 @@
 #include <set>
 
-#include "engine/platform/local_notifications.h"
+#include "engine/services/local_notifications.h"
 #include "src/services/facebook_controller.h"
 #include "src/services/full_screen_controller.h"
 #include "src/services/notification_handler.h"

@@ -1,4 +1,4 @@
-#include "engine/platform/event_log.h"
+#include "engine/services/event_log.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/analytics_service.h"
-#include "engine/platform/event_log.h"
+#include "engine/services/analytics_service.h"
+#include "engine/services/event_log.h"
 
 namespace engine {
 

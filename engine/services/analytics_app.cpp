@@ -1,4 +1,4 @@
-#include "engine/platform/analytics_app.h"
+#include "engine/services/analytics_app.h"
 
 #include <algorithm>
 #include <chrono>
@@ -10,7 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/main_thread_queue.h"
 #include "engine/net/web_request.h"
-#include "engine/platform/crash_reporter.h"
+#include "engine/services/crash_reporter.h"
 
 namespace engine {
 

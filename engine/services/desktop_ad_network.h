@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/engine_module.h"
-#include "engine/platform/ad_network.h"
+#include "engine/services/ad_network.h"
 
 namespace engine {
 

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/ad_types.h"
-#include "engine/platform/banner_view.h"
-#include "engine/platform/interstitial_ad.h"
-#include "engine/platform/rewarded_ad.h"
+#include "engine/services/ad_types.h"
+#include "engine/services/banner_view.h"
+#include "engine/services/interstitial_ad.h"
+#include "engine/services/rewarded_ad.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/platform/crash_reporter.h"
+#include "engine/services/crash_reporter.h"
 
 #include <execinfo.h>
 #include <fcntl.h>

@@ -1,10 +1,10 @@
-#include "engine/platform/social_service.h"
+#include "engine/services/social_service.h"
 
 #include <cstdlib>
 
 #include "engine/core/log.h"
 #include "engine/core/main_thread_queue.h"
-#include "engine/platform/service_thread.h"
+#include "engine/services/service_thread.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/platform/local_notifications.h"
+#include "engine/services/local_notifications.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -2,9 +2,9 @@
 #include <string>
 
 #include "engine/math/color.h"
-#include "engine/platform/ad_types.h"
 #include "engine/render/rect.h"
 #include "engine/render/renderer.h"
+#include "engine/services/ad_types.h"
 #include "engine/ui/pointer_overlay.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/platform/desktop_ad_network.h"
+#include "engine/services/desktop_ad_network.h"
 
 #include <algorithm>
 #include <limits>
@@ -8,8 +8,8 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/math/random.h"
-#include "engine/platform/ad_overlay.h"
 #include "engine/platform/settings.h"
+#include "engine/services/ad_overlay.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/platform/desktop_ad_network.h"
+#include "engine/services/desktop_ad_network.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,9 @@
 #include "engine/core/log.h"
 #include "engine/core/main_loop.h"
 #include "engine/core/world.h"
-#include "engine/platform/ad_overlay.h"
 #include "engine/platform/settings.h"
 #include "engine/render/screen.h"
+#include "engine/services/ad_overlay.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"

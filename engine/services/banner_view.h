@@ -2,7 +2,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/platform/ad_types.h"
+#include "engine/services/ad_types.h"
 
 namespace engine {
 

@@ -1,15 +1,15 @@
-#include "engine/platform/ad_overlay.h"
+#include "engine/services/ad_overlay.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "engine/core/application.h"
-#include "engine/platform/desktop_ad_network.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/font.h"
 #include "engine/render/render_registry.h"
 #include "engine/render/screen.h"
+#include "engine/services/desktop_ad_network.h"
 #include "engine/ui/event_system.h"
 
 namespace engine {

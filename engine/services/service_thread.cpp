@@ -1,4 +1,4 @@
-#include "engine/platform/service_thread.h"
+#include "engine/services/service_thread.h"
 
 #include <algorithm>
 

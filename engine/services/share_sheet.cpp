@@ -1,4 +1,4 @@
-#include "engine/platform/share_sheet.h"
+#include "engine/services/share_sheet.h"
 
 #include "engine/core/log.h"
 #include "engine/core/sdl_library.h"

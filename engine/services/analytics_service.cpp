@@ -1,12 +1,12 @@
-#include "engine/platform/analytics_service.h"
+#include "engine/services/analytics_service.h"
 
 #include <chrono>
 #include <mutex>
 #include <thread>
 
 #include "engine/core/application.h"
-#include "engine/platform/analytics_app.h"
-#include "engine/platform/crash_reporter.h"
+#include "engine/services/analytics_app.h"
+#include "engine/services/crash_reporter.h"
 
 namespace engine {
 
