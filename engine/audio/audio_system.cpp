@@ -6,8 +6,8 @@
 
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
+#include "engine/backends/desktop/sdl_library.h"
 #include "engine/core/log.h"
-#include "engine/core/sdl_library.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/backends/desktop/sdl_library.h"
 #include "engine/core/log.h"
 #include "engine/core/regular_file.h"
-#include "engine/core/sdl_library.h"
 
 namespace engine {
 

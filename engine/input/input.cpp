@@ -7,10 +7,10 @@
 #include <set>
 #include <string>
 
+#include "engine/backends/desktop/sdl_library.h"
+#include "engine/backends/desktop/user_dirs.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
-#include "engine/core/sdl_library.h"
-#include "engine/core/user_dirs.h"
 #include "engine/input/gamepad.h"
 #include "engine/input/input_system.h"
 #include "engine/math/mathf.h"

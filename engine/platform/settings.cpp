@@ -9,9 +9,9 @@
 #include <optional>
 #include <variant>
 
+#include "engine/backends/desktop/user_dirs.h"
 #include "engine/core/log.h"
 #include "engine/core/regular_file.h"
-#include "engine/core/user_dirs.h"
 
 namespace engine {
 

@@ -12,9 +12,9 @@
 #include <utility>
 #include <variant>
 
+#include "engine/backends/desktop/user_dirs.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
-#include "engine/core/user_dirs.h"
 
 namespace engine {
 

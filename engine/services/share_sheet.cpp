@@ -1,7 +1,7 @@
 #include "engine/services/share_sheet.h"
 
+#include "engine/backends/desktop/sdl_library.h"
 #include "engine/core/log.h"
-#include "engine/core/sdl_library.h"
 
 namespace engine {
 

@@ -13,10 +13,10 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/backends/desktop/user_dirs.h"
 #include "engine/core/log.h"
 #include "engine/core/regular_file.h"
 #include "engine/core/temp_file.h"
-#include "engine/core/user_dirs.h"
 #include "src/scenes/music_library.h"
 #include "src/scenes/sound_key.h"
 #include "src/scenes/sound_parts.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/backends/desktop/sdl_input.h"
 #include "engine/core/time.h"
-#include "engine/input/sdl_input.h"
 #include "input_fixture.h"
 
 using namespace engine;

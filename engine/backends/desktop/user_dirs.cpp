@@ -1,4 +1,4 @@
-#include "engine/core/user_dirs.h"
+#include "engine/backends/desktop/user_dirs.h"
 
 #include <pwd.h>
 #include <unistd.h>

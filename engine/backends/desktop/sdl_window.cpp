@@ -1,5 +1,3 @@
-#include "engine/render/window.h"
-
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -10,11 +8,12 @@
 #include <memory>
 #include <thread>
 
+#include "engine/backends/desktop/gl_backend.h"
+#include "engine/backends/desktop/sdl_library.h"
 #include "engine/core/log.h"
-#include "engine/core/sdl_library.h"
-#include "engine/render/gl_backend.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
+#include "engine/render/window.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>

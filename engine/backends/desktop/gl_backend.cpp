@@ -1,4 +1,4 @@
-#include "engine/render/gl_backend.h"
+#include "engine/backends/desktop/gl_backend.h"
 
 #include <epoxy/gl.h>
 
@@ -7,8 +7,8 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/backends/desktop/gl_shaders.h"
 #include "engine/render/draw_list.h"
-#include "engine/render/gl_shaders.h"
 
 namespace engine {
 

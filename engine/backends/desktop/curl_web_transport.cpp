@@ -1,5 +1,3 @@
-#include "engine/net/web_client.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -9,12 +7,13 @@
 #include <optional>
 #include <string>
 
+#include "engine/backends/desktop/curl_library.h"
 #include "engine/core/application.h"
 #include "engine/core/regular_file.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
-#include "engine/net/curl_library.h"
 #include "engine/net/net_job.h"
+#include "engine/net/web_client.h"
 
 // The decoder is compiled into the render module; only its declarations here.
 #include <stb/stb_image.h>

@@ -1,4 +1,4 @@
-#include "engine/render/gl_shaders.h"
+#include "engine/backends/desktop/gl_shaders.h"
 
 #include <epoxy/gl.h>
 

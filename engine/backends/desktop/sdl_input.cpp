@@ -1,8 +1,8 @@
-#include "engine/input/sdl_input.h"
+#include "engine/backends/desktop/sdl_input.h"
 
 #include <cstdint>
 
-#include "engine/core/sdl_library.h"
+#include "engine/backends/desktop/sdl_library.h"
 #include "engine/input/gamepad.h"
 #include "engine/input/input.h"
 
