@@ -6,6 +6,7 @@
 
 #include "app/frame_time_log.h"
 #include "engine/audio/audio_system.h"
+#include "engine/backends/desktop/curl_web_transport.h"
 #include "engine/backends/desktop/sdl_input.h"
 #include "engine/backends/desktop/sdl_library.h"
 #include "engine/core/application.h"
@@ -123,6 +124,7 @@ int GameApp::Setup(const Options& opt) {
   Settings::loadDefault(opt.settingsFile);  // errors are logged; defaults stay in force
   ApplyGameSettings();
   if (opt.offline) engine::Network::offline = true;
+  WebClient::get().use(&CurlWebTransport::get());
   Log::setDebugEnabled(Settings::getBool("debugLog"));
   // Draws differ from launch to launch unless a seed is given; the line tells how to repeat
   // a run that surprised someone.

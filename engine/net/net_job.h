@@ -1,18 +1,17 @@
 #pragma once
 #include <atomic>
-#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/net/network.h"
 #include "engine/net/web_request.h"
 
 namespace engine {
 
-// A request as the worker thread sees it. The main thread fills the inputs before handing
-// it over; the worker fills the outputs and hands it back through the completion queue,
-// whose lock orders the two. The worker never sees the WebRequest itself.
+// A request as the web transport sees it. The main thread fills the inputs before handing
+// it over; the transport fills the outputs and hands it back (WebClient::handBack), whose
+// lock orders the two. The transport never sees the WebRequest itself.
 struct NetJob {
   // Inputs.
   std::string url;
@@ -23,17 +22,28 @@ struct NetJob {
   bool post = false;
   std::string postBody;
   std::string contentType;
+  // Run over a whole body where the transfer ends; see WebRequest::BodyCheck.
+  WebRequest::BodyCheck check;
 
   // Outputs.
   WebRequest::Result result = WebRequest::Result::InProgress;
   long responseCode = 0;
   std::string error;
   std::string body;
-  int width = 0, height = 0;
-  std::vector<uint8_t> pixels;  // RGBA, bottom row first
 
   // Main thread only.
   std::weak_ptr<WebRequest> owner;
+
+  // For transports, on whatever thread the transfer runs.
+  // The most bytes the body may have: the document or the picture cap.
+  size_t cap() const;
+  // Ends the job as failed, naming the address in the error.
+  void Fail(WebRequest::Result r, const std::string& why);
+  // A whole body arrived: puts it through the check and ends the job.
+  void Conclude();
+  // A file address, read without any library: file:///path, file://localhost/path or
+  // file:/path, %-escapes decoded. Ends the job.
+  void ReadFile();
 };
 
 }  // namespace engine

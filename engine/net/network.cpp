@@ -1,26 +1,16 @@
 #include "engine/net/network.h"
 
-#include <ifaddrs.h>
-#include <net/if.h>
-#include <sys/socket.h>
-
 #include <cctype>
+
+#include "engine/net/web_client.h"
+#include "engine/net/web_transport.h"
 
 namespace engine {
 
 NetworkReachability Network::internetReachability() {
   if (offline) return NetworkReachability::NotReachable;
-  ifaddrs* list = nullptr;
-  if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
-  bool up = false;
-  for (ifaddrs* a = list; a && !up; a = a->ifa_next) {
-    if (!a->ifa_addr || (a->ifa_flags & IFF_LOOPBACK)) continue;
-    if (!(a->ifa_flags & IFF_UP) || !(a->ifa_flags & IFF_RUNNING)) continue;
-    up = a->ifa_addr->sa_family == AF_INET || a->ifa_addr->sa_family == AF_INET6;
-  }
-  freeifaddrs(list);
-  // A desktop has no carrier network; any other interface counts as the local network.
-  return up ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+  WebTransport* transport = WebClient::get().transport();
+  return transport ? transport->reachability() : NetworkReachability::NotReachable;
 }
 
 bool Network::IsReachable(std::string_view url) {

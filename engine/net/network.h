@@ -30,7 +30,8 @@ class Network {
   static inline bool offline = false;
   static inline WebLimits limits;
 
-  // Whether a network interface other than loopback is up; NotReachable while offline.
+  // Whether the device has a network, as the web transport tells (on the desktop: an
+  // interface other than loopback is up); NotReachable while offline.
   static NetworkReachability internetReachability();
   // Whether `url` can be fetched now: a file address needs no network, others need one.
   // False while offline, whatever the address.

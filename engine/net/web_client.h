@@ -1,12 +1,8 @@
 #pragma once
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <memory>
 #include <mutex>
-#include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/engine_module.h"
@@ -14,26 +10,32 @@
 namespace engine {
 
 struct NetJob;
+class WebTransport;
 
-// Runs every transfer on one worker thread (libcurl's multi interface, so transfers
-// overlap; files it reads itself) and hands finished ones back to the main thread, which
-// completes their requests at the start of the next frame.
+// The main thread's side of every transfer: hands jobs to the web transport of the
+// backend in use and completes their requests at the start of the frame after the
+// transport handed them back.
 class WebClient : public EngineModule {
  public:
   static WebClient& get();
   ~WebClient() override;
 
+  // The transport start-up chose; without one every request fails at once.
+  void use(WebTransport* transport) { transport_ = transport; }
+  WebTransport* transport() const { return transport_; }
+
   // Main thread: queue a transfer, or finish a job at once without the network.
   void submit(std::shared_ptr<NetJob> job);
   void finishNow(std::shared_ptr<NetJob> job);
-  // Any thread: wake the worker so it notices a cancelled job.
+  // Any thread: the transport is done with a submitted job.
+  void handBack(std::shared_ptr<NetJob> job);
+  // Any thread: tell the transport that a job was cancelled.
   void wake();
-  // Transfers handed to the worker and not yet handed back.
+  // Transfers handed to the transport and not yet handed back.
   int pending() const { return pending_.load(); }
   // Completes finished requests; also called by the frame loop.
   void deliver();
-  // Main thread, at the end of the process: ends the worker, first letting it finish
-  // opening libcurl, whose libraries clean up at exit and must not meet it half done.
+  // Main thread, at the end of the process: stops the transport.
   void stop();
 
   void OnFrameBegin() override;
@@ -41,20 +43,12 @@ class WebClient : public EngineModule {
 
  private:
   WebClient() = default;
-  void ensureWorker();
-  void run();
 
+  std::atomic<WebTransport*> transport_{nullptr};
   std::mutex mutex_;
-  std::condition_variable wakeUp_;
-  std::deque<std::shared_ptr<NetJob>> incoming_;
   std::vector<std::shared_ptr<NetJob>> finished_;
   std::atomic<int> pending_{0};
-  std::atomic<bool> stop_{false};
-  std::thread worker_;
   std::chrono::steady_clock::time_point lastFrame_{};
-  // CURLM*: made by the worker once it has opened libcurl, then used by the worker alone
-  // except for the thread-safe wake-up.
-  std::atomic<void*> multi_{nullptr};
 };
 
 }  // namespace engine

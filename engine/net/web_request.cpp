@@ -5,12 +5,10 @@
 
 namespace engine {
 
-std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url) {
-  return start(url, Kind::Text);
-}
-
-std::shared_ptr<WebRequest> WebRequest::GetTexture(const std::string& url) {
-  return start(url, Kind::Picture);
+std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, Kind kind, BodyCheck check) {
+  auto job = std::make_shared<NetJob>();
+  job->check = std::move(check);
+  return start(url, kind, std::move(job));
 }
 
 std::shared_ptr<WebRequest> WebRequest::Post(const std::string& url, std::string body,
@@ -25,7 +23,6 @@ std::shared_ptr<WebRequest> WebRequest::Post(const std::string& url, std::string
 std::shared_ptr<WebRequest> WebRequest::start(const std::string& url, Kind kind,
                                               std::shared_ptr<NetJob> job) {
   std::shared_ptr<WebRequest> req(new WebRequest(url, kind));
-  if (!job) job = std::make_shared<NetJob>();
   job->url = url;
   job->kind = kind;
   job->limits = Network::limits;
@@ -72,14 +69,8 @@ void WebRequest::complete(NetJob& job) {
   result_ = job.result == Result::InProgress ? Result::ConnectionError : job.result;
   if (result_ != Result::Success) {
     if (error_.empty()) error_ = url_ + ": failed";
-  } else if (kind_ == Kind::Text) {
-    text_ = std::move(job.body);
   } else {
-    auto t = std::make_shared<Texture>(job.width, job.height);
-    t->mutableData() = std::move(job.pixels);
-    t->Apply();
-    t->name = url_;
-    texture_ = std::move(t);
+    text_ = std::move(job.body);
   }
   job_.reset();
 }

@@ -7,6 +7,7 @@
 #include "engine/platform/address_opener.h"
 #include "engine/platform/settings.h"
 #include "engine/render/sprite.h"
+#include "engine/render/texture_request.h"
 #include "src/ads/ad_log.h"
 #include "src/ads/ad_manager.h"
 #include "src/remote/common_document.h"
@@ -159,7 +160,7 @@ void XMLReader::ReadMenuAdXmlData() {
 engine::Sequence XMLReader::LoadMenuAd() {
   AdManager* ads = AdManager::instance.get();
   if (!ads) co_return;
-  auto req = WebRequest::GetTexture(ads->M_Ad_Configs.MenuAdImgLink);
+  auto req = engine::TextureRequest::Get(ads->M_Ad_Configs.MenuAdImgLink);
   co_await req;
   if (!req->ok()) {
     logLine("menu ad picture not downloaded: " + req->error());
@@ -173,7 +174,7 @@ engine::Sequence XMLReader::LoadMenuAd() {
 engine::Sequence XMLReader::LoadExitAd() {
   AdManager* ads = AdManager::instance.get();
   if (!ads) co_return;
-  auto req = WebRequest::GetTexture(ads->M_Ad_Configs.ExitAdImgLink);
+  auto req = engine::TextureRequest::Get(ads->M_Ad_Configs.ExitAdImgLink);
   co_await req;
   if (!req->ok()) {
     logLine("exit ad picture not downloaded: " + req->error());
@@ -193,7 +194,7 @@ engine::Sequence XMLReader::DownloadImg(std::string url, int Index) {
   if (j >= 0) {
     if (static_cast<size_t>(Index) < pictures.size()) pictures[Index] = pictures[j];
   } else {
-    auto req = WebRequest::GetTexture(url);
+    auto req = engine::TextureRequest::Get(url);
     co_await req;
     if (!(ads = AdManager::instance.get())) co_return;
     if (!req->ok()) {

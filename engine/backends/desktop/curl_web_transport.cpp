@@ -1,28 +1,20 @@
-#include <algorithm>
-#include <cctype>
-#include <cstdint>
+#include "engine/backends/desktop/curl_web_transport.h"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/socket.h>
+
 #include <cstdlib>
-#include <cstring>
 #include <map>
-#include <optional>
 #include <string>
 
 #include "engine/backends/desktop/curl_library.h"
-#include "engine/core/application.h"
-#include "engine/core/regular_file.h"
-#include "engine/core/time.h"
-#include "engine/core/world.h"
 #include "engine/net/net_job.h"
 #include "engine/net/web_client.h"
-
-// The decoder is compiled into the render module; only its declarations here.
-#include <stb/stb_image.h>
 
 namespace engine {
 
 namespace {
-
-[[maybe_unused]] const bool kRegisteredAtStart = (WebClient::get(), true);
 
 // One transfer on the worker.
 struct Transfer {
@@ -47,168 +39,28 @@ size_t onData(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
-void fail(NetJob& job, WebRequest::Result r, const std::string& why) {
-  job.result = r;
-  job.error = job.url + ": " + why;
-  job.body.clear();
-  job.pixels.clear();
-}
-
-void concludeBody(NetJob& job);
-
-// The finished transfer's outcome, picture decoded, still on the worker.
+// The finished transfer's outcome, its body put through the job's check, still on the worker.
 void conclude(Transfer& t, CURLcode code) {
   NetJob& job = *t.job;
   long status = 0;
   curl().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
   job.responseCode = status;
   const size_t cap = t.cap;
-  if (job.cancelled.load()) return fail(job, WebRequest::Result::ConnectionError, "aborted");
+  if (job.cancelled.load()) return job.Fail(WebRequest::Result::ConnectionError, "aborted");
   if (code != CURLE_OK) {
     if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
-      return fail(job, WebRequest::Result::DataProcessingError,
-                  "larger than " + std::to_string(cap) + " bytes");
+      return job.Fail(WebRequest::Result::DataProcessingError,
+                      "larger than " + std::to_string(cap) + " bytes");
     if (code == CURLE_OPERATION_TIMEDOUT)
-      return fail(job, WebRequest::Result::ConnectionError,
-                  std::string("timed out (") + (t.errbuf[0] ? t.errbuf : "no answer") + ")");
+      return job.Fail(WebRequest::Result::ConnectionError,
+                      std::string("timed out (") + (t.errbuf[0] ? t.errbuf : "no answer") + ")");
     std::string why = curl().easy_strerror(code);
     if (t.errbuf[0]) why += std::string(" (") + t.errbuf + ")";
-    return fail(job, WebRequest::Result::ConnectionError, why);
+    return job.Fail(WebRequest::Result::ConnectionError, why);
   }
-  const bool web = Network::isWebUrl(job.url);
-  if (web && (status < 200 || status >= 300))
-    return fail(job, WebRequest::Result::ProtocolError, "HTTP status " + std::to_string(status));
-  concludeBody(job);
-}
-
-// The size a PNG or JPEG header claims, read without the decoder (which stops at sides
-// far smaller than a header can claim, and then only says it does not know the picture).
-bool claimedSize(const std::string& body, std::uint64_t& w, std::uint64_t& h) {
-  auto at = [&](size_t i) {
-    return static_cast<std::uint64_t>(static_cast<unsigned char>(body[i]));
-  };
-  static const char kPng[] = "\x89PNG\r\n\x1a\n";
-  if (body.size() >= 24 && body.compare(0, 8, kPng, 8) == 0 && body.compare(12, 4, "IHDR") == 0) {
-    w = at(16) << 24 | at(17) << 16 | at(18) << 8 | at(19);
-    h = at(20) << 24 | at(21) << 16 | at(22) << 8 | at(23);
-    return true;
-  }
-  if (body.size() < 4 || at(0) != 0xFF || at(1) != 0xD8) return false;
-  // JPEG: segment by segment up to the frame header, which holds the size.
-  for (size_t i = 2; i + 3 < body.size();) {
-    if (at(i) != 0xFF) return false;
-    const std::uint64_t marker = at(i + 1);
-    if (marker == 0xFF) {
-      ++i;  // fill byte
-      continue;
-    }
-    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
-      i += 2;  // no length of its own
-      continue;
-    }
-    const size_t length = static_cast<size_t>(at(i + 2) << 8 | at(i + 3));
-    const bool frame =
-        marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-    if (frame) {
-      if (i + 9 > body.size()) return false;
-      h = at(i + 5) << 8 | at(i + 6);
-      w = at(i + 7) << 8 | at(i + 8);
-      return true;
-    }
-    if (length < 2) return false;
-    i += 2 + length;
-  }
-  return false;
-}
-
-// A whole body, still on the worker: a document as it came, a picture decoded.
-void concludeBody(NetJob& job) {
-  if (job.kind == WebRequest::Kind::Text) {
-    job.result = WebRequest::Result::Success;
-    return;
-  }
-  // Pictures: refuse a giant claimed size before decoding a single pixel.
-  const auto* bytes = reinterpret_cast<const stbi_uc*>(job.body.data());
-  int len = static_cast<int>(job.body.size());
-  int w = 0, h = 0, n = 0;
-  const int side = job.limits.maxPictureSide;
-  std::uint64_t claimedW = 0, claimedH = 0;
-  if (!job.body.empty() && stbi_info_from_memory(bytes, len, &w, &h, &n)) {
-    claimedW = static_cast<std::uint64_t>(w);
-    claimedH = static_cast<std::uint64_t>(h);
-  } else if (!claimedSize(job.body, claimedW, claimedH)) {
-    return fail(job, WebRequest::Result::DataProcessingError, "not a PNG or JPEG picture");
-  }
-  // Sides the decoder refuses to look at are still far over ours, and said so.
-  if (claimedW > static_cast<std::uint64_t>(side) || claimedH > static_cast<std::uint64_t>(side))
-    return fail(job, WebRequest::Result::DataProcessingError,
-                "picture of " + std::to_string(claimedW) + "x" + std::to_string(claimedH) +
-                    " pixels, more than " + std::to_string(side) + " a side");
-  if (w == 0 || h == 0)
-    return fail(job, WebRequest::Result::DataProcessingError, "not a PNG or JPEG picture");
-  stbi_uc* px = stbi_load_from_memory(bytes, len, &w, &h, &n, 4);
-  if (!px) return fail(job, WebRequest::Result::DataProcessingError, "picture does not decode");
-  const size_t row = static_cast<size_t>(w) * 4;
-  job.pixels.resize(row * h);
-  for (int y = 0; y < h; ++y)
-    std::memcpy(job.pixels.data() + static_cast<size_t>(h - 1 - y) * row, px + y * row, row);
-  stbi_image_free(px);
-  job.width = w;
-  job.height = h;
-  job.body.clear();
-  job.body.shrink_to_fit();
-  job.result = WebRequest::Result::Success;
-}
-
-size_t capOf(const NetJob& job) {
-  return job.kind == WebRequest::Kind::Picture ? job.limits.maxPictureBytes
-                                               : job.limits.maxDocumentBytes;
-}
-
-// file:///path, file://localhost/path or file:/path, %-escapes decoded.
-std::string filePath(std::string_view url, bool& local) {
-  std::string_view rest = url.substr(url.find(':') + 1);
-  local = true;
-  if (rest.starts_with("//")) {
-    rest.remove_prefix(2);
-    size_t slash = std::min(rest.find('/'), rest.size());
-    std::string_view host = rest.substr(0, slash);
-    local = host.empty() || host == "localhost";
-    rest.remove_prefix(slash);
-  }
-  auto hex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
-  std::string path;
-  for (size_t i = 0; i < rest.size(); ++i) {
-    if (rest[i] == '%' && i + 2 < rest.size() && hex(rest[i + 1]) && hex(rest[i + 2])) {
-      path += static_cast<char>(std::stoi(std::string(rest.substr(i + 1, 2)), nullptr, 16));
-      i += 2;
-    } else {
-      path += rest[i];
-    }
-  }
-  return path;
-}
-
-// A file needs no libcurl: read here, a game that reads only its own documents never
-// loads libcurl and the thirty libraries it pulls in.
-void readFile(NetJob& job, size_t cap) {
-  if (job.cancelled.load()) return fail(job, WebRequest::Result::ConnectionError, "aborted");
-  bool local = true;
-  const std::string path = filePath(job.url, local);
-  if (!local) return fail(job, WebRequest::Result::ConnectionError, "a file of another machine");
-  RegularFile in(path);
-  if (!in)
-    return fail(job, WebRequest::Result::ConnectionError,
-                "cannot read " + path + ": " + in.reason());
-  if (in.size() > cap)
-    return fail(job, WebRequest::Result::DataProcessingError,
-                "larger than " + std::to_string(cap) + " bytes");
-  std::optional<std::string> body = in.ReadAll(cap);
-  if (!body)
-    return fail(job, WebRequest::Result::ConnectionError,
-                "cannot read " + path + ": " + in.reason());
-  job.body = std::move(*body);
-  concludeBody(job);
+  if (status < 200 || status >= 300)
+    return job.Fail(WebRequest::Result::ProtocolError, "HTTP status " + std::to_string(status));
+  job.Conclude();
 }
 
 CURL* makeEasy(Transfer& t) {
@@ -246,93 +98,6 @@ CURL* makeEasy(Transfer& t) {
   return e;
 }
 
-}  // namespace
-
-WebClient& WebClient::get() {
-  // Made before the world so that it outlives it at exit, like the other modules.
-  static WebClient client;
-  World::AddModule(&client);
-  return client;
-}
-
-WebClient::~WebClient() {
-  stop();
-}
-
-void WebClient::stop() {
-  if (worker_.joinable()) {
-    stop_ = true;
-    wake();
-    worker_.join();
-  }
-  if (void* multi = multi_.exchange(nullptr)) curl().multi_cleanup(static_cast<CURLM*>(multi));
-}
-
-void WebClient::ensureWorker() {
-  if (worker_.joinable()) return;
-  worker_ = std::thread([this] { run(); });
-}
-
-void WebClient::submit(std::shared_ptr<NetJob> job) {
-  ensureWorker();
-  ++pending_;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    incoming_.push_back(std::move(job));
-  }
-  wake();
-}
-
-void WebClient::finishNow(std::shared_ptr<NetJob> job) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  finished_.push_back(std::move(job));
-}
-
-void WebClient::wake() {
-  if (void* multi = multi_.load()) {
-    curl().multi_wakeup(static_cast<CURLM*>(multi));
-    return;
-  }
-  // Not polling yet, or without libcurl: the worker may wait on the condition.
-  std::lock_guard<std::mutex> lock(mutex_);
-  wakeUp_.notify_all();
-}
-
-void WebClient::deliver() {
-  std::vector<std::shared_ptr<NetJob>> done;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    done.swap(finished_);
-  }
-  for (auto& job : done)
-    if (auto req = job->owner.lock()) req->complete(*job);
-}
-
-void WebClient::OnFrameBegin() {
-  // Headless frames outrun the clock on the wall; a download does not. While one is in
-  // flight, frames keep to real time, so a document that takes 40 ms to arrive arrives
-  // after 40 ms of game time, as it would on a device.
-  auto now = std::chrono::steady_clock::now();
-  if (Application::isHeadless && pending_.load() > 0 && lastFrame_.time_since_epoch().count()) {
-    auto due =
-        lastFrame_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                         std::chrono::duration<float>(std::min(Time::unscaledDeltaTime, 0.1f)));
-    if (due > now) {
-      std::this_thread::sleep_until(due);
-      now = due;
-    }
-  }
-  lastFrame_ = now;
-  deliver();
-}
-
-void WebClient::OnReset() {
-  // Requests of the old world have gone with their sequences; drop what they left.
-  std::lock_guard<std::mutex> lock(mutex_);
-  finished_.clear();
-}
-
-namespace {
 // Opened by the first transfer, on the worker, so it does not hold up a frame.
 CURLM* openCurl(std::string& why) {
   CURLM* multi = CurlLibrary::Open(why) ? curl().multi_init() : nullptr;
@@ -342,21 +107,65 @@ CURLM* openCurl(std::string& why) {
   }
   // Exit handlers run last registered first: this one, after those libcurl's libraries
   // registered while opening, ends the worker before they clean up under it.
-  static const bool stopsAtExit = std::atexit([] { WebClient::get().stop(); }) == 0;
+  static const bool stopsAtExit = std::atexit([] { CurlWebTransport::get().Stop(); }) == 0;
   (void)stopsAtExit;
   return multi;
 }
+
 }  // namespace
 
-void WebClient::run() {
+CurlWebTransport& CurlWebTransport::get() {
+  static CurlWebTransport& transport = *new CurlWebTransport;
+  return transport;
+}
+
+void CurlWebTransport::Stop() {
+  if (worker_.joinable()) {
+    stop_ = true;
+    Wake();
+    worker_.join();
+  }
+  if (void* multi = multi_.exchange(nullptr)) curl().multi_cleanup(static_cast<CURLM*>(multi));
+}
+
+void CurlWebTransport::Start(std::shared_ptr<NetJob> job) {
+  if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    incoming_.push_back(std::move(job));
+  }
+  Wake();
+}
+
+void CurlWebTransport::Wake() {
+  if (void* multi = multi_.load()) {
+    curl().multi_wakeup(static_cast<CURLM*>(multi));
+    return;
+  }
+  // Not polling yet, or without libcurl: the worker may wait on the condition.
+  std::lock_guard<std::mutex> lock(mutex_);
+  wakeUp_.notify_all();
+}
+
+NetworkReachability CurlWebTransport::reachability() {
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
+  bool up = false;
+  for (ifaddrs* a = list; a && !up; a = a->ifa_next) {
+    if (!a->ifa_addr || (a->ifa_flags & IFF_LOOPBACK)) continue;
+    if (!(a->ifa_flags & IFF_UP) || !(a->ifa_flags & IFF_RUNNING)) continue;
+    up = a->ifa_addr->sa_family == AF_INET || a->ifa_addr->sa_family == AF_INET6;
+  }
+  freeifaddrs(list);
+  // A desktop has no carrier network; any other interface counts as the local network.
+  return up ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+}
+
+void CurlWebTransport::run() {
   CURLM* multi = nullptr;
   std::string curlMissing;  // why libcurl cannot be used, once that is known
   std::map<CURL*, std::unique_ptr<Transfer>> active;
-  auto finish = [&](std::shared_ptr<NetJob> job) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    finished_.push_back(std::move(job));
-    --pending_;
-  };
+  auto finish = [](std::shared_ptr<NetJob> job) { WebClient::get().handBack(std::move(job)); };
   auto handBack = [&](std::unique_ptr<Transfer> t) {
     curl().multi_remove_handle(multi, t->easy);
     curl().easy_cleanup(t->easy);
@@ -371,23 +180,25 @@ void WebClient::run() {
       fresh.swap(incoming_);
     }
     for (auto& job : fresh) {
+      // A file needs no libcurl: a game that reads only its own documents never loads
+      // libcurl and the thirty libraries it pulls in.
       if (Network::isFileUrl(job->url)) {
-        readFile(*job, capOf(*job));
+        job->ReadFile();
         finish(std::move(job));
         continue;
       }
       if (!multi && curlMissing.empty()) multi_ = multi = openCurl(curlMissing);
       if (!multi) {
-        fail(*job, WebRequest::Result::ConnectionError, curlMissing);
+        job->Fail(WebRequest::Result::ConnectionError, curlMissing);
         finish(std::move(job));
         continue;
       }
       auto t = std::make_unique<Transfer>();
       t->job = std::move(job);
-      t->cap = capOf(*t->job);
+      t->cap = t->job->cap();
       t->easy = makeEasy(*t);
       if (!t->easy || curl().multi_add_handle(multi, t->easy) != CURLM_OK) {
-        fail(*t->job, WebRequest::Result::ConnectionError, "cannot start the transfer");
+        t->job->Fail(WebRequest::Result::ConnectionError, "cannot start the transfer");
         if (t->easy) curl().easy_cleanup(t->easy);
         finish(std::move(t->job));
         continue;
@@ -399,7 +210,7 @@ void WebClient::run() {
     // Cancelled transfers end now, whatever the server is doing.
     for (auto it = active.begin(); it != active.end();) {
       if (it->second->job->cancelled.load()) {
-        fail(*it->second->job, WebRequest::Result::ConnectionError, "aborted");
+        it->second->job->Fail(WebRequest::Result::ConnectionError, "aborted");
         auto t = std::move(it->second);
         it = active.erase(it);
         handBack(std::move(t));

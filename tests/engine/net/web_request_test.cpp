@@ -1,7 +1,6 @@
 #include "engine/net/web_request.h"
 
 #include <gtest/gtest.h>
-#include <stb/stb_image_write.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -26,46 +25,15 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-std::string png(int w, int h) {
-  std::vector<unsigned char> px(static_cast<size_t>(w) * h * 4, 0);
-  // Top row red, the rest blue: the texture must come out bottom row first.
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      unsigned char* p = &px[(static_cast<size_t>(y) * w + x) * 4];
-      p[0] = y == 0 ? 255 : 0;
-      p[2] = y == 0 ? 0 : 255;
-      p[3] = 255;
-    }
-  std::string out;
-  stbi_write_png_to_func(
-      [](void* ctx, void* data, int size) {
-        static_cast<std::string*>(ctx)->append(static_cast<const char*>(data), size);
-      },
-      &out, w, h, 4, px.data(), w * 4);
-  return out;
-}
-
-std::string jpeg(int w, int h) {
-  std::vector<unsigned char> px(static_cast<size_t>(w) * h * 3, 128);
-  std::string out;
-  stbi_write_jpg_to_func(
-      [](void* ctx, void* data, int size) {
-        static_cast<std::string*>(ctx)->append(static_cast<const char*>(data), size);
-      },
-      &out, w, h, 3, px.data(), 90);
-  return out;
-}
-
 // Awaits one request from a sequence, as game code does.
 class Fetcher : public engine::Component {
  public:
   std::string url;
-  bool picture = false;
   bool finished = false;
   std::shared_ptr<WebRequest> seen;
   void Start() override { StartSequence(fetch()); }
   engine::Sequence fetch() {
-    auto req = picture ? WebRequest::GetTexture(url) : WebRequest::Get(url);
+    auto req = WebRequest::Get(url);
     co_await req;
     seen = req;
     finished = true;
@@ -101,58 +69,42 @@ class NetTest : public ::testing::Test {
     }
     return frames;
   }
-  Fetcher* fetch(const std::string& url, bool picture = false) {
+  Fetcher* fetch(const std::string& url) {
     auto* go = engine::GameObject::Create("fetcher");
     auto* f = go->AddComponent<Fetcher>();
     f->url = url;
-    f->picture = picture;
     return f;
   }
   HttpTestServer server_;
 };
 
-TEST_F(NetTest, DocumentsAndPicturesArriveThroughASequence) {
+TEST_F(NetTest, DocumentsArriveThroughASequence) {
   server_.route("/doc.xml", 200, "<GameData/>");
-  server_.route("/pic.png", 200, png(3, 2), "image/png");
   server_.redirect("/moved", "/doc.xml");
   auto dir = std::filesystem::temp_directory_path() / ("rr_net_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "local.xml") << "<games/>";
   std::ofstream(dir / "local doc.xml") << "<spaced/>";
-  std::ofstream(dir / "pic.png", std::ios::binary) << png(3, 2);
 
   struct Case {
     std::string url;
-    bool picture;
     std::string text;
     long status;
   } cases[] = {
-      {server_.url("/doc.xml"), false, "<GameData/>", 200},
-      {server_.url("/moved"), false, "<GameData/>", 200},
-      {"file://" + (dir / "local.xml").string(), false, "<games/>", 0},
-      {"file://localhost" + dir.string() + "/local%20doc.xml", false, "<spaced/>", 0},
-      {server_.url("/pic.png"), true, "", 200},
-      {"file://" + (dir / "pic.png").string(), true, "", 0},
+      {server_.url("/doc.xml"), "<GameData/>", 200},
+      {server_.url("/moved"), "<GameData/>", 200},
+      {"file://" + (dir / "local.xml").string(), "<games/>", 0},
+      {"file://localhost" + dir.string() + "/local%20doc.xml", "<spaced/>", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
-    Fetcher* f = fetch(c.url, c.picture);
+    Fetcher* f = fetch(c.url);
     runUntil([&] { return f->finished; });
     ASSERT_TRUE(f->finished);
     ASSERT_TRUE(f->seen->ok()) << f->seen->error();
     EXPECT_EQ(f->seen->responseCode(), c.status);
     EXPECT_TRUE(f->seen->error().empty());
-    if (!c.picture) {
-      EXPECT_EQ(f->seen->text(), c.text);
-      EXPECT_EQ(f->seen->texture(), nullptr);
-    } else {
-      auto t = f->seen->texture();
-      ASSERT_NE(t, nullptr);
-      EXPECT_EQ(t->width(), 3);
-      EXPECT_EQ(t->height(), 2);
-      EXPECT_GT(t->GetPixel(0, 1).r, 0.9f);  // the file's top row is on top
-      EXPECT_GT(t->GetPixel(0, 0).b, 0.9f);
-    }
+    EXPECT_EQ(f->seen->text(), c.text);
   }
   std::filesystem::remove_all(dir);
 }
@@ -167,12 +119,8 @@ TEST_F(NetTest, HostileServersEndInAnErrorWhileFramesGoOn) {
   server_.behave("/huge", Mode::Huge);
   server_.route("/announced", 200, std::string((1 << 20) + 1, 'a'));
   server_.behave("/truncated", Mode::Truncated, "<GameData><Addelay Addelay=\"4");
-  server_.route("/html", 200, "<html><body>Login</body></html>", "text/html");
   server_.redirect("/loop", "/loop");
   server_.redirect("/tofile", "file:///etc/passwd");
-  server_.route("/wide.png", 200, png(2049, 1), "image/png");
-  server_.route("/giant.png", 200, png(9000, 1), "image/png");
-  server_.route("/giant.jpg", 200, jpeg(1, 9000), "image/jpeg");
   std::string refused;  // a port nobody listens on any more
   {
     HttpTestServer gone;
@@ -185,38 +133,30 @@ TEST_F(NetTest, HostileServersEndInAnErrorWhileFramesGoOn) {
 
   struct Case {
     std::string url;
-    bool picture;
     Result result;
     std::string says;
   } cases[] = {
-      {server_.url("/missing"), false, Result::ProtocolError, "404"},
-      {server_.url("/broken"), false, Result::ProtocolError, "500"},
-      {server_.url("/silent"), false, Result::ConnectionError, "timed out"},
-      {server_.url("/drip"), false, Result::ConnectionError, "timed out"},
-      {server_.url("/huge"), false, Result::DataProcessingError, "larger than 1048576"},
-      {server_.url("/announced"), false, Result::DataProcessingError, "larger than"},
-      {server_.url("/truncated"), false, Result::ConnectionError, ""},
-      {server_.url("/html"), true, Result::DataProcessingError, "not a PNG"},
-      {server_.url("/loop"), false, Result::ConnectionError, "redirect"},
-      {server_.url("/tofile"), false, Result::ConnectionError, ""},
-      {server_.url("/wide.png"), true, Result::DataProcessingError, "2049x1"},
-      {server_.url("/giant.png"), true, Result::DataProcessingError,
-       "9000x1 pixels, more than 2048"},
-      {server_.url("/giant.jpg"), true, Result::DataProcessingError, "1x9000 pixels, more than"},
-      {refused, false, Result::ConnectionError, ""},
-      {"ftp://127.0.0.1/x", false, Result::ConnectionError, "only http"},
-      {"javascript:alert(1)", true, Result::ConnectionError, "only http"},
-      {"file://" + (dir / "absent.xml").string(), false, Result::ConnectionError, "cannot read"},
-      {"file://" + dir.string(), false, Result::ConnectionError, "cannot read"},
-      {"file://" + (dir / "fifo.xml").string(), false, Result::ConnectionError, "a FIFO"},
-      {"file://elsewhere" + (dir / "huge.xml").string(), false, Result::ConnectionError, ""},
-      {"file://" + (dir / "huge.xml").string(), false, Result::DataProcessingError,
-       "larger than 1048576"},
+      {server_.url("/missing"), Result::ProtocolError, "404"},
+      {server_.url("/broken"), Result::ProtocolError, "500"},
+      {server_.url("/silent"), Result::ConnectionError, "timed out"},
+      {server_.url("/drip"), Result::ConnectionError, "timed out"},
+      {server_.url("/huge"), Result::DataProcessingError, "larger than 1048576"},
+      {server_.url("/announced"), Result::DataProcessingError, "larger than"},
+      {server_.url("/truncated"), Result::ConnectionError, ""},
+      {server_.url("/loop"), Result::ConnectionError, "redirect"},
+      {server_.url("/tofile"), Result::ConnectionError, ""},
+      {refused, Result::ConnectionError, ""},
+      {"ftp://127.0.0.1/x", Result::ConnectionError, "only http"},
+      {"file://" + (dir / "absent.xml").string(), Result::ConnectionError, "cannot read"},
+      {"file://" + dir.string(), Result::ConnectionError, "cannot read"},
+      {"file://" + (dir / "fifo.xml").string(), Result::ConnectionError, "a FIFO"},
+      {"file://elsewhere" + (dir / "huge.xml").string(), Result::ConnectionError, ""},
+      {"file://" + (dir / "huge.xml").string(), Result::DataProcessingError, "larger than 1048576"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
     auto start = Clock::now();
-    Fetcher* f = fetch(c.url, c.picture);
+    Fetcher* f = fetch(c.url);
     int frames = runUntil([&] { return f->finished; });
     double took = std::chrono::duration<double>(Clock::now() - start).count();
     ASSERT_TRUE(f->finished) << "still waiting after " << took << " s";
@@ -225,7 +165,6 @@ TEST_F(NetTest, HostileServersEndInAnErrorWhileFramesGoOn) {
     EXPECT_NE(f->seen->error().find(c.says), std::string::npos) << f->seen->error();
     EXPECT_NE(f->seen->error().find(c.url), std::string::npos) << "the error names the address";
     EXPECT_TRUE(f->seen->text().empty());
-    EXPECT_EQ(f->seen->texture(), nullptr);
     if (took > 0.5) {
       EXPECT_GT(frames, 20) << "the frame loop waited for the network";
     }
