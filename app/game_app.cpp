@@ -7,6 +7,7 @@
 #include "app/frame_time_log.h"
 #include "engine/audio/audio_system.h"
 #include "engine/backends/desktop/curl_web_transport.h"
+#include "engine/backends/desktop/sdl_audio_device.h"
 #include "engine/backends/desktop/sdl_input.h"
 #include "engine/backends/desktop/sdl_library.h"
 #include "engine/core/application.h"
@@ -186,7 +187,7 @@ int GameApp::Setup(const Options& opt) {
   } else {
     Renderer::instance().buildWhenHeadless = false;
   }
-  AudioSystem::Open(app.windowed);
+  AudioSystem::Open(app.windowed ? &SdlAudioDevice::get() : nullptr);
   // Sounds come from the user's cache folder once made; a window starts making the
   // rest on workers at once, so the first frames do not wait for them.
   SoundLibrary::SetCacheDir(SoundLibrary::DefaultCacheDir());

@@ -1,27 +1,15 @@
 #include "engine/audio/audio_system.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 
+#include "engine/audio/audio_device.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
-#include "engine/backends/desktop/sdl_library.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 
 namespace engine {
-
-namespace {
-void fillDevice(void* user, Uint8* stream, int len) {
-  auto* sys = static_cast<AudioSystem*>(user);
-  const int channels = 2;
-  const int frames = len / static_cast<int>(sizeof(float) * channels);
-  sys->mixer().render(reinterpret_cast<float*>(stream), frames, AudioSystem::outputRate(),
-                      channels);
-}
-}  // namespace
 
 AudioSystem& AudioSystem::get() {
   static AudioSystem instance;
@@ -33,84 +21,42 @@ AudioSystem::~AudioSystem() {
   Close();
 }
 
-namespace {
-// Without a card or a sound server, asking SDL anyway makes the ALSA library print
-// a screenful of errors before it fails; one line is enough.
-bool soundServiceLikely() {
-  if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return true;
-  std::error_code ec;
-  if (std::filesystem::exists("/dev/snd", ec)) return true;
-  if (const char* run = std::getenv("XDG_RUNTIME_DIR")) {
-    std::filesystem::path dir(run);
-    if (std::filesystem::exists(dir / "pulse" / "native", ec) ||
-        std::filesystem::exists(dir / "pipewire-0", ec))
-      return true;
-  }
-  return false;
-}
-}  // namespace
-
-bool AudioSystem::Open(bool wantDevice) {
+bool AudioSystem::Open(AudioDevice* device) {
   AudioSystem& s = get();
   World::AddModule(&s);
   s.registered_ = true;
   Close();
-  if (!wantDevice) return false;
-  if (!soundServiceLikely()) {
-    Log::Warning("Sound: no sound card or sound server found; the game plays silently");
-    return false;
-  }
-  std::string why;
-  if (!SdlLibrary::Open(why)) {
-    Log::Warning("Sound: ", why, "; the game plays silently");
-    return false;
-  }
-  if (sdl().InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Log::Warning("Sound: no sound system (", sdl().GetError(), "); the game plays silently");
-    return false;
-  }
-  SDL_AudioSpec want{};
-  SDL_AudioSpec have{};
-  want.freq = 48000;
-  want.format = AUDIO_F32SYS;
-  want.channels = 2;
-  want.samples = 1024;  // ~21 ms: low enough for clicks to feel instant
-  want.callback = &fillDevice;
-  want.userdata = &s;
-  // Only the rate may differ: SDL converts anything else for us.
-  SDL_AudioDeviceID dev =
-      sdl().OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-  if (dev == 0) {
-    Log::Warning("Sound: no sound device (", sdl().GetError(), "); the game plays silently");
-    sdl().QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
-  }
-  s.device_ = dev;
-  s.rate_ = have.freq;
+  if (!device) return false;
+  // Deferred clips of the voices already playing are made before the device first renders.
   {
     std::lock_guard<std::mutex> lock(s.mixer_.mutex());
     s.mixer_.setDeviceLocked(true);
   }
-  sdl().PauseAudioDevice(dev, 0);
-  Log::Info("Sound: ", sdl().GetCurrentAudioDriver(), " output at ", have.freq, " Hz");
+  int rate = device->Open(s.mixer_);
+  if (rate <= 0) {
+    std::lock_guard<std::mutex> lock(s.mixer_.mutex());
+    s.mixer_.setDeviceLocked(false);
+    return false;
+  }
+  s.device_ = device;
+  s.rate_ = rate;
   return true;
 }
 
 void AudioSystem::Close() {
   AudioSystem& s = get();
-  if (s.device_ == 0) return;
-  sdl().CloseAudioDevice(s.device_);  // waits for a running callback to return
-  sdl().QuitSubSystem(SDL_INIT_AUDIO);
+  if (!s.device_) return;
+  s.device_->Close();
   {
     std::lock_guard<std::mutex> lock(s.mixer_.mutex());
     s.mixer_.setDeviceLocked(false);
   }
-  s.device_ = 0;
+  s.device_ = nullptr;
   s.rate_ = 0;
 }
 
 bool AudioSystem::deviceOpen() {
-  return get().device_ != 0;
+  return get().device_ != nullptr;
 }
 int AudioSystem::outputRate() {
   return get().rate_;
@@ -137,7 +83,7 @@ void AudioSystem::sounding(AudioSource* s) {
 
 void AudioSystem::OnFrameBegin() {
   // Real elapsed time, not game time: music and jingles play on through pauses.
-  if (device_ == 0) mixer_.advance(Time::unscaledDeltaTime);
+  if (!device_) mixer_.advance(Time::unscaledDeltaTime);
   std::lock_guard<std::mutex> lock(mixer_.mutex());
   std::erase_if(sounding_, [](AudioSource* s) {
     s->pullLocked();
@@ -148,6 +94,7 @@ void AudioSystem::OnFrameBegin() {
 
 void AudioSystem::OnRender() {
   pushAll();
+  if (device_) device_->Update();
 }
 
 void AudioSystem::pushAll() {

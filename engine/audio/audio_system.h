@@ -7,18 +7,19 @@
 
 namespace engine {
 
+class AudioDevice;
 class AudioSource;
 
-// Drives every audio source. With a device, SDL's audio thread mixes; without
+// Drives every audio source. With a device (the backend's), the device mixes; without
 // one (headless, or no sound card) the null driver advances each playing
 // source by the frame's real elapsed time, so sounds end when they would have.
 class AudioSystem : public EngineModule {
  public:
   static AudioSystem& get();
 
-  // Opens the default sound device when wanted; otherwise, or when that fails
-  // (one log line says why), the null driver. Returns whether a device is open.
-  static bool Open(bool wantDevice);
+  // Plays through `device` when one is given; otherwise, or when it cannot play (one
+  // log line says why), the null driver. Returns whether a device is open.
+  static bool Open(AudioDevice* device);
   static void Close();
   static bool deviceOpen();
   // Output sample rate of the device; 0 with the null driver.
@@ -47,9 +48,8 @@ class AudioSystem : public EngineModule {
   AudioMixer mixer_;
   std::vector<AudioSource*> sources_;
   std::vector<AudioSource*> sounding_;
-  unsigned device_ = 0;
+  AudioDevice* device_ = nullptr;
   int rate_ = 0;
-  int channels_ = 2;
   bool registered_ = false;
   static inline bool alive_ = true;  // sources may outlive the system at exit
 };

@@ -17,7 +17,7 @@ class AudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Log::setEcho(false);
-    engine::AudioSystem::Open(false);
+    engine::AudioSystem::Open(nullptr);
     engine::World::Reset();
   }
   void TearDown() override {

@@ -24,7 +24,7 @@ class HudTest : public ::testing::Test {
     engine::Log::setEcho(false);
     engine::World::Reset();
     engine::SceneManager::clearRegistry();
-    engine::AudioSystem::Open(false);
+    engine::AudioSystem::Open(nullptr);
     dir_ = std::filesystem::temp_directory_path() /
            ("rr-hud-" + std::to_string(::getpid()) + "-" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
