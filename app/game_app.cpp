@@ -183,6 +183,7 @@ int GameApp::Setup(const Options& opt) {
   Application::isHeadless = !app.windowed;
   if (app.windowed) {
     Window::AddEventListener([](const SDL_Event& e) { SdlInput::Handle(e); });
+    Input::UseDevices(&SdlInput::get());
     if (Application::platform == RuntimePlatform::Android) Input::OpenAccelerometer();
   } else {
     Renderer::instance().buildWhenHeadless = false;

@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <optional>
-#include <string>
 #include <vector>
 
-#include "engine/backends/desktop/sdl_library.h"
-#include "engine/core/log.h"
-#include "engine/core/regular_file.h"
+#include "engine/input/input.h"
+#include "engine/input/input_devices.h"
 
 namespace engine {
 
@@ -34,9 +31,7 @@ struct PadState {
   bool anyInput = false;
   float rumble = 0.0f;
   std::vector<Event> queue;
-  SDL_GameController* controller = nullptr;
-  SDL_JoystickID instance = -1;
-  bool sdlOpen = false;
+  bool device = false;  // a real pad is plugged in
 };
 
 PadState& pad() {
@@ -58,60 +53,6 @@ constexpr const char* kNames[kButtons] = {"a",
                                           "dpdown",
                                           "dpleft",
                                           "dpright"};
-
-int fromSdlButton(int b) {
-  switch (b) {
-    case SDL_CONTROLLER_BUTTON_A:
-      return static_cast<int>(PadButton::A);
-    case SDL_CONTROLLER_BUTTON_B:
-      return static_cast<int>(PadButton::B);
-    case SDL_CONTROLLER_BUTTON_X:
-      return static_cast<int>(PadButton::X);
-    case SDL_CONTROLLER_BUTTON_Y:
-      return static_cast<int>(PadButton::Y);
-    case SDL_CONTROLLER_BUTTON_BACK:
-      return static_cast<int>(PadButton::Back);
-    case SDL_CONTROLLER_BUTTON_START:
-      return static_cast<int>(PadButton::Start);
-    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
-      return static_cast<int>(PadButton::LeftStick);
-    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
-      return static_cast<int>(PadButton::RightStick);
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-      return static_cast<int>(PadButton::LeftShoulder);
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-      return static_cast<int>(PadButton::RightShoulder);
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
-      return static_cast<int>(PadButton::DpadUp);
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-      return static_cast<int>(PadButton::DpadDown);
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-      return static_cast<int>(PadButton::DpadLeft);
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-      return static_cast<int>(PadButton::DpadRight);
-    default:
-      return -1;
-  }
-}
-
-int fromSdlAxis(int a) {
-  switch (a) {
-    case SDL_CONTROLLER_AXIS_LEFTX:
-      return static_cast<int>(PadAxis::LeftX);
-    case SDL_CONTROLLER_AXIS_LEFTY:
-      return static_cast<int>(PadAxis::LeftY);
-    case SDL_CONTROLLER_AXIS_RIGHTX:
-      return static_cast<int>(PadAxis::RightX);
-    case SDL_CONTROLLER_AXIS_RIGHTY:
-      return static_cast<int>(PadAxis::RightY);
-    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
-      return static_cast<int>(PadAxis::LeftTrigger);
-    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
-      return static_cast<int>(PadAxis::RightTrigger);
-    default:
-      return -1;
-  }
-}
 
 // Sticks lose their dead zone and rescale to reach 1 at the rim; triggers their first
 // tenth, where a resting trigger often sits.
@@ -172,11 +113,7 @@ void Gamepad::Rumble(float low, float high, float seconds) {
   PadState& s = pad();
   if (!s.connected) return;
   s.rumble = std::max(low, high);
-  if (s.controller) {
-    auto u16 = [](float v) { return static_cast<Uint16>(std::clamp(v, 0.0f, 1.0f) * 65535.0f); };
-    sdl().GameControllerRumble(s.controller, u16(low), u16(high),
-                               static_cast<Uint32>(std::clamp(seconds, 0.0f, 5.0f) * 1000.0f));
-  }
+  if (s.device && Input::devices()) Input::devices()->Rumble(low, high, seconds);
 }
 float Gamepad::lastRumbleStrength() {
   return pad().rumble;
@@ -259,78 +196,28 @@ void Gamepad::resetState() {
   s.queue.clear();
   s.disconnected = false;
   s.rumble = 0.0f;
-  if (!s.controller) {
+  if (!s.device) {
     s.connected = false;
     s.name.clear();
   }
 }
 
-void Gamepad::OpenSdl(const std::filesystem::path& userMappings) {
-  PadState& s = pad();
-  if (s.sdlOpen) return;
-  s.sdlOpen = true;
-  if (sdl().InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-    Log::Info("Gamepad: controllers unavailable (", sdl().GetError(), ")");
-    return;
-  }
-  if (!userMappings.empty()) {
-    // Read by us, not by SDL, so a folder or a FIFO in its place is refused, not waited on.
-    RegularFile file(userMappings);
-    std::optional<std::string> text = file.ReadAll();
-    if (!text) {
-      if (!file.missing()) Log::Error("Gamepad: mappings not read: ", file.error());
-    } else if (int n = sdl().GameControllerAddMappingsFromRW(
-                   sdl().RWFromConstMem(text->data(), static_cast<int>(text->size())), 1);
-               n < 0) {
-      Log::Warning("Gamepad: cannot read mappings from ", userMappings.string(), ": ",
-                   sdl().GetError());
-    } else {
-      Log::Info("Gamepad: ", n, " mappings from ", userMappings.string());
-    }
-  }
-  // Pads already plugged in announce themselves as added devices on the next pump.
+void Gamepad::DeviceConnected(const std::string& name) {
+  pad().device = true;
+  enqueue(Raw::Connect, 0, 0, name);
 }
 
-void Gamepad::HandleSdlEvent(const SDL_Event& e) {
-  PadState& s = pad();
-  switch (e.type) {
-    case SDL_CONTROLLERDEVICEADDED: {
-      if (s.controller) return;
-      SDL_GameController* c = sdl().GameControllerOpen(e.cdevice.which);
-      if (!c) return;
-      s.controller = c;
-      s.instance = sdl().JoystickInstanceID(sdl().GameControllerGetJoystick(c));
-      const char* n = sdl().GameControllerName(c);
-      Log::Info("Gamepad: \"", n ? n : "controller", "\" connected");
-      enqueue(Raw::Connect, 0, 0, n ? n : "controller");
-      return;
-    }
-    case SDL_CONTROLLERDEVICEREMOVED:
-      if (!s.controller || e.cdevice.which != s.instance) return;
-      sdl().GameControllerClose(s.controller);
-      s.controller = nullptr;
-      s.instance = -1;
-      Log::Info("Gamepad: disconnected");
-      enqueue(Raw::Disconnect);
-      return;
-    case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP:
-      if (e.cbutton.which != s.instance) return;
-      enqueue(e.type == SDL_CONTROLLERBUTTONDOWN ? Raw::ButtonDown : Raw::ButtonUp,
-              fromSdlButton(e.cbutton.button));
-      return;
-    case SDL_CONTROLLERAXISMOTION: {
-      if (e.caxis.which != s.instance) return;
-      int a = fromSdlAxis(e.caxis.axis);
-      float v = e.caxis.value / 32767.0f;
-      // SDL's sticks point down for positive y; ours point up.
-      if (a == static_cast<int>(PadAxis::LeftY) || a == static_cast<int>(PadAxis::RightY)) v = -v;
-      enqueue(Raw::Axis, a, std::clamp(v, -1.0f, 1.0f));
-      return;
-    }
-    default:
-      return;
-  }
+void Gamepad::DeviceDisconnected() {
+  pad().device = false;
+  enqueue(Raw::Disconnect);
+}
+
+void Gamepad::DeviceButton(PadButton b, bool down) {
+  if (b != PadButton::Count) enqueue(down ? Raw::ButtonDown : Raw::ButtonUp, static_cast<int>(b));
+}
+
+void Gamepad::DeviceAxis(PadAxis a, float value) {
+  if (a != PadAxis::Count) enqueue(Raw::Axis, static_cast<int>(a), std::clamp(value, -1.0f, 1.0f));
 }
 
 }  // namespace engine

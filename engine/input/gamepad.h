@@ -1,8 +1,5 @@
 #pragma once
-#include <filesystem>
 #include <string>
-
-union SDL_Event;
 
 namespace engine {
 
@@ -25,10 +22,10 @@ enum class PadButton {
 };
 enum class PadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
 
-// The player's game controller, through SDL's game-controller layer (its built-in
-// mapping database plus the user's gamecontrollerdb.txt in the config folder). One pad
-// is served: the first connected, the next one when it goes. Like keys, everything that
-// happened since the last frame is applied when the frame begins.
+// The player's game controller, as the backend's devices report it (on the desktop, SDL's
+// game-controller layer with its mapping database plus the user's gamecontrollerdb.txt in
+// the config folder). One pad is served: the first connected, the next one when it goes.
+// Like keys, everything that happened since the last frame is applied when the frame begins.
 //
 // Sticks read -1..1 with a dead zone, up and right positive; triggers 0..1. Pad values
 // also feed the input axes: "Horizontal" gets the left stick, "Vertical" the right
@@ -61,9 +58,13 @@ class Gamepad {
   // The window lost focus: held buttons and sticks let go, as keys do.
   static void ReleaseAllHeld() { enqueue(Raw::ReleaseAll); }
 
-  // SDL backend: opens the controller subsystem and the user's mappings once SDL is up.
-  static void OpenSdl(const std::filesystem::path& userMappings);
-  static void HandleSdlEvent(const SDL_Event& e);
+  // For the backend's devices, main thread: the real pad came or went (it outlives a reset
+  // of the game state, a scripted one does not), a button or an axis moved (sticks -1..1
+  // with up and right positive, triggers 0..1). Applied when the next frame begins.
+  static void DeviceConnected(const std::string& name);
+  static void DeviceDisconnected();
+  static void DeviceButton(PadButton b, bool down);
+  static void DeviceAxis(PadAxis a, float value);
 
  private:
   friend class Input;

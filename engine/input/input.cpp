@@ -7,11 +7,10 @@
 #include <set>
 #include <string>
 
-#include "engine/backends/desktop/sdl_library.h"
-#include "engine/backends/desktop/user_dirs.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/input/gamepad.h"
+#include "engine/input/input_devices.h"
 #include "engine/input/input_system.h"
 #include "engine/math/mathf.h"
 
@@ -66,7 +65,7 @@ struct State {
   Vector3 accel;
   float keyTilt = 0.0f;
   bool keysTiltedLast = false;
-  SDL_Sensor* sensor = nullptr;
+  bool sensorOpen = false;
   bool sensorTried = false;
   std::set<std::string, std::less<>> warned;
   std::map<int, Input::PointerListener> listeners;
@@ -249,27 +248,6 @@ bool wentDownThisFrame(const State& s, const Input::Raw& r) {
   return false;
 }
 
-Vector3 fromSensor(const float d[3]) {
-  // SDL reports the reaction to gravity in m/s^2 along the device's natural
-  // (portrait) axes; games want gravity in g along the screen's axes.
-  constexpr float g = SDL_STANDARD_GRAVITY;
-  float x = d[0], y = d[1];
-  switch (sdl().GetDisplayOrientation(0)) {
-    case SDL_ORIENTATION_LANDSCAPE:
-      x = -d[1], y = d[0];
-      break;
-    case SDL_ORIENTATION_LANDSCAPE_FLIPPED:
-      x = d[1], y = -d[0];
-      break;
-    case SDL_ORIENTATION_PORTRAIT_FLIPPED:
-      x = -d[0], y = -d[1];
-      break;
-    default:
-      break;
-  }
-  return {-x / g, -y / g, -d[2] / g};
-}
-
 void updateAcceleration(State& s, float dt) {
   if (s.accelOverridden) {
     s.accel = s.accelOverride;
@@ -279,11 +257,11 @@ void updateAcceleration(State& s, float dt) {
     s.accel = Vector3::zero();
     return;
   }
-  if (!s.sensorTried && SdlLibrary::isUp(SDL_INIT_VIDEO)) Input::OpenAccelerometer();
-  if (s.sensor) {
-    float d[3] = {0, 0, 0};
-    if (sdl().SensorGetData(s.sensor, d, 3) == 0) {
-      s.accel = fromSensor(d);
+  if (!s.sensorTried && Input::devices()) Input::OpenAccelerometer();
+  if (s.sensorOpen) {
+    Vector3 g;
+    if (Input::devices()->ReadAcceleration(g)) {
+      s.accel = g;
       return;
     }
   }
@@ -441,7 +419,7 @@ Vector3 Input::acceleration() {
   return live().accel;
 }
 bool Input::accelerometerOpen() {
-  return state().sensor != nullptr;
+  return state().sensorOpen;
 }
 
 int Input::AddPointerListener(PointerListener listener) {
@@ -493,9 +471,7 @@ void Input::setAccelerationOverride(const Vector3* value) {
 void Input::beginFrame(float dt) {
   State& s = state();
   s.used.reset();
-  if (SdlLibrary::isUp(SDL_INIT_VIDEO))
-    Gamepad::OpenSdl(XdgBaseDir("XDG_CONFIG_HOME", ".config") / "ringrider" /
-                     "gamecontrollerdb.txt");
+  if (devices_) devices_->BeginFrame();
   Gamepad::beginFrame();
   s.down.reset();
   s.up.reset();
@@ -545,12 +521,12 @@ void Input::resetState() {
   Gamepad::resetState();
   State& s = state();
   // The device and the app's wiring outlive the game state.
-  SDL_Sensor* sensor = s.sensor;
+  bool sensor = s.sensorOpen;
   bool tried = s.sensorTried;
   auto listeners = std::move(s.listeners);
   int next = s.nextListener;
   s = State{};
-  s.sensor = sensor;
+  s.sensorOpen = sensor;
   s.sensorTried = tried;
   s.listeners = std::move(listeners);
   s.nextListener = next;
@@ -561,17 +537,10 @@ void Input::resetState() {
 bool Input::OpenAccelerometer() {
   State& s = state();
   s.sensorTried = true;
-  if (s.sensor) return true;
-  if (SdlLibrary::isOpen() && sdl().InitSubSystem(SDL_INIT_SENSOR) == 0) {
-    for (int i = 0; i < sdl().NumSensors(); ++i) {
-      if (sdl().SensorGetDeviceType(i) != SDL_SENSOR_ACCEL) continue;
-      s.sensor = sdl().SensorOpen(i);
-      if (s.sensor) {
-        Log::Info("Tilt: accelerometer \"", sdl().SensorGetDeviceName(i), "\"");
-        return true;
-      }
-    }
-    sdl().QuitSubSystem(SDL_INIT_SENSOR);
+  if (s.sensorOpen) return true;
+  if (devices_ && devices_->OpenAccelerometer()) {
+    s.sensorOpen = true;
+    return true;
   }
   Log::Info("Tilt: no accelerometer; the mouse across the window (or A/D) tilts the phone");
   return false;
@@ -579,11 +548,8 @@ bool Input::OpenAccelerometer() {
 
 void Input::CloseAccelerometer() {
   State& s = state();
-  if (s.sensor) {
-    sdl().SensorClose(s.sensor);
-    sdl().QuitSubSystem(SDL_INIT_SENSOR);
-  }
-  s.sensor = nullptr;
+  if (s.sensorOpen && devices_) devices_->CloseAccelerometer();
+  s.sensorOpen = false;
   s.sensorTried = false;
 }
 

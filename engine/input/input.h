@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class InputDevices;
+
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
@@ -90,7 +92,7 @@ class Input {
 
   // Device acceleration in g as a phone in landscape reports it: x positive when
   // tilted to the right, about -1..1. Desktop: zero unless scripted. Phone
-  // platform: a real accelerometer when SDL has one, else the mouse's horizontal
+  // platform: a real accelerometer when the devices have one, else the mouse's horizontal
   // position across the window (or the A/D keys, whichever was used last).
   static Vector3 acceleration();
   static bool accelerometerOpen();
@@ -99,17 +101,21 @@ class Input {
   // The app keeps it current (window resize events also update it).
   static inline Vector2 screenSize{1280.0f, 720.0f};
 
-  // Opens SDL's accelerometer for the phone platform; logs one line either way.
-  // Tried automatically on the first phone-platform frame once SDL video is up.
+  // Opens the devices' accelerometer for the phone platform; logs one line either way.
+  // Tried automatically on the first phone-platform frame when there are devices.
   static bool OpenAccelerometer();
   static void CloseAccelerometer();
+
+  // The player's devices of the backend start-up chose; null (headless): none.
+  static void UseDevices(InputDevices* devices) { devices_ = devices; }
+  static InputDevices* devices() { return devices_; }
 
   using PointerListener = std::function<void(const PointerEvent&)>;
   // Listeners stay across World::Reset (they are wiring, not game state).
   static int AddPointerListener(PointerListener listener);
   static void RemovePointerListener(int id);
 
-  // What a backend queues for the next frame start.
+  // What a backend queues for the next frame start (enqueue).
   struct Raw {
     enum Type { KeyDown, KeyUp, PointerDown, PointerUp, PointerMove, Scroll, FocusLost };
     Type type = KeyDown;
@@ -123,12 +129,13 @@ class Input {
     }
     static Raw other(Type t, Vector2 v = {}) { return {t, KeyCode::None, -1, v, true}; }
   };
+  // Main thread: what the devices did since the last frame, applied when the next begins.
+  static void enqueue(const Raw& r);
 
  private:
   friend class InputSystem;
   friend class ScriptedInput;
-  friend class SdlInput;
-  static void enqueue(const Raw& r);
+  static inline InputDevices* devices_ = nullptr;
   static void setAxisOverride(std::string_view name, const float* value);
   static void clearAxisOverrides();
   static void setAccelerationOverride(const Vector3* value);

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 
+#include "engine/backends/desktop/sdl_gamepad.h"
 #include "engine/backends/desktop/sdl_library.h"
-#include "engine/input/gamepad.h"
+#include "engine/backends/desktop/user_dirs.h"
+#include "engine/core/log.h"
 #include "engine/input/input.h"
 
 namespace engine {
@@ -110,7 +112,74 @@ KeyCode fromSdl(SDL_Keycode k) {
   }
 }
 
+Vector3 fromSensor(const float d[3]) {
+  // SDL reports the reaction to gravity in m/s^2 along the device's natural
+  // (portrait) axes; games want gravity in g along the screen's axes.
+  constexpr float g = SDL_STANDARD_GRAVITY;
+  float x = d[0], y = d[1];
+  switch (sdl().GetDisplayOrientation(0)) {
+    case SDL_ORIENTATION_LANDSCAPE:
+      x = -d[1], y = d[0];
+      break;
+    case SDL_ORIENTATION_LANDSCAPE_FLIPPED:
+      x = d[1], y = -d[0];
+      break;
+    case SDL_ORIENTATION_PORTRAIT_FLIPPED:
+      x = -d[0], y = -d[1];
+      break;
+    default:
+      break;
+  }
+  return {-x / g, -y / g, -d[2] / g};
+}
+
 }  // namespace
+
+SdlInput& SdlInput::get() {
+  // Never destroyed: the input module may reach it to the end.
+  static SdlInput& input = *new SdlInput;
+  return input;
+}
+
+void SdlInput::BeginFrame() {
+  if (SdlLibrary::isUp(SDL_INIT_VIDEO))
+    SdlGamepad::Open(XdgBaseDir("XDG_CONFIG_HOME", ".config") / "ringrider" /
+                     "gamecontrollerdb.txt");
+}
+
+bool SdlInput::OpenAccelerometer() {
+  if (sensor_) return true;
+  if (SdlLibrary::isOpen() && sdl().InitSubSystem(SDL_INIT_SENSOR) == 0) {
+    for (int i = 0; i < sdl().NumSensors(); ++i) {
+      if (sdl().SensorGetDeviceType(i) != SDL_SENSOR_ACCEL) continue;
+      sensor_ = sdl().SensorOpen(i);
+      if (sensor_) {
+        Log::Info("Tilt: accelerometer \"", sdl().SensorGetDeviceName(i), "\"");
+        return true;
+      }
+    }
+    sdl().QuitSubSystem(SDL_INIT_SENSOR);
+  }
+  return false;
+}
+
+void SdlInput::CloseAccelerometer() {
+  if (!sensor_) return;
+  sdl().SensorClose(sensor_);
+  sdl().QuitSubSystem(SDL_INIT_SENSOR);
+  sensor_ = nullptr;
+}
+
+bool SdlInput::ReadAcceleration(Vector3& g) {
+  float d[3] = {0, 0, 0};
+  if (!sensor_ || sdl().SensorGetData(sensor_, d, 3) != 0) return false;
+  g = fromSensor(d);
+  return true;
+}
+
+void SdlInput::Rumble(float low, float high, float seconds) {
+  SdlGamepad::Rumble(low, high, seconds);
+}
 
 void SdlInput::Handle(const SDL_Event& e) {
   using Raw = Input::Raw;
@@ -120,7 +189,7 @@ void SdlInput::Handle(const SDL_Event& e) {
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
     case SDL_CONTROLLERAXISMOTION:
-      Gamepad::HandleSdlEvent(e);
+      SdlGamepad::Handle(e);
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
