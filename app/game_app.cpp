@@ -8,8 +8,10 @@
 #include "engine/audio/audio_system.h"
 #include "engine/backends/desktop/curl_web_transport.h"
 #include "engine/backends/desktop/sdl_audio_device.h"
+#include "engine/backends/desktop/sdl_clipboard.h"
 #include "engine/backends/desktop/sdl_input.h"
 #include "engine/backends/desktop/sdl_library.h"
+#include "engine/backends/desktop/sdl_window.h"
 #include "engine/core/application.h"
 #include "engine/core/assets_folder.h"
 #include "engine/core/data_folder_lock.h"
@@ -22,6 +24,7 @@
 #include "engine/math/random.h"
 #include "engine/net/network.h"
 #include "engine/net/web_client.h"
+#include "engine/platform/clipboard.h"
 #include "engine/platform/settings.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/renderer.h"
@@ -162,8 +165,7 @@ int GameApp::Setup(const Options& opt) {
   World::AddModule(&Renderer::instance());
 
   app.windowed = false;
-  bool hasDisplay =
-      std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
+  bool hasDisplay = SdlWindow::DisplayLikely();
   if (!opt.headless && !hasDisplay) Log::Info("no display found: running headless");
   if (!opt.headless && hasDisplay) {
     std::string why;
@@ -177,13 +179,14 @@ int GameApp::Setup(const Options& opt) {
     w.fullscreen = Settings::getBool("window.fullScreen");
     w.vsync = Settings::getBool("window.vsync");
     w.title = Application::productName;
-    app.windowed = Window::Open(w);
+    app.windowed = SdlWindow::get().Open(w);
+    if (app.windowed) Window::Use(&SdlWindow::get());
     Window::setMaxFps(opt.maxFps.value_or(Settings::getInt("max_fps")));
   }
   Application::isHeadless = !app.windowed;
   if (app.windowed) {
-    Window::AddEventListener([](const SDL_Event& e) { SdlInput::Handle(e); });
     Input::UseDevices(&SdlInput::get());
+    Clipboard::Use(&SdlClipboard::get());
     if (Application::platform == RuntimePlatform::Android) Input::OpenAccelerometer();
   } else {
     Renderer::instance().buildWhenHeadless = false;
@@ -217,7 +220,6 @@ bool GameApp::Frame() {
     return !Application::quitRequested();
   }
   if (!Window::PollEvents()) return false;
-  Input::screenSize = {static_cast<float>(Window::width()), static_cast<float>(Window::height())};
   auto now = std::chrono::steady_clock::now();
   float dt = std::chrono::duration<float>(now - app.last).count();
   app.last = now;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/backends/desktop/sdl_window.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/main_loop.h"
@@ -171,10 +172,11 @@ void BM_WindowedFrame(benchmark::State& state) {
   WindowOptions o;
   o.vsync = false;
   o.resizable = false;
-  if (!Window::Open(o)) {
+  if (!SdlWindow::get().Open(o)) {
     state.SkipWithError("no display: run under xvfb-run for the windowed figure");
     return;
   }
+  Window::Use(&SdlWindow::get());
   buildLevel();
   for (int i = 0; i < 20; ++i) {  // uploads and glyph baking out of the way
     Window::PollEvents();

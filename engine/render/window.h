@@ -1,42 +1,36 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
-union SDL_Event;
+#include "engine/render/display.h"
 
 namespace engine {
 
 struct DrawList;
 
-struct WindowOptions {
-  int width = 1280;
-  int height = 720;
-  bool fullscreen = false;
-  bool vsync = true;
-  bool resizable = true;
-  std::string title = "Ring Rider";
-};
-
-// The desktop window: SDL2 with an OpenGL 3.3 core context. Without it (no display,
-// no GL 3.3, --headless) nothing is drawn and the engine runs on the null display:
-// the Renderer still builds its lists and Screen keeps its settable size.
+// The window frames are shown in: the Display of the backend start-up chose. Without one
+// (no display, no GL 3.3, --headless) nothing is drawn and the engine runs on the null
+// display: the Renderer still builds its lists and Screen keeps its settable size.
 //
 // The app's loop per frame: PollEvents() (false: quit), MainLoop::Frame(dt) (the
-// Renderer draws in it), then Present(). F3 toggles the frame-rate display, F11 full
-// screen.
+// Renderer draws in it), then Present(). The desktop's F3 toggles the frame-rate display,
+// F11 full screen.
 class Window {
  public:
-  // False with one log line saying why; everything then stays on the null backend.
-  static bool Open(const WindowOptions& options = {});
+  // The display to show frames in, once it is open; null goes back to the null display.
+  static void Use(Display* display) { display_ = display; }
+  // Closes the display in use; the null display from then on.
   static void Close();
-  static bool isOpen();
+  static bool isOpen() { return display_ != nullptr; }
 
-  // Pumps system events to the listeners; false once the window was asked to close.
-  static bool PollEvents();
-  static void Present();
+  // Pumps system events to the window and the input devices; false once the window was
+  // asked to close.
+  static bool PollEvents() { return !display_ || display_->PollEvents(); }
+  static void Present() {
+    if (display_) display_->Present();
+  }
 
   // PNG of what the window shows (the last frame drawn), through stb_image_write.
   // False with a log line when no window is open or the file cannot be written.
@@ -56,12 +50,8 @@ class Window {
   static void setVSync(bool on);
   static void setTitle(const std::string& title);
 
-  using EventListener = std::function<void(const SDL_Event&)>;
-  static int AddEventListener(EventListener listener);
-  static void RemoveEventListener(int id);
-
-  static bool showFps();
-  static void setShowFps(bool on);
+  static bool showFps() { return showFps_; }
+  static void setShowFps(bool on) { showFps_ = on; }
   // Frames per second over the last half second of presented frames.
   static float fps();
 
@@ -75,7 +65,13 @@ class Window {
   static std::string frameLimitText();
 
   // Used by the Renderer.
-  static void Draw(const DrawList& list);
+  static void Draw(const DrawList& list) {
+    if (display_) display_->Draw(list);
+  }
+
+ private:
+  static inline Display* display_ = nullptr;
+  static inline bool showFps_ = false;
 };
 
 }  // namespace engine

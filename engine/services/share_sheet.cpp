@@ -1,7 +1,7 @@
 #include "engine/services/share_sheet.h"
 
-#include "engine/backends/desktop/sdl_library.h"
 #include "engine/core/log.h"
+#include "engine/platform/clipboard.h"
 
 namespace engine {
 
@@ -14,10 +14,10 @@ std::optional<ShareSheet::Shared>& lastShare() {
 
 bool ShareSheet::Share(const std::string& title, const std::string& text) {
   Shared s{title, text, false};
-  if (SdlLibrary::isUp(SDL_INIT_VIDEO)) {
-    std::string clip = title + "\n" + text;
-    s.copied = sdl().SetClipboardText(clip.c_str()) == 0;
-    if (!s.copied) Log::Warning("share: the clipboard refused the text: ", sdl().GetError());
+  if (Clipboard* clipboard = Clipboard::current()) {
+    std::string why;
+    s.copied = clipboard->SetText(title + "\n" + text, why);
+    if (!s.copied) Log::Warning("share: the clipboard refused the text: ", why);
   }
   if (!s.copied) Log::Info("share: ", title, ": ", text);
   lastShare() = s;

@@ -5,8 +5,8 @@
 namespace engine {
 
 // The desktop's share sheet: the title and the text go to the clipboard, where the
-// player pastes them into whatever they share with. Without a window there is no
-// clipboard and they go to the log.
+// player pastes them into whatever they share with. Without a clipboard (no window)
+// they go to the log.
 class ShareSheet {
  public:
   struct Shared {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backends/desktop/sdl_window.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/main_loop.h"
@@ -143,7 +144,8 @@ int main(int argc, char** argv) {
   WindowOptions o;
   o.vsync = fpsSeconds <= 0;
   o.resizable = false;
-  if (!Window::Open(o)) return fail("no window (is a display there?)");
+  if (!SdlWindow::get().Open(o)) return fail("no window (is a display there?)");
+  Window::Use(&SdlWindow::get());
   rr::RegisterDemoScene();
   SceneManager::LoadScene("demo");
   int rc = fpsSeconds > 0 ? fps(fpsSeconds) : smoke(out, frames);

@@ -4,53 +4,13 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <mutex>
 #include <vector>
 
 #include "engine/backends/desktop/gl_shaders.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/gpu_handles.h"
 
 namespace engine {
-
-namespace {
-
-// GL objects whose owners died; deleted by the backend on its next frame.
-struct Garbage {
-  std::mutex mutex;
-  std::vector<GLuint> textures, buffers, arrays;
-  unsigned context = 0;  // the live context's number (0: none)
-  Garbage() { alive = true; }
-  ~Garbage() { alive = false; }
-  // Meshes and textures held by statics can die after this at exit.
-  static inline bool alive = false;
-};
-Garbage& garbage() {
-  static Garbage g;
-  return g;
-}
-unsigned gContextCounter = 0;
-
-}  // namespace
-
-void ReleaseGpuMesh(GpuMeshHandle& h) {
-  if (!Garbage::alive) return;
-  Garbage& g = garbage();
-  std::lock_guard<std::mutex> lock(g.mutex);
-  if (h.context != 0 && h.context == g.context) {
-    if (h.vao) g.arrays.push_back(h.vao);
-    if (h.vbo) g.buffers.push_back(h.vbo);
-    if (h.ibo) g.buffers.push_back(h.ibo);
-  }
-  h = GpuMeshHandle{};
-}
-
-void ReleaseGpuTexture(GpuTextureHandle& h) {
-  if (!Garbage::alive) return;
-  Garbage& g = garbage();
-  std::lock_guard<std::mutex> lock(g.mutex);
-  if (h.context != 0 && h.context == g.context && h.id) g.textures.push_back(h.id);
-  h = GpuTextureHandle{};
-}
 
 namespace {
 
@@ -103,18 +63,16 @@ struct GlBackend::State {
   GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
   std::vector<GpuVertex> scratch;
 
+  GpuGarbage dead;
+
   void collectGarbage() {
-    Garbage& g = garbage();
-    std::lock_guard<std::mutex> lock(g.mutex);
-    if (!g.textures.empty())
-      glDeleteTextures(static_cast<GLsizei>(g.textures.size()), g.textures.data());
-    if (!g.buffers.empty())
-      glDeleteBuffers(static_cast<GLsizei>(g.buffers.size()), g.buffers.data());
-    if (!g.arrays.empty())
-      glDeleteVertexArrays(static_cast<GLsizei>(g.arrays.size()), g.arrays.data());
-    g.textures.clear();
-    g.buffers.clear();
-    g.arrays.clear();
+    GpuGarbage::Take(dead);
+    if (!dead.textures.empty())
+      glDeleteTextures(static_cast<GLsizei>(dead.textures.size()), dead.textures.data());
+    if (!dead.buffers.empty())
+      glDeleteBuffers(static_cast<GLsizei>(dead.buffers.size()), dead.buffers.data());
+    if (!dead.arrays.empty())
+      glDeleteVertexArrays(static_cast<GLsizei>(dead.arrays.size()), dead.arrays.data());
   }
 
   void bindTexture(const Texture* t) {
@@ -276,9 +234,7 @@ GlBackend::~GlBackend() {
   glDeleteVertexArrays(3, arrays);
   GLuint buffers[] = {s_->instanceVbo, s_->particleVbo, s_->quadIbo, s_->uiVbo, s_->uiIbo};
   glDeleteBuffers(5, buffers);
-  Garbage& g = garbage();
-  std::lock_guard<std::mutex> lock(g.mutex);
-  g.context = 0;  // objects of this context die with it
+  GpuGarbage::EndContext();  // objects of this context die with it
 }
 
 bool GlBackend::Init(std::string& error) {
@@ -290,12 +246,7 @@ bool GlBackend::Init(std::string& error) {
   if (s.particle) s.ui = GlShaders::Build(GlShaders::Program::Ui, error);
   if (s.ui) s.uiFlat = GlShaders::Build(GlShaders::Program::UiFlat, error);
   if (!s.uiFlat) return false;
-  {
-    Garbage& g = garbage();
-    std::lock_guard<std::mutex> lock(g.mutex);
-    s.context = ++gContextCounter;
-    g.context = s.context;
-  }
+  s.context = GpuGarbage::BeginContext();
   auto u = [&](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
   s.lit.locate();
   s.litTextured.locate();

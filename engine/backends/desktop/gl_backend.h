@@ -7,7 +7,7 @@ namespace engine {
 struct DrawList;
 
 // Executes draw lists with OpenGL 3.3 core. Lives while the window's context does;
-// only the Window makes one.
+// only the SDL window makes one.
 class GlBackend {
  public:
   GlBackend();
