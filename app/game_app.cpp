@@ -6,15 +6,12 @@
 
 #include "app/frame_time_log.h"
 #include "engine/audio/audio_system.h"
-#include "engine/backends/desktop/curl_web_transport.h"
-#include "engine/backends/desktop/sdl_audio_device.h"
-#include "engine/backends/desktop/sdl_clipboard.h"
-#include "engine/backends/desktop/sdl_input.h"
-#include "engine/backends/desktop/sdl_library.h"
-#include "engine/backends/desktop/sdl_window.h"
+#include "engine/backends/desktop/desktop_backend.h"
+#include "engine/backends/headless/headless_backend.h"
 #include "engine/core/application.h"
 #include "engine/core/assets_folder.h"
 #include "engine/core/data_folder_lock.h"
+#include "engine/core/frame_clock.h"
 #include "engine/core/log.h"
 #include "engine/core/main_loop.h"
 #include "engine/core/time.h"
@@ -24,7 +21,7 @@
 #include "engine/math/random.h"
 #include "engine/net/network.h"
 #include "engine/net/web_client.h"
-#include "engine/platform/clipboard.h"
+#include "engine/platform/backend.h"
 #include "engine/platform/settings.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/renderer.h"
@@ -50,7 +47,7 @@ const std::chrono::steady_clock::time_point processStart = std::chrono::steady_c
 struct AppState {
   Options opt;
   bool windowed = false;
-  std::chrono::steady_clock::time_point last;
+  Backend backend;
   FrameTimeLog frameTimes;
   std::chrono::steady_clock::time_point lastShown{};
   double firstFrameMs = 0;
@@ -114,8 +111,14 @@ void PromoteOwnGames() {
 }
 }  // namespace
 
+void GameApp::ChooseSystem() {
+  DesktopBackend::AddSystem(app.backend);
+  Backend::Install(app.backend);
+}
+
 int GameApp::Setup(const Options& opt) {
   app.opt = opt;
+  ChooseSystem();
   if (Application::assetsPath.empty()) {
     std::string looked;
     for (const auto& folder : AssetsFolder::Candidates())
@@ -128,7 +131,6 @@ int GameApp::Setup(const Options& opt) {
   Settings::loadDefault(opt.settingsFile);  // errors are logged; defaults stay in force
   ApplyGameSettings();
   if (opt.offline) engine::Network::offline = true;
-  WebClient::get().use(&CurlWebTransport::get());
   Log::setDebugEnabled(Settings::getBool("debugLog"));
   // Draws differ from launch to launch unless a seed is given; the line tells how to repeat
   // a run that surprised someone.
@@ -165,11 +167,11 @@ int GameApp::Setup(const Options& opt) {
   World::AddModule(&Renderer::instance());
 
   app.windowed = false;
-  bool hasDisplay = SdlWindow::DisplayLikely();
+  bool hasDisplay = DesktopBackend::DisplayLikely();
   if (!opt.headless && !hasDisplay) Log::Info("no display found: running headless");
   if (!opt.headless && hasDisplay) {
     std::string why;
-    if (!SdlLibrary::Open(why)) {
+    if (!DesktopBackend::LoadSdl(why)) {
       Log::Error("Cannot open a window: ", why, ". Install SDL2 or run with --headless.");
       return 1;
     }
@@ -179,19 +181,18 @@ int GameApp::Setup(const Options& opt) {
     w.fullscreen = Settings::getBool("window.fullScreen");
     w.vsync = Settings::getBool("window.vsync");
     w.title = Application::productName;
-    app.windowed = SdlWindow::get().Open(w);
-    if (app.windowed) Window::Use(&SdlWindow::get());
-    Window::setMaxFps(opt.maxFps.value_or(Settings::getInt("max_fps")));
+    app.windowed = DesktopBackend::OpenWindow(w, app.backend);
   }
+  if (!app.windowed) HeadlessBackend::AddDevices(app.backend);
+  Backend::Install(app.backend);
   Application::isHeadless = !app.windowed;
   if (app.windowed) {
-    Input::UseDevices(&SdlInput::get());
-    Clipboard::Use(&SdlClipboard::get());
+    Window::setMaxFps(opt.maxFps.value_or(Settings::getInt("max_fps")));
     if (Application::platform == RuntimePlatform::Android) Input::OpenAccelerometer();
   } else {
     Renderer::instance().buildWhenHeadless = false;
   }
-  AudioSystem::Open(app.windowed ? &SdlAudioDevice::get() : nullptr);
+  AudioSystem::Open(app.backend.audio);
   // Sounds come from the user's cache folder once made; a window starts making the
   // rest on workers at once, so the first frames do not wait for them.
   SoundLibrary::SetCacheDir(SoundLibrary::DefaultCacheDir());
@@ -203,7 +204,7 @@ int GameApp::Setup(const Options& opt) {
     Settings::setString("ads.viewer.mode", "scripted");
   PromoteOwnGames();
   DesktopAdNetwork::instance().applySettings();
-  app.last = std::chrono::steady_clock::now();
+  app.backend.clock->Start();
   return 0;
 }
 
@@ -214,15 +215,8 @@ float GameApp::fixedFrameTime() {
 
 bool GameApp::Frame() {
   if (Application::quitRequested()) return false;
-  if (!app.windowed) {
-    MainLoop::Frame(fixedFrameTime());
-    recordFrameTime();
-    return !Application::quitRequested();
-  }
   if (!Window::PollEvents()) return false;
-  auto now = std::chrono::steady_clock::now();
-  float dt = std::chrono::duration<float>(now - app.last).count();
-  app.last = now;
+  float dt = app.backend.clock->NextFrame();
   if (float fixed = fixedFrameTime(); fixed > 0.0f) dt = fixed;
   MainLoop::Frame(dt);
   Window::Present();

@@ -10,6 +10,9 @@ namespace rr {
 // script driver share.
 class GameApp {
  public:
+  // The storage folders and the web of the system the program runs on, before anything
+  // reads a file; Setup does it first.
+  static void ChooseSystem();
   // Returns an exit code other than 0 when set-up failed.
   static int Setup(const Options& opt);
   static void Shutdown();

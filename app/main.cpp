@@ -72,6 +72,7 @@ int runScript(const rr::Options& opt) {
 }
 
 int listReminders(const rr::Options& opt) {
+  rr::GameApp::ChooseSystem();
   LocalNotifications::dataDir =
       opt.dataDir.empty() ? PlayerPrefs::DefaultDataDir() : std::filesystem::path(opt.dataDir);
   std::int64_t now = LocalNotifications::NowMs();

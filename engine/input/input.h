@@ -122,7 +122,7 @@ class Input {
     KeyCode key = KeyCode::None;
     int pointerId = -1;
     Vector2 pos;
-    bool notify = true;  // false: mouse events SDL made up from touches
+    bool notify = true;  // false: mouse events the system made up from touches
     static Raw keyEvent(Type t, KeyCode k) { return {t, k, -1, {}, true}; }
     static Raw pointer(Type t, int id, Vector2 at, bool notify = true) {
       return {t, KeyCode::None, id, at, notify};

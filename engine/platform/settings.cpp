@@ -9,9 +9,9 @@
 #include <optional>
 #include <variant>
 
-#include "engine/backends/desktop/user_dirs.h"
 #include "engine/core/log.h"
 #include "engine/core/regular_file.h"
+#include "engine/core/storage_folders.h"
 
 namespace engine {
 
@@ -382,7 +382,7 @@ Settings::LoadResult Settings::loadFile(const fs::path& file, bool optional) {
 }
 
 fs::path Settings::defaultConfigPath() {
-  return XdgBaseDir("XDG_CONFIG_HOME", ".config") / "ringrider" / "settings.json";
+  return StorageFolders::current().configDir() / "settings.json";
 }
 
 Settings::LoadResult Settings::loadDefault(const fs::path& settingsArg) {

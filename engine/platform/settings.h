@@ -52,8 +52,8 @@ class Settings {
   // Merges `file` over the current values. Errors also go to Log::Error. A missing file is
   // an error unless `optional`.
   static LoadResult loadFile(const std::filesystem::path& file, bool optional = false);
-  // $XDG_CONFIG_HOME/ringrider/settings.json when that is an absolute path, else
-  // ~/.config/ringrider/settings.json.
+  // settings.json in the config folder of the backend's storage (the desktop's:
+  // $XDG_CONFIG_HOME/ringrider when that is an absolute path, else ~/.config/ringrider).
   static std::filesystem::path defaultConfigPath();
   // The command line's --settings FILE when given, else the user's file if there is one.
   static LoadResult loadDefault(const std::filesystem::path& settingsArg = {});

@@ -12,9 +12,9 @@
 #include <utility>
 #include <variant>
 
-#include "engine/backends/desktop/user_dirs.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/core/storage_folders.h"
 
 namespace engine {
 
@@ -371,7 +371,7 @@ bool PlayerPrefs::persistent() {
 }
 
 fs::path PlayerPrefs::DefaultDataDir() {
-  return XdgBaseDir("XDG_DATA_HOME", ".local/share") / "ringrider";
+  return StorageFolders::current().dataDir();
 }
 
 void PlayerPrefs::SetInt(const std::string& key, int value) {

@@ -42,7 +42,8 @@ class PlayerPrefs {
   static const std::filesystem::path& path();
   static bool persistent();
 
-  // $XDG_DATA_HOME/ringrider when that is an absolute path, else ~/.local/share/ringrider.
+  // The data folder of the backend's storage (the desktop's: $XDG_DATA_HOME/ringrider
+  // when that is an absolute path, else ~/.local/share/ringrider).
   static std::filesystem::path DefaultDataDir();
 
   static void SetInt(const std::string& key, int value);

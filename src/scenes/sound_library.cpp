@@ -13,9 +13,9 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/backends/desktop/user_dirs.h"
 #include "engine/core/log.h"
 #include "engine/core/regular_file.h"
+#include "engine/core/storage_folders.h"
 #include "engine/core/temp_file.h"
 #include "src/scenes/music_library.h"
 #include "src/scenes/sound_key.h"
@@ -456,7 +456,7 @@ AudioClipPtr SoundLibrary::Load(std::string_view name) {
 }
 
 std::filesystem::path SoundLibrary::DefaultCacheDir() {
-  return engine::XdgBaseDir("XDG_CACHE_HOME", ".cache") / "ringrider";
+  return engine::StorageFolders::current().cacheDir();
 }
 
 void SoundLibrary::PreloadInBackground() {

@@ -36,7 +36,8 @@ class SoundLibrary {
   // Read from the cache folder, or made and written there; bypasses the clips already
   // loaded (tests, benchmarks).
   static engine::AudioClipPtr Load(std::string_view name);
-  // $XDG_CACHE_HOME/ringrider, else ~/.cache/ringrider.
+  // The cache folder of the backend's storage (the desktop's: $XDG_CACHE_HOME/ringrider,
+  // else ~/.cache/ringrider).
   static std::filesystem::path DefaultCacheDir();
   // Starts making every clip on worker threads; Get of one that is not ready yet waits
   // for its worker alone.

@@ -4,8 +4,8 @@
 
 #include "engine/backends/desktop/sdl_gamepad.h"
 #include "engine/backends/desktop/sdl_library.h"
-#include "engine/backends/desktop/user_dirs.h"
 #include "engine/core/log.h"
+#include "engine/core/storage_folders.h"
 #include "engine/input/input.h"
 
 namespace engine {
@@ -143,8 +143,7 @@ SdlInput& SdlInput::get() {
 
 void SdlInput::BeginFrame() {
   if (SdlLibrary::isUp(SDL_INIT_VIDEO))
-    SdlGamepad::Open(XdgBaseDir("XDG_CONFIG_HOME", ".config") / "ringrider" /
-                     "gamecontrollerdb.txt");
+    SdlGamepad::Open(StorageFolders::current().configDir() / "gamecontrollerdb.txt");
 }
 
 bool SdlInput::OpenAccelerometer() {
