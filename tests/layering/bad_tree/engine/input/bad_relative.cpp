@@ -1,0 +1,2 @@
+// Input reaching up into the UI, written relatively.
+#include "../ui/button.h"
