@@ -176,7 +176,7 @@ struct DrawStats {
 };
 
 // Everything a frame draws, built by the Renderer each frame (also headless) and
-// consumed by the GL backend when a window exists.
+// consumed by the display of the backend in use when a window exists.
 struct DrawList {
   int screenWidth = 0, screenHeight = 0;
   std::vector<CameraPass> passes;

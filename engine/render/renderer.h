@@ -19,7 +19,7 @@ class OverlaySource {
 // The drawing module: after LateUpdate it builds the frame's draw list from the
 // enabled cameras, renderers, lights and particle systems (culled by frustum, far
 // plane and fog end, batched by mesh and material), appends the overlays, and hands
-// the list to the GL backend when a window is open. Headless the list is still
+// the list to the display (Window) when one is open. Headless the list is still
 // built, so what would be drawn can be inspected and measured.
 class Renderer : public EngineModule {
  public:

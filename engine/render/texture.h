@@ -18,7 +18,7 @@ enum class FilterMode { Point, Bilinear };
 enum class TextureWrapMode { Clamp, Repeat };
 
 // A picture in memory: rows from the bottom up (v = 0 is the bottom row), RGBA 8 bits
-// per channel or a single alpha channel. Drawn through the GL backend when one runs;
+// per channel or a single alpha channel. Drawn by the display when one runs;
 // headless it is only data. Shared between materials, sprites and images.
 class Texture {
  public:
