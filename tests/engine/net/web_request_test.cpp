@@ -221,6 +221,30 @@ TEST_F(NetTest, OfflineFailsWebAddressesAtOnceButReadsFiles) {
   std::filesystem::remove(file);
 }
 
+// A platform without a way to the network: requests end at once as connection errors
+// instead of waiting for a transport that never answers.
+TEST_F(NetTest, WithoutATransportEveryRequestFailsAtOnce) {
+  auto file =
+      std::filesystem::temp_directory_path() / ("rr_net_none_" + std::to_string(::getpid()));
+  std::ofstream(file) << "<y/>";
+  engine::WebTransport* saved = engine::WebClient::get().transport();
+  engine::WebClient::get().use(nullptr);
+  Fetcher* web = fetch(server_.url("/doc.xml"));
+  Fetcher* local = fetch("file://" + file.string());
+  int frames = runUntil([&] { return web->finished && local->finished; });
+  auto reachable = Network::internetReachability();
+  engine::WebClient::get().use(saved);
+  std::filesystem::remove(file);
+  EXPECT_LE(frames, 5);
+  for (Fetcher* f : {web, local}) {
+    ASSERT_TRUE(f->finished);
+    EXPECT_EQ(f->seen->result(), Result::ConnectionError);
+    EXPECT_NE(f->seen->error().find(f->url), std::string::npos) << f->seen->error();
+  }
+  EXPECT_EQ(reachable, engine::NetworkReachability::NotReachable);
+  EXPECT_EQ(engine::WebClient::get().pending(), 0);
+}
+
 TEST(NetworkTest, SchemesAreReadCaseBlind) {
   struct Case {
     const char* url;
