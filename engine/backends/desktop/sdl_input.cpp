@@ -142,8 +142,9 @@ SdlInput& SdlInput::get() {
 }
 
 void SdlInput::BeginFrame() {
-  if (SdlLibrary::isUp(SDL_INIT_VIDEO))
-    SdlGamepad::Open(StorageFolders::current().configDir() / "gamecontrollerdb.txt");
+  if (padOpened_ || !SdlLibrary::isUp(SDL_INIT_VIDEO)) return;
+  padOpened_ = true;
+  SdlGamepad::Open(StorageFolders::current().configDir() / "gamecontrollerdb.txt");
 }
 
 bool SdlInput::OpenAccelerometer() {

@@ -25,6 +25,7 @@ class SdlInput final : public InputDevices {
  private:
   SdlInput() = default;
   _SDL_Sensor* sensor_ = nullptr;
+  bool padOpened_ = false;
 };
 
 }  // namespace engine
