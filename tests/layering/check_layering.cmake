@@ -18,9 +18,16 @@ foreach(m ${ENGINE_ORDER})
   list(APPEND _below engine/${m})
 endforeach()
 set(ENGINE_MODULES ${_below})
-# Backends, a folder each, see every module; only start-up names them.
-set(LAYER_engine/backends/desktop ${ENGINE_MODULES})
-set(LAYER_engine/backends/headless ${ENGINE_MODULES})
+# Backends, a folder each under engine/backends, see every module and no other backend;
+# only start-up names them.
+file(GLOB _entries LIST_DIRECTORIES true RELATIVE "${ROOT}" "${ROOT}/engine/backends/*")
+set(_backends "")
+foreach(b ${_entries})
+  if(IS_DIRECTORY "${ROOT}/${b}")
+    list(APPEND _backends ${b})
+    set(LAYER_${b} ${ENGINE_MODULES})
+  endif()
+endforeach()
 # The game sees the engine's modules, never a backend. Its components never include the
 # scene builders, the level editor or the program; those two see the whole game.
 set(SRC_COMPONENTS game bike menus ui ads remote rewards services)
@@ -36,8 +43,7 @@ set(LAYER_src/editor ${ENGINE_MODULES} src)
 set(LAYER_app ${ENGINE_MODULES} src)
 set(LAYER_app/game_app.cpp ${ENGINE_MODULES} src app engine/backends)
 list(TRANSFORM ENGINE_ORDER PREPEND engine/ OUTPUT_VARIABLE _modules)
-set(LAYERS ${_modules} engine/backends/desktop engine/backends/headless ${_components} src/scenes
-           src/editor app app/game_app.cpp)
+set(LAYERS ${_modules} ${_backends} ${_components} src/scenes src/editor app app/game_app.cpp)
 
 # Libraries' own headers, allowed only in the backend that wraps them.
 set(LIBRARY_HEADERS "SDL" "epoxy/" "GL/" "curl/")
