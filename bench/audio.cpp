@@ -71,5 +71,3 @@ static void BM_BuildAllSounds(benchmark::State& state) {
       benchmark::DoNotOptimize(rr::SoundLibrary::Build(n));
 }
 BENCHMARK(BM_BuildAllSounds)->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();

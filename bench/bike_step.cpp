@@ -64,5 +64,3 @@ static void BM_TrackFrame(benchmark::State& state) {
   unload();
 }
 BENCHMARK(BM_TrackFrame);
-
-BENCHMARK_MAIN();

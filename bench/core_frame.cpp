@@ -25,5 +25,3 @@ static void BM_FrameOf1000Updates(benchmark::State& state) {
   World::Reset();
 }
 BENCHMARK(BM_FrameOf1000Updates);
-
-BENCHMARK_MAIN();

@@ -65,5 +65,3 @@ BENCHMARK_CAPTURE(BM_Build, Menu, "F_Menu")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Build, Garage, "Upgrade")->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

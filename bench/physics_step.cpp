@@ -341,5 +341,3 @@ void BM_WheelStepOverTunedVehicle(benchmark::State& state) {
 BENCHMARK(BM_WheelStepOverTunedVehicle);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -51,5 +51,3 @@ void BM_SetIntCommitted(benchmark::State& state) {
 BENCHMARK(BM_SetIntCommitted)->UseRealTime();
 
 }  // namespace
-
-BENCHMARK_MAIN();

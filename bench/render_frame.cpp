@@ -197,5 +197,3 @@ void BM_WindowedFrame(benchmark::State& state) {
 BENCHMARK(BM_WindowedFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -69,5 +69,3 @@ BENCHMARK(BM_RideLevel)
     ->ArgsProduct({{1, 10, 20}, {0, 1}})
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
-
-BENCHMARK_MAIN();

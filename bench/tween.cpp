@@ -57,5 +57,3 @@ static void BM_TweenStartAndCancel(benchmark::State& state) {
   World::Reset();
 }
 BENCHMARK(BM_TweenStartAndCancel);
-
-BENCHMARK_MAIN();
