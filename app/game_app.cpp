@@ -216,7 +216,7 @@ float GameApp::fixedFrameTime() {
 bool GameApp::Frame() {
   if (Application::quitRequested()) return false;
   if (!Window::PollEvents()) return false;
-  float dt = app.backend.clock->NextFrame();
+  float dt = Backend::current().clock->NextFrame();
   if (float fixed = fixedFrameTime(); fixed > 0.0f) dt = fixed;
   MainLoop::Frame(dt);
   Window::Present();
