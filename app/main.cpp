@@ -22,6 +22,7 @@
 #include "src/game/my_game_prefs.h"
 #include "src/scenes/level_data.h"
 #include "src/scenes/riding_scene.h"
+#include "src/scenes/track_scene.h"
 
 using namespace engine;
 
@@ -39,6 +40,7 @@ bool loadFirstScene(const rr::Options& opt) {
     PlayerPrefs::SetInt(rr::MyGamePrefs::Selected_Bike, opt.bike >= 0 ? opt.bike : 0);
     return SceneManager::LoadScene("F_Scene");
   }
+  if (opt.bike >= 0) rr::TrackSceneOptions::get().bike = opt.bike;
   std::string first = opt.scene.empty() ? SceneManager::NameOfBuildIndex(0) : opt.scene;
   return SceneManager::LoadScene(first);
 }

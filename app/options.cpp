@@ -87,7 +87,7 @@ const std::vector<Option>& optionTable() {
        [](Options& o, const std::string& v) {
          return toInt(v, o.level) && o.level >= 1 && o.level <= 20;
        }},
-      {"--bike", "B", "with --level or --all-levels: ride bike B (0..9)",
+      {"--bike", "B", "with --level, --all-levels or --scene track: ride bike B (0..9)",
        [](Options& o, const std::string& v) { return toInt(v, o.bike) && o.bike <= 9; }},
       {"--autopilot", nullptr, "let the autopilot ride (with --level, --all-levels, or 'journey')",
        [](Options& o, const std::string&) { return o.autopilot = true; }},
@@ -190,8 +190,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     error = "--all-levels needs --autopilot";
   else if (o.levels && o.autopilotMode != "journey")
     error = "--levels needs --autopilot journey";
-  else if (o.bike >= 0 && !o.level && !o.allLevels)
-    error = "--bike needs --level or --all-levels";
+  else if (o.bike >= 0 && !o.level && !o.allLevels && o.scene != "track")
+    error = "--bike needs --level, --all-levels or --scene track";
   if (!error.empty()) return std::nullopt;
   return o;
 }

@@ -6,6 +6,7 @@
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/regular_file.h"
+#include "engine/physics/rigidbody.h"
 #include "src/bike/bike_control.h"
 #include "src/game/my_game_prefs.h"
 
@@ -155,6 +156,7 @@ void ApplyBikeInfo(const BikeInfo& info, BikeControl* bike) {
   s.shiftUpRPM = info.shiftUpRPM;
   s.shiftDownRPM = info.shiftDownRPM;
   s.gears = info.gears;
+  if (auto* rb = bike->gameObject()->GetComponent<engine::Rigidbody>()) rb->setMass(info.mass);
 }
 
 }  // namespace rr

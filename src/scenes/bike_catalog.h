@@ -44,7 +44,7 @@ struct BikeCatalog {
   static const BikeCatalog& Get();
 };
 
-// Writes the ride settings of `info` into the bike's settings record.
+// Writes the ride settings of `info` into the bike's settings record and its body's mass.
 void ApplyBikeInfo(const BikeInfo& info, BikeControl* bike);
 
 }  // namespace rr

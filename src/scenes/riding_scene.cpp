@@ -189,7 +189,6 @@ void BuildBikes(GameManager* gm, GameObject* camera, const GameObject* blast) {
       const BikeInfo& info = cat.bikes[static_cast<size_t>(i)];
       bike->name = info.name;
       ApplyBikeInfo(info, bc);
-      if (auto* rb = bike->GetComponent<Rigidbody>()) rb->setMass(info.mass);
       riding::PaintBike(bike, info.body, info.accent, i);
     }
     bc->bikeSetting.hitGround.push_back(BikeControl::HitGround{"Untagged", false, {}, {}, {}});

@@ -12,6 +12,9 @@
 #include "src/bike/bike_camera.h"
 #include "src/bike/bike_control.h"
 #include "src/bike/rider_animator.h"
+#include "src/game/my_game_prefs.h"
+#include "src/scenes/bike_catalog.h"
+#include "src/scenes/riding_visuals.h"
 #include "src/scenes/track_visuals.h"
 
 using namespace engine;
@@ -190,6 +193,13 @@ void BuildTrackScene() {
   BuildGround();
   visuals::Environment();
   BikeControl* bike = BuildBike(opt.start, opt.startYaw);
+  const BikeCatalog& catalog = BikeCatalog::Get();
+  int chosen = opt.bike.value_or(MyGamePrefs::SelectedBike());
+  if (!opt.plainBike && chosen >= 0 && chosen < static_cast<int>(catalog.bikes.size())) {
+    const BikeInfo& info = catalog.bikes[static_cast<size_t>(chosen)];
+    ApplyBikeInfo(info, bike);
+    riding::PaintBike(bike->gameObject(), info.body, info.accent, chosen);
+  }
   GameObject* cam = GameObject::Create("Main Camera");
   cam->tag = "MainCamera";
   visuals::Camera(cam);

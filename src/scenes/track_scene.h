@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include "engine/math/vector3.h"
 
 namespace engine {
@@ -16,6 +18,11 @@ struct TrackSceneOptions {
   bool dust = true;                          // give the bike its dust template
   engine::Vector3 start{0.0f, 0.05f, 0.0f};  // bike position, on the flat ground
   float startYaw = 0.0f;
+  // The bike of the garage to ride; unset, the one last chosen there.
+  std::optional<int> bike;
+  // The settings record's own defaults instead of a bike of the garage: what the drive
+  // rules are written against.
+  bool plainBike = false;
   static TrackSceneOptions& get() {
     static TrackSceneOptions o;
     return o;
@@ -38,7 +45,8 @@ struct TrackLayout {
 // curve, the bike with its rider, and the chase camera.
 void RegisterTrackScene();
 
-// Builds the bike of the test track at the given pose (used by the track and by tests).
+// Builds the bike at the given pose with the settings record's defaults (the track and the
+// riding scenes give it a garage bike's settings afterwards).
 BikeControl* BuildBike(engine::Vector3 position, float yaw);
 
 }  // namespace rr

@@ -33,6 +33,7 @@ class BikeTest : public ::testing::Test {
     engine::Log::setEcho(false);
     engine::World::Reset();
     TrackSceneOptions::get() = TrackSceneOptions{};
+    TrackSceneOptions::get().plainBike = true;
     dir = std::filesystem::temp_directory_path() /
           ("rr-bike-" + std::to_string(::getpid()) + "-" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
