@@ -29,8 +29,10 @@ namespace {
 const std::vector<float> kDefaultGears = BikeControl::BikeSetting{}.gears;
 const std::vector<float> kDefaultEfficiency = BikeControl{}.efficiencyTable;
 
-// Slip starts at 0 and the rear stiffness divides by it.
-constexpr float kMinSlip = 0.05f;
+// The rear stiffness divides by the slip factor, which starts a ride at 0: below 1 it
+// would multiply the tyre's grip (twentyfold in the first steps), and the first second's
+// drive torque would rear the bike up.
+constexpr float kMinSlip = 1.0f;
 constexpr float kWheelieSpeedEpsilon = 0.01f;
 
 float finiteOr(float v, float fallback = 0.0f) {
@@ -427,14 +429,19 @@ void BikeControl::torquePass(int index, float factor, float ratio) {
   WheelCollider* col = w.collider;
   if (!col) return;
   if (w.drive) {
+    // The limits hold for the driven wheel's own speed too: a wheel spun up past a limit
+    // would push the bike past it long after the drive is cut.
+    float wheelSpeed = std::fabs(col->rpm()) * 2.0f * Mathf::PI / 60.0f * col->radius() *
+                       (_isBoosterEnable ? 4.7f : 2.7f);
+    float fastest = Mathf::Max(speed, wheelSpeed);
     if (std::fabs(col->rpm()) > std::fabs(wantedRPM)) {
       col->setMotorTorque(0.0f);
     } else {
       curTorqueCol = finiteOr(col->motorTorque());
       if (brake || accel == 0.0f || NeutralGear) {
         col->setMotorTorque(0.0f);
-      } else if ((speed < bikeSetting.LimitForwardSpeed && currentGear > 0) ||
-                 (speed < bikeSetting.LimitBackwardSpeed && currentGear == 0)) {
+      } else if ((fastest < bikeSetting.LimitForwardSpeed && currentGear > 0) ||
+                 (fastest < bikeSetting.LimitBackwardSpeed && currentGear == 0)) {
         col->setMotorTorque(finiteOr(curTorque * ratio * factor + curTorqueCol * 0.9f));
       } else {
         col->setMotorTorque(0.0f);

@@ -1,6 +1,8 @@
 #include <algorithm>
 
+#include "engine/math/mathf.h"
 #include "engine/render/light.h"
+#include "src/scenes/bike_catalog.h"
 #include "tests/src/bike/bike_fixture.h"
 
 using namespace engine;
@@ -69,6 +71,55 @@ TEST_F(BikeTest, PullingBackAtRestReversesUntilTheBackwardLimit) {
   steps(1);
   EXPECT_GT(bike->speed, 60.0f);
   EXPECT_EQ(rear().motorTorque(), 0.0f);
+}
+
+// Held at full reverse on flat ground no bike of the garage passes the backward limit: its
+// driven wheel, spun up far past it, used to push the stronger bikes on to 76 and 87.
+TEST_F(BikeTest, FullReverseStaysUnderTheBackwardLimitOnEveryBike) {
+  const int bikes = static_cast<int>(BikeCatalog::Get().bikes.size());
+  ASSERT_GT(bikes, 1);
+  for (int b = 0; b < bikes; ++b) {
+    SCOPED_TRACE(b);
+    World::Reset();
+    RegisterTrackScene();
+    TrackSceneOptions& o = TrackSceneOptions::get();
+    o.plainBike = false;
+    o.bike = b;
+    o.startYaw = 180.0f;  // backwards runs down the long straight
+    load();
+    settle();
+    cam->BikeAccelBack(-1.0f);
+    float fastest = 0.0f;
+    for (int i = 0; i < 500; ++i) {
+      steps(1);
+      fastest = std::max(fastest, rb().velocity().magnitude() * 2.7f);
+    }
+    EXPECT_GT(fastest, 30.0f);  // it did reverse
+    EXPECT_LE(fastest, bike->bikeSetting.LimitBackwardSpeed + 1.0f);
+  }
+}
+
+// A ride starts with no tyre slip, by which the rear stiffness divides: the first second's
+// reverse drive used to rear the strongest bike 50 degrees up.
+TEST_F(BikeTest, ReversingFromTheFirstStepKeepsTheNoseDown) {
+  TrackSceneOptions& o = TrackSceneOptions::get();
+  o.plainBike = false;
+  o.bike = static_cast<int>(BikeCatalog::Get().bikes.size()) - 1;
+  load();
+  cam->BikeAccelBack(-1.0f);
+  const float yaw = bike->transform()->eulerAngles().y;
+  float steepest = 0.0f, turned = 0.0f;
+  for (int i = 0; i < 50; ++i) {
+    steps(1);
+    Vector3 f = bike->transform()->forward();
+    steepest = std::max(steepest, std::asin(std::clamp(f.y, -1.0f, 1.0f)) * Mathf::Rad2Deg);
+    turned =
+        std::max(turned, std::fabs(Mathf::DeltaAngle(yaw, bike->transform()->eulerAngles().y)));
+  }
+  EXPECT_GT(forwardSpeed(), -30.0f);
+  EXPECT_LT(forwardSpeed(), -2.0f);  // it did reverse
+  EXPECT_LT(steepest, 15.0f);
+  EXPECT_LT(turned, 2.0f);
 }
 
 TEST_F(BikeTest, AboveTheForwardLimitTheDriveWheelBrakes) {
