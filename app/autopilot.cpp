@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "app/game_app.h"
+#include "app/level_map.h"
+#include "app/ring_pilot.h"
+#include "app/step_driver.h"
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -17,7 +20,6 @@
 #include "engine/input/scripted_input.h"
 #include "engine/math/mathf.h"
 #include "engine/math/random.h"
-#include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/renderer.h"
@@ -28,6 +30,7 @@
 #include "src/game/level_manager.h"
 #include "src/game/my_game_prefs.h"
 #include "src/scenes/level_data.h"
+#include "src/game/timer_handler.h"
 #include "src/scenes/riding_scene.h"
 
 using namespace engine;
@@ -36,24 +39,9 @@ namespace rr {
 
 namespace {
 
-// Faster than this the first bike turns too lazily to be sure of the next ring.
-constexpr float kTopSpeed = 12.0f;
-constexpr float kFullThrottleSpeed = 17.0f;
 // A level is fair when the reference ride leaves this share of its time.
 constexpr float kFairShare = 0.15f;
 constexpr const char* kDidNotStart = "level did not start";
-
-struct Blocker {
-  Vector3 centre;
-  float radius;
-  int order;  // place in the level, which breaks ties between equally near ones
-};
-
-// Sorted by x, so a corridor looks only at those within its reach across x.
-struct Blockers {
-  std::vector<Blocker> byX;
-  float maxRadius = 0.0f;
-};
 
 Vector3 Flat(Vector3 v) {
   return {v.x, 0, v.z};
@@ -67,125 +55,12 @@ float SignedYaw(Vector3 a, Vector3 b) {
   return d;
 }
 
-float FootprintRadius(GameObject* g) {
-  float r = 0.0f;
-  for (BoxCollider* b : g->GetComponentsInChildren<BoxCollider>(true)) {
-    Vector3 s = b->size();
-    Vector3 sc = b->transform()->lossyScale();
-    r = std::max(r, 0.5f * std::sqrt(s.x * sc.x * s.x * sc.x + s.z * sc.z * s.z * sc.z));
-  }
-  return std::max(r, 0.5f);
-}
-
-// Everything in the level that ends a ride or stops the bike.
-Blockers LevelBlockers(GameObject* root) {
-  Blockers out;
-  for (const char* group : {"Hazards", "Obstacles", "Props"}) {
-    Transform* g = root->transform()->Find(group);
-    if (!g) continue;
-    for (Transform* ch : g->children()) {
-      GameObject* o = ch->gameObject();
-      if (o->GetComponentsInChildren<BoxCollider>(true).empty()) continue;
-      float r = FootprintRadius(o);
-      out.byX.push_back({Flat(ch->position()), r, static_cast<int>(out.byX.size())});
-      out.maxRadius = std::max(out.maxRadius, r);
-    }
-  }
-  std::sort(out.byX.begin(), out.byX.end(),
-            [](const Blocker& a, const Blocker& b) { return a.centre.x < b.centre.x; });
-  return out;
-}
-
 int CountChildren(GameObject* root, const char* group) {
   Transform* g = root ? root->transform()->Find(group) : nullptr;
   return g ? g->childCount() : 0;
 }
 
-// The first blocker standing in the corridor from `from` to `to`, or -1.
-// An index into blockers.byX.
-int FirstInCorridor(Vector3 from, Vector3 to, const Blockers& blockers, int skip) {
-  Vector3 dir = to - from;
-  float len = dir.magnitude();
-  if (len < 0.1f) return -1;
-  dir = dir / len;
-  Vector3 right{dir.z, 0, -dir.x};
-  // The corridor runs 1 m back, 3 m on and radius + 2.5 m aside; 1 m more for rounding.
-  const float reach = blockers.maxRadius + 6.5f;
-  const float xLo = std::min(from.x, to.x) - reach, xHi = std::max(from.x, to.x) + reach;
-  const float zLo = std::min(from.z, to.z) - reach, zHi = std::max(from.z, to.z) + reach;
-  const std::vector<Blocker>& list = blockers.byX;
-  auto i0 = std::lower_bound(list.begin(), list.end(), xLo,
-                             [](const Blocker& b, float x) { return b.centre.x < x; });
-  int best = -1;
-  float bestT = 1e9f;
-  for (int i = static_cast<int>(i0 - list.begin()); i < static_cast<int>(list.size()); ++i) {
-    const Blocker& k = list[static_cast<size_t>(i)];
-    if (k.centre.x > xHi) break;
-    if (i == skip || k.centre.z < zLo || k.centre.z > zHi) continue;
-    Vector3 rel = k.centre - from;
-    float t = Vector3::Dot(rel, dir);
-    if (t < -1.0f || t > len + 3.0f) continue;
-    if (std::fabs(Vector3::Dot(rel, right)) > k.radius + 2.5f) continue;
-    if (t < bestT || (t == bestT && k.order < list[static_cast<size_t>(best)].order))
-      best = i, bestT = t;
-  }
-  return best;
-}
-
-// The point to head for: the due ring, around whatever stands in between.
-Vector3 AimPoint(Vector3 pos, const CheckPointHandler& cp, const Blockers& blockers) {
-  GameObject* ring = cp.mg_NextCheckpoint.get();
-  if (!ring) return pos;
-  // Straight at the ring's middle: its gate is wide and deep enough to be entered at
-  // an angle, and aiming past it early cuts the corner out of the gate.
-  Vector3 aim = Flat(ring->transform()->position());
-  for (int pass = 0; pass < 4; ++pass) {
-    int b = FirstInCorridor(pos, aim, blockers, -1);
-    if (b < 0) break;
-    Vector3 dir = (aim - pos).normalized();
-    Vector3 right{dir.z, 0, -dir.x};
-    const Blocker& k = blockers.byX[static_cast<size_t>(b)];
-    auto candidate = [&](float side) {
-      return k.centre + right * (side * (k.radius + 3.5f)) - dir * 1.0f;
-    };
-    // Pass on the side it leans away from (the smaller swerve) unless that way is blocked.
-    Vector3 rel = k.centre - pos;
-    float away = Vector3::Dot(rel, right) > 0 ? -1.0f : 1.0f;
-    Vector3 first = candidate(away);
-    if (FirstInCorridor(pos, first, blockers, b) >= 0 ||
-        FirstInCorridor(first, aim, blockers, b) >= 0) {
-      Vector3 other = candidate(-away);
-      if (FirstInCorridor(pos, other, blockers, b) < 0) away = -away;
-    }
-    aim = candidate(away);
-  }
-  return aim;
-}
-
 }  // namespace
-
-// How fast to arrive at the due ring for the turn it asks for, and how fast to go now
-// to still brake down to that in time.
-float CornerSpeed(Vector3 pos, const CheckPointHandler& cp, const Blockers& blockers) {
-  if (cp.CheckpointList.empty() || !cp.CheckpointList[0]) return 1000.0f;
-  Vector3 a = Flat(cp.CheckpointList[0]->transform()->position());
-  float corner = 1000.0f;
-  if (cp.CheckpointList.size() > 1 && cp.CheckpointList[1]) {
-    Vector3 b = Flat(cp.CheckpointList[1]->transform()->position());
-    float turn = std::fabs(SignedYaw(a - pos, b - a));
-    // Something to swerve round on the way on: arrive slowly enough to swerve.
-    if (FirstInCorridor(a, b, blockers, -1) >= 0) turn = std::max(turn, 40.0f);
-    corner = turn < 10   ? 12.0f
-             : turn < 20 ? 11.0f
-             : turn < 35 ? 9.0f
-             : turn < 50 ? 8.0f
-             : turn < 70 ? 7.0f
-                         : 6.0f;
-  }
-  float d = std::max(0.0f, (a - pos).magnitude() - 4.0f);
-  constexpr float kBrake = 5.0f;  // m/s^2 the first bike manages
-  return std::min(kTopSpeed, std::sqrt(corner * corner + 2.0f * kBrake * d));
-}
 
 RideResult RideLevel(int level, int bike) {
   RideResult res;
@@ -234,11 +109,12 @@ RideResult RideCurrentLevel(const std::function<bool()>& frame, const std::funct
                         : 0.0f;
   res.ringsTotal = static_cast<int>(cp->CheckpointList.size());
   res.coinsTotal = CountChildren(root, "Coins");
-  Blockers blockers = root ? LevelBlockers(root) : Blockers{};
+  RingPilot pilot(bc, cp, LevelMap::Of(root));
+  StepDriver driver([&pilot] { pilot.Step(); });
 
   Ref<CheckPointHandler> cpRef(cp);
   Ref<BikeControl> bikeRef(bc);
-  float clock = 0.0f, slowFor = 0.0f, reverseFor = 0.0f, circling = 0.0f, straightFor = 0.0f;
+  float clock = 0.0f;
   float limit = res.timeAllowed + 5.0f;
   while (true) {
     GameManager* gm = GameManager::_instance.get();
@@ -254,7 +130,10 @@ RideResult RideCurrentLevel(const std::function<bool()>& frame, const std::funct
     CollisionHandler* ch = gm->scr_CollisionHandler.get();
     if ((ch && ch->_bTriggered) || gm->m_GameState == e_GameState::Revive ||
         gm->m_GameState == e_GameState::LF) {
-      res.reason = clock >= res.timeAllowed - 0.1f ? "time out" : "hit a hazard or obstacle";
+      // The level's own clock: a ride handed over mid-level began before this one's.
+      TimerHandler* timer = TimerHandler::_instance.get();
+      bool timedOut = timer ? timer->TimeInSec <= 0.05f : clock >= res.timeAllowed - 0.1f;
+      res.reason = timedOut ? "time out" : "hit a hazard or obstacle";
       Vector3 at = bc->transform()->position();
       Log::Debug("autopilot: level ", res.level, " failed at (", at.x, ", ", at.z, ") heading ",
                  bc->transform()->eulerAngles().y, " after ring ",
@@ -270,60 +149,6 @@ RideResult RideCurrentLevel(const std::function<bool()>& frame, const std::funct
       res.handedOver = true;
       break;
     }
-
-    Transform* t = bc->transform();
-    Vector3 pos = Flat(t->position());
-    Vector3 fwd = Flat(t->forward()).normalized();
-    Vector3 aim = AimPoint(pos, *cp, blockers);
-    float err = SignedYaw(fwd, aim - pos);
-    float v = bc->myRigidbody ? bc->myRigidbody->velocity().magnitude() : 0.0f;
-    float steer = Mathf::Clamp(err / 6.0f, -1.0f, 1.0f);
-    // Speed for the corner at the due ring, braked down to in a straight line: braking
-    // while leaning locks the front wheel and the bike runs wide.
-    float wanted = CornerSpeed(pos, *cp, blockers);
-    if (std::fabs(err) > 35.0f) wanted = std::min(wanted, 7.0f);
-    // Something to ride round ahead: slow enough to swerve.
-    if (int b = FirstInCorridor(pos, pos + fwd * 40.0f, blockers, -1); b >= 0)
-      wanted = std::min(wanted, 10.0f);
-    // Never coast: the engine brake of a closed throttle stops the bike and its steering;
-    // a whisker of throttle lets it roll freely instead.
-    // The throttle sets the wheel speed the engine pulls towards (about 17 m/s at full
-    // travel), so a part throttle holds a speed; full throttle only to catch up.
-    float throttle = Mathf::Clamp(wanted / kFullThrottleSpeed, 0.03f, 1.0f);
-    if (v < wanted - 1.5f && std::fabs(err) < 8.0f) throttle = 1.0f;
-    // Brake in a straight line; or, far off line and fast, brake anyway: the bike runs on
-    // straight for a moment and then turns far tighter at walking pace.
-    if ((v > wanted + 1.0f && std::fabs(err) < 6.0f) ||
-        (v > wanted + 2.0f && std::fabs(err) > 45.0f))
-      throttle = -1.0f;
-    // Heading for a point beside a blocker and not pointing at it yet: that turn is
-    // tighter than a ring's. Roll (a closed throttle would stop the steering) until the
-    // bike points there.
-    GameObject* ring = cp->mg_NextCheckpoint.get();
-    bool swerving = ring && (aim - Flat(ring->transform()->position())).sqrMagnitude() > 0.01f;
-    if (swerving && std::fabs(err) > 15.0f && v > 8.0f) throttle = std::min(throttle, 0.03f);
-    // Circling an aim point inside the turning circle: straighten out and come again.
-    const float dt = Time::deltaTime;
-    circling = std::fabs(err) > 100.0f ? circling + dt : 0.0f;
-    if (circling > 3.0f) straightFor = 1.2f, circling = 0.0f;
-    if (straightFor > 0.0f) {
-      straightFor -= dt;
-      steer = 0.0f;
-      throttle = 0.6f;
-    }
-    slowFor = (v < 1.0f && clock > 2.0f) ? slowFor + dt : 0.0f;
-    if (slowFor > 2.0f && reverseFor <= 0.0f) reverseFor = 1.2f;
-    if (reverseFor > 0.0f) {
-      reverseFor -= dt;
-      throttle = -1.0f;
-      steer = -steer;
-    }
-    if (static_cast<int>(clock * 60.0f) % 15 == 0)
-      Log::Debug("autopilot: t ", clock, " pos (", pos.x, ", ", pos.z, ") v ", v, " aim (", aim.x,
-                 ", ", aim.z, ") err ", err, " steer ", bc->steer, " boost ", bc->_isBoosterEnable,
-                 " wheelie ", bc->Wheelie);
-    ScriptedInput::setAxis("Horizontal", steer);
-    ScriptedInput::setAxis("Vertical", throttle);
     if (!frame()) {
       res.reason = "the game ended";
       break;
@@ -362,30 +187,38 @@ bool RideSlowlyTowards(const std::function<bool(Vector3&)>& target,
   BikeControl* bc = BikeControl::_instance.get();
   if (!bc) return false;
   Ref<BikeControl> bikeRef(bc);
-  bool reached = false;
-  for (float clock = 0.0f; clock < seconds && bikeRef; clock += Time::deltaTime) {
-    if (done()) {
-      reached = true;
-      break;
+  bool lost = false;
+  {
+    StepDriver driver([&] {
+      if (!bikeRef || lost) return;
+      Transform* t = bc->transform();
+      Vector3 pos = Flat(t->position());
+      Vector3 aim = pos;
+      if (!target(aim)) {
+        lost = true;
+        return;
+      }
+      float err = SignedYaw(Flat(t->forward()).normalized(), Flat(aim) - pos);
+      float v = bc->myRigidbody ? bc->myRigidbody->velocity().magnitude() : 0.0f;
+      // Slow enough to turn onto it, never so slow that the steering dies; braking in a
+      // lean runs the bike wide, so brake hard only when nearly straight.
+      constexpr float kWanted = 6.0f, kHold = kWanted / 17.0f;
+      float throttle = kHold;
+      if (v < kWanted - 1.5f && std::fabs(err) < 8.0f) throttle = 0.6f;
+      if (v > kWanted + 1.0f && (std::fabs(err) < 10.0f || v > kWanted + 4.0f)) throttle = -1.0f;
+      ScriptedInput::setAxis("Horizontal", Mathf::Clamp(err / 6.0f, -1.0f, 1.0f));
+      ScriptedInput::setAxis("Vertical", throttle);
+    });
+    for (float clock = 0.0f; clock < seconds && bikeRef && !lost; clock += Time::deltaTime) {
+      if (done()) {
+        ScriptedInput::releaseAll();
+        return true;
+      }
+      if (!frame()) break;
     }
-    Transform* t = bc->transform();
-    Vector3 pos = Flat(t->position());
-    Vector3 aim = pos;
-    if (!target(aim)) break;
-    float err = SignedYaw(Flat(t->forward()).normalized(), Flat(aim) - pos);
-    float v = bc->myRigidbody ? bc->myRigidbody->velocity().magnitude() : 0.0f;
-    // Slow enough to turn onto it, never so slow that the steering dies; braking in a
-    // lean runs the bike wide, so brake hard only when nearly straight.
-    constexpr float kWanted = 6.0f;
-    float throttle = kWanted / kFullThrottleSpeed;
-    if (v < kWanted - 1.5f && std::fabs(err) < 8.0f) throttle = 0.6f;
-    if (v > kWanted + 1.0f && (std::fabs(err) < 10.0f || v > kWanted + 4.0f)) throttle = -1.0f;
-    ScriptedInput::setAxis("Horizontal", Mathf::Clamp(err / 6.0f, -1.0f, 1.0f));
-    ScriptedInput::setAxis("Vertical", throttle);
-    if (!frame()) break;
   }
   ScriptedInput::releaseAll();
-  return reached;
+  return false;
 }
 
 }  // namespace

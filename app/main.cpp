@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/autopilot.h"
+#include "app/bike_stats.h"
 #include "app/game_app.h"
 #include "app/journey.h"
 #include "app/options.h"
@@ -145,10 +146,13 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  if (opt.bikeStats) opt.headless = opt.offline = true;
 
   if (int rc = rr::GameApp::Setup(opt)) return rc;
   int rc = 2;
-  if (opt.autopilot && opt.autopilotMode.empty()) {
+  if (opt.bikeStats) {
+    rc = rr::RunBikeStats(opt);
+  } else if (opt.autopilot && opt.autopilotMode.empty()) {
     rc = rr::RunAutopilot(opt);
   } else if (opt.autopilot) {
     rc = rr::RunJourney(opt);

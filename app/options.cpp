@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -134,6 +135,10 @@ const std::vector<Option>& optionTable() {
          o.script = v;
          return !v.empty();
        }},
+      {"--bike-stats", nullptr,
+       "measure every bike on the test track (speed, braking, cornering) against its bars in "
+       "the garage; exit 1 when a bar is more than 0.05 off",
+       [](Options& o, const std::string&) { return o.bikeStats = true; }},
       {"--seed", "N",
        "seed every random draw with N, so a run repeats the draws of another (0..2147483647; "
        "0: a fresh seed, as at every launch without it)",

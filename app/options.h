@@ -34,6 +34,7 @@ struct Options {
   std::string fpsLog;         // frame-time summary written here at exit
   std::optional<int> maxFps;  // windowed: 0 automatic, < 0 no limit, else frames per second
   std::optional<int> seed;    // of every random draw; 0 a fresh one
+  bool bikeStats = false;     // measure the garage's bikes against their bars
 };
 
 // Parses the command line; on a bad option, or one the others leave without effect, returns

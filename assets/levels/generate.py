@@ -3,8 +3,9 @@
 
 Each level is a route of rings through the flat middle of its valley: a seeded walk
 whose length, turns, hazards, obstacles, jumps and water grow with the level number.
-Times come from times.json (seconds the reference ride takes on the first bike) with a
-margin that shrinks from half the time on level 1 to a quarter on level 20.
+Times come from times.json (seconds the autopilot takes on the first bike) with a margin
+that shrinks from 45 % of the clock on level 1 to 27 % on level 20: the first bike earns
+three stars (40 % left) on the early levels and two on the last, a bought one three.
 
     python3 assets/levels/generate.py          # writes assets/levels/level_01.json ...
 """
@@ -238,7 +239,7 @@ def build(level, times):
     data.update({"coins": coins, "hazards": hazards, "obstacles": obstacles, "boosters": boosters,
                  "water": water, "ramps": ramps, "props": props})
     ref = times.get(str(level))
-    slack = 0.5 - 0.25 * d
+    slack = 0.45 - 0.18 * d
     data["time"] = int(math.ceil(ref / (1 - slack))) if ref else 400
     return data
 

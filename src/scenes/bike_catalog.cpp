@@ -80,6 +80,19 @@ BikeInfo parseBike(const json& b, const std::string& p) {
   i.shiftUpRPM = num(*st, "shiftUpRPM", s, 1000, 5500);
   i.shiftDownRPM = num(*st, "shiftDownRPM", s, 100, 5000);
   if (i.shiftDownRPM >= i.shiftUpRPM) fail(s + ".shiftDownRPM", "must be below shiftUpRPM");
+  auto com = st->find("centreOfMass");
+  if (com == st->end() || !com->is_array() || com->size() != 3)
+    fail(s + ".centreOfMass", "expected [x, y, z] in metres");
+  float xyz[3];
+  for (size_t k = 0; k < 3; ++k) {
+    const json& v = (*com)[k];
+    std::string f = s + ".centreOfMass[" + std::to_string(k) + "]";
+    if (!v.is_number()) fail(f, "expected a number");
+    double m = v.get<double>();
+    if (!std::isfinite(m) || m < -3.0 || m > 3.0) fail(f, "must be between -3 and 3 metres");
+    xyz[k] = static_cast<float>(m);
+  }
+  i.centreOfMass = {xyz[0], xyz[1], xyz[2]};
   auto g = st->find("gears");
   if (g == st->end() || !g->is_array() || g->size() < 2)
     fail(s + ".gears", "expected a reverse ratio and at least one forward ratio");
@@ -156,6 +169,7 @@ void ApplyBikeInfo(const BikeInfo& info, BikeControl* bike) {
   s.shiftUpRPM = info.shiftUpRPM;
   s.shiftDownRPM = info.shiftDownRPM;
   s.gears = info.gears;
+  s.shiftCentre = info.centreOfMass;
   if (auto* rb = bike->gameObject()->GetComponent<engine::Rigidbody>()) rb->setMass(info.mass);
 }
 

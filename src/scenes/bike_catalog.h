@@ -32,6 +32,9 @@ struct BikeInfo {
   float shiftUpRPM = 4000.0f;
   float shiftDownRPM = 1500.0f;
   std::vector<float> gears{-10.0f, 9.0f, 6.0f, 4.5f, 3.0f, 2.5f};
+  // Where the weight sits, local to the bike: ahead of the rear wheel by this much, the
+  // front wheel carries enough of it to steer with.
+  engine::Vector3 centreOfMass{0.0f, -0.6f, 0.0f};
 };
 
 struct BikeCatalog {

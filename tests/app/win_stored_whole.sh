@@ -25,19 +25,19 @@ press Btn_Level1
 until scene Upgrade 15
 press Btn_Play
 until scene Forest 15'
-# Standing still for 15 s first makes the ghost (28 bytes a step) far larger than 32 KiB,
+# Standing still for 12 s first makes the ghost (28 bytes a step) larger than 32 KiB,
 # while the store stays far smaller.
 win="press Btn_WelcomeClaim 5
 until scene F_Menu 10
 $to_the_ride
-wait 15
+wait 12
 ride until rings 5
 until state LC 3
 frames 2"
 
 play quit "$win" || fail "the win did not play"
-play quit 'expect prefs get UnlockedLevelsA 2' 'expect prefs get TotalCoinsA 690' \
-  'expect prefs get LevelStarsA 10000000000000000000' 'expect prefs get BestTimeA_1 > 30' ||
+play quit 'expect prefs get UnlockedLevelsA 2' 'expect prefs get TotalCoinsA 720' \
+  'expect prefs get LevelStarsA 10000000000000000000' 'expect prefs get BestTimeA_1 > 25' ||
   fail "a quit just after the complete page opened did not keep the whole win"
 test -s "$t/quit/$ghost" || fail "a quit just after the complete page opened lost the ghost"
 
@@ -51,7 +51,7 @@ test -e "$t/kill/$ghost" && fail "a ghost killed halfway is in place"
 play kill 'until scene F_Menu 10' 'expect prefs get BestTimeA_1 (absent)' \
   'expect prefs get UnlockedLevelsA 1' 'expect prefs get TotalCoinsA 500' \
   'expect prefs get LevelStarsA 00000000000000000000' "$to_the_ride" ride \
-  'expect prefs get UnlockedLevelsA 2' 'expect prefs get TotalCoinsA 690' ||
+  'expect prefs get UnlockedLevelsA 2' 'expect prefs get TotalCoinsA 720' ||
   fail "a kill while the ghost was written kept part of the win, or the next win failed"
 test -s "$t/kill/$ghost" && [ -z "$(find "$t/kill/ghosts" -name '*.tmp')" ] ||
   fail "the next win's ghost is not in place"

@@ -1,13 +1,13 @@
 #!/bin/sh
-# The autopilot rides levels 1, 10 and 20 at 50, 144 and 300 simulated frames per second;
-# every ride completes, and the faster displays take within 3 % of the 50 fps time.
+# The autopilot rides levels 1, 10 and 20 at 50, 30, 75, 144 and 300 simulated frames per
+# second; every ride completes, and every other display takes within 3 % of the 50 fps time.
 # Usage: autopilot_frame_rates.sh RINGRIDER DATA_DIR
 bin=$1
 data=$2
 status=0
 for level in 1 10 20; do
   reference=
-  for fps in 50 144 300; do
+  for fps in 50 30 75 144 300; do
     rm -rf "$data"
     line=$("$bin" --headless --autopilot --level "$level" --frame-rate "$fps" --data-dir "$data" |
       grep "^level $level ")

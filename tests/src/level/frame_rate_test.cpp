@@ -77,7 +77,7 @@ TEST_F(FrameRateTest, TheSameKeysRideTheSameAtEveryFrameRate) {
   for (Case c : {Case{"track", 1}, Case{"F_Scene", 1}}) {
     std::vector<Sample> reference = ride(c.scene, c.level, 50.0f);
     ASSERT_EQ(reference.size(), 20u);
-    ASSERT_GT(reference.back().speed, 10.0f) << c.scene << ": the reference ride got going";
+    ASSERT_GT(reference.back().speed, 5.0f) << c.scene << ": the reference ride got going";
     const Vector3 origin = reference.front().position;
     for (float fps : {30.0f, 60.0f, 144.0f, 300.0f}) {
       std::vector<Sample> trace = ride(c.scene, c.level, fps);

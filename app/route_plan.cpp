@@ -1,0 +1,257 @@
+#include "app/route_plan.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "app/level_map.h"
+#include "engine/math/mathf.h"
+
+using namespace engine;
+
+namespace rr {
+
+namespace {
+
+// Distance kept between the line and a blocker's footprint: the bike's half width, the
+// corner the steering cuts, and room to spare.
+constexpr float kClearance = 2.2f;
+// Within these of a blocker's footprint and of a ramp's low edge the line slows down.
+constexpr float kNearBlocker = 4.5f;
+constexpr float kNearJump = 8.0f;
+// A ramp this near the way between two rings is on it; its line runs straight for this
+// long before and after it.
+constexpr float kOnTheWay = 5.0f;
+constexpr float kRunUp = 8.0f;
+// A coin this near the line is taken anyway; one within reach is worth a swerve, a long
+// one that costs little speed. Round a blocker the swerve is shorter.
+constexpr float kCoinTaken = 0.8f;
+constexpr float kCoinReach = 2.0f;
+constexpr float kCoinSwerve = 30.0f;
+constexpr float kBlockerSwerve = 12.0f;
+
+Vector3 Unit(Vector3 v) {
+  float m = v.magnitude();
+  return m > 1e-6f ? v / m : Vector3{0, 0, 1};
+}
+
+Vector3 Hermite(Vector3 p0, Vector3 m0, Vector3 p1, Vector3 m1, float t) {
+  float t2 = t * t, t3 = t2 * t;
+  return p0 * (2 * t3 - 3 * t2 + 1) + m0 * (t3 - 2 * t2 + t) + p1 * (-2 * t3 + 3 * t2) +
+         m1 * (t3 - t2);
+}
+
+}  // namespace
+
+void RoutePlan::Build(Vector3 from, Vector3 heading, const std::vector<Vector3>& rings,
+                      const LevelMap& map, const RideLimits& limits, const Vector3* via) {
+  points_.clear();
+  speed_.clear();
+  firstRing_ = 0;
+  if (rings.empty()) return;
+  std::vector<Vector3> knots{Vector3{from.x, 0, from.z}};
+  if (via) knots.push_back({via->x, 0, via->z});
+  const size_t firstKnot = knots.size();
+  for (Vector3 r : rings) knots.push_back({r.x, 0, r.z});
+  // Each knot is passed along the mean of the ways in and out; the bike leaves along its
+  // heading, the last ring is left straight on.
+  std::vector<Vector3> dir(knots.size());
+  dir[0] = Unit(Vector3{heading.x, 0, heading.z});
+  for (size_t k = 1; k < knots.size(); ++k) {
+    Vector3 in = Unit(knots[k] - knots[k - 1]);
+    dir[k] = k + 1 < knots.size() ? Unit(in + Unit(knots[k + 1] - knots[k])) : in;
+  }
+  // A ramp on the way between two rings is ridden straight up its middle, so the bike
+  // lands where the line goes on.
+  size_t ringKnot = firstKnot;
+  for (const LevelMap::Jump& j : map.jumps) {
+    Vector3 along = Unit(j.to - j.from);
+    for (size_t k = ringKnot; k + 1 < knots.size(); ++k) {
+      Vector3 a = knots[k], b = knots[k + 1], ab = b - a;
+      float len2 = ab.sqrMagnitude();
+      if (len2 < 1.0f) continue;
+      float t = Vector3::Dot(j.from - a, ab) / len2;
+      Vector3 closest = a + ab * t;
+      if (t <= 0.0f || t >= 1.0f || (closest - j.from).magnitude() > kOnTheWay ||
+          Vector3::Dot(along, Unit(ab)) < 0.8f)
+        continue;
+      Vector3 in = j.from - along * kRunUp, out = j.to + along * kRunUp;
+      if (Vector3::Dot(in - a, ab) <= 0.0f || Vector3::Dot(out - b, ab) >= 0.0f) continue;
+      knots.insert(knots.begin() + static_cast<long>(k) + 1, {in, out});
+      dir.insert(dir.begin() + static_cast<long>(k) + 1, {along, along});
+      break;
+    }
+  }
+  const size_t n = knots.size();
+
+  // Dense samples of each piece, then every kSpacing metres along them.
+  std::vector<size_t> fixed{0};
+  points_.push_back(knots[0]);
+  float carried = 0.0f;
+  Vector3 last = knots[0];
+  for (size_t k = 0; k + 1 < n; ++k) {
+    float len = (knots[k + 1] - knots[k]).magnitude();
+    int steps = std::max(8, static_cast<int>(len * 3.0f));
+    Vector3 m0 = dir[k] * len, m1 = dir[k + 1] * len;
+    for (int s = 1; s <= steps; ++s) {
+      Vector3 p = Hermite(knots[k], m0, knots[k + 1], m1, static_cast<float>(s) / steps);
+      float d = (p - last).magnitude();
+      while (carried + d >= kSpacing) {
+        float f = (kSpacing - carried) / d;
+        last = last + (p - last) * f;
+        d = (p - last).magnitude();
+        carried = 0.0f;
+        points_.push_back(last);
+      }
+      carried += d;
+      last = p;
+    }
+    // The knot itself is a sample, so the line passes a ring's middle.
+    if (carried > 0.05f * kSpacing)
+      points_.push_back(knots[k + 1]);
+    else
+      points_.back() = knots[k + 1];
+    carried = 0.0f;
+    last = knots[k + 1];
+    fixed.push_back(points_.size() - 1);
+  }
+  // The first ring: the first knot at or after the rings began that is no ramp's.
+  size_t first = firstKnot;
+  while (first < n && std::any_of(map.jumps.begin(), map.jumps.end(), [&](const LevelMap::Jump& j) {
+           Vector3 along = Unit(j.to - j.from);
+           return (knots[first] - (j.from - along * kRunUp)).sqrMagnitude() < 0.01f;
+         }))
+    first += 2;
+  firstRing_ = first < fixed.size() ? fixed[first] : fixed.back();
+  bendRound(map, fixed);
+  planSpeeds(limits, map);
+}
+
+void RoutePlan::bend(size_t i, Vector3 towards, float amount, float length,
+                     const std::vector<size_t>& fixed, std::vector<Vector3>& offset) const {
+  // A gentle swerve, `length` metres each way and as much again for each metre aside;
+  // never moving a ring or the start.
+  const int at = static_cast<int>(i), n = static_cast<int>(points_.size());
+  int half = static_cast<int>(length * (1.0f + amount));
+  // Each side ends at the nearest fixed sample, back on the line there.
+  int before = half, after = half;
+  for (size_t f : fixed) {
+    int fi = static_cast<int>(f);
+    if (fi <= at) before = std::min(before, at - fi);
+    if (fi >= at) after = std::min(after, fi - at);
+  }
+  if (before <= 0 || after <= 0) return;
+  for (int j = std::max(at - before, 0); j <= at + after && j < n; ++j) {
+    float u = j < at ? static_cast<float>(at - j) / static_cast<float>(before)
+                     : static_cast<float>(j - at) / static_cast<float>(after);
+    Vector3 o = towards * (amount * 0.5f * (1.0f + std::cos(u * Mathf::PI)));
+    if (o.sqrMagnitude() > offset[static_cast<size_t>(j)].sqrMagnitude())
+      offset[static_cast<size_t>(j)] = o;
+  }
+}
+
+// The sample nearest to `p` and how far it is.
+std::pair<size_t, float> RoutePlan::closestTo(Vector3 p) const {
+  size_t best = 0;
+  float bestD = 1e18f;
+  for (size_t i = 0; i < points_.size(); ++i) {
+    float d = (points_[i] - p).sqrMagnitude();
+    if (d < bestD) bestD = d, best = i;
+  }
+  return {best, std::sqrt(bestD)};
+}
+
+void RoutePlan::bendRound(const LevelMap& map, const std::vector<size_t>& fixed) {
+  if (points_.size() < 3) return;
+  auto normalAt = [&](size_t i) {
+    Vector3 along = Unit(point(i + 2) - points_[i > 2 ? i - 2 : 0]);
+    return Vector3{along.z, 0, -along.x};
+  };
+  // Coins close to the line are worth the small swerve onto them, unless something that
+  // ends the ride stands by.
+  std::vector<Vector3> pull(points_.size(), Vector3::zero());
+  std::vector<int> near;
+  for (Vector3 c : map.coins) {
+    auto [i, d] = closestTo(c);
+    if (d < kCoinTaken || d > kCoinReach) continue;
+    map.Near(c, kClearance + 1.0f, near);
+    if (!near.empty()) continue;
+    Vector3 n = normalAt(i);
+    bend(i, n * (Vector3::Dot(c - points_[i], n) >= 0.0f ? 1.0f : -1.0f), d - 0.3f, kCoinSwerve,
+         fixed, pull);
+  }
+  for (size_t i = 0; i < points_.size(); ++i) points_[i] = points_[i] + pull[i];
+
+  if (map.byX.empty()) return;
+  // For each blocker the sample nearest to it, when that one passes too close.
+  struct Close {
+    size_t sample;
+    float distance;
+  };
+  std::vector<Close> closest(map.byX.size(), Close{0, 1e9f});
+  for (size_t i = 0; i < points_.size(); ++i) {
+    map.Near(points_[i], kClearance, near);
+    for (int b : near) {
+      const auto& k = map.byX[static_cast<size_t>(b)];
+      float d = (points_[i] - k.centre).magnitude();
+      if (d < closest[static_cast<size_t>(b)].distance) closest[static_cast<size_t>(b)] = {i, d};
+    }
+  }
+  std::vector<Vector3> offset(points_.size(), Vector3::zero());
+  for (size_t b = 0; b < closest.size(); ++b) {
+    const Close& c = closest[b];
+    const auto& k = map.byX[b];
+    float need = k.radius + kClearance - c.distance;
+    if (c.distance > 1e8f || need <= 0.0f) continue;
+    Vector3 n = normalAt(c.sample);
+    float side = Vector3::Dot(points_[c.sample] - k.centre, n) >= 0.0f ? 1.0f : -1.0f;
+    bend(c.sample, n * side, need, kBlockerSwerve, fixed, offset);
+  }
+  for (size_t i = 0; i < points_.size(); ++i) points_[i] = points_[i] + offset[i];
+}
+
+void RoutePlan::planSpeeds(const RideLimits& limits, const LevelMap& map) {
+  const size_t n = points_.size();
+  speed_.assign(n, limits.topSpeed);
+  // Past a blocker a slip of the line costs the ride; a jump lands where the speed says.
+  std::vector<int> near;
+  for (size_t i = 0; i < n; ++i) {
+    map.Near(points_[i], kNearBlocker, near);
+    if (!near.empty()) speed_[i] = std::min(speed_[i], limits.nearBlocker);
+    for (const LevelMap::Jump& j : map.jumps)
+      if ((points_[i] - j.from).sqrMagnitude() < kNearJump * kNearJump)
+        speed_[i] = std::min(speed_[i], limits.jump);
+  }
+  constexpr size_t k = 3;  // curvature over 2k metres, so one bent sample does not spike it
+  for (size_t i = k; i + k < n; ++i) {
+    Vector3 a = points_[i] - points_[i - k], b = points_[i + k] - points_[i];
+    float turn = std::atan2(a.x * b.z - a.z * b.x, a.x * b.x + a.z * b.z);
+    float curvature = std::fabs(turn) / (0.5f * (a.magnitude() + b.magnitude()) + 1e-6f);
+    if (curvature > 1e-5f) speed_[i] = std::min(speed_[i], std::sqrt(limits.lateral / curvature));
+  }
+  for (size_t i = 0; i < std::min(k, n); ++i) speed_[i] = speed_[std::min(k, n - 1)];
+  for (size_t i = n - 1; i-- > 0;)
+    speed_[i] = std::min(
+        speed_[i], std::sqrt(speed_[i + 1] * speed_[i + 1] + 2.0f * limits.braking * kSpacing));
+}
+
+float RoutePlan::SlowestAhead(size_t i, size_t n) const {
+  float v = 1e9f;
+  for (size_t j = i; j <= i + n && j < speed_.size(); ++j) v = std::min(v, speed_[j]);
+  return speed_.empty() ? 0.0f : std::min(v, speed(i));
+}
+
+size_t RoutePlan::Nearest(Vector3 p, size_t hint, size_t reach) const {
+  if (points_.empty()) return 0;
+  size_t lo = hint > 5 ? hint - 5 : 0, hi = std::min(points_.size() - 1, hint + reach);
+  size_t best = lo;
+  float bestD = 1e18f;
+  for (size_t i = lo; i <= hi; ++i) {
+    float dx = points_[i].x - p.x, dz = points_[i].z - p.z;
+    float d = dx * dx + dz * dz;
+    if (d < bestD) bestD = d, best = i;
+  }
+  return best;
+}
+
+}  // namespace rr
