@@ -213,6 +213,10 @@ float GameApp::fixedFrameTime() {
   return app.windowed ? 0.0f : 1.0f / 60.0f;
 }
 
+void GameApp::SetFrameRate(float fps) {
+  app.opt.frameRate = fps;
+}
+
 bool GameApp::Frame() {
   if (Application::quitRequested()) return false;
   if (!Window::PollEvents()) return false;

@@ -25,6 +25,8 @@ class GameApp {
   // The frame time every frame takes: 1/N s with --frame-rate N, else 1/60 s headless;
   // 0 when a window runs on the real elapsed time.
   static float fixedFrameTime();
+  // From the next frame on, frames of 1/fps s as --frame-rate gives them.
+  static void SetFrameRate(float fps);
   // Frames until `done` says so or the game ends; false when the game ended first.
   static bool RunUntil(const std::function<bool()>& done);
   static const Options& options();

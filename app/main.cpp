@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include "app/journey.h"
 #include "app/options.h"
 #include "app/script_driver.h"
+#include "app/sweep.h"
 #include "engine/core/application.h"
 #include "engine/core/heap_reserve.h"
 #include "engine/core/log.h"
@@ -146,11 +149,22 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  // The sweep itself only hands out rides; its workers are the game.
+  if (opt.sweep) return rr::RunSweep(opt);
   if (opt.bikeStats) opt.headless = opt.offline = true;
+  if (opt.sweepWorker >= 0) {
+    opt.headless = true;
+    opt.offline = true;
+    opt.dataDir = (std::filesystem::path(opt.dataDir.empty() ? "." : opt.dataDir) /
+                   ("worker-" + std::to_string(::getpid())))
+                      .string();
+  }
 
   if (int rc = rr::GameApp::Setup(opt)) return rc;
   int rc = 2;
-  if (opt.bikeStats) {
+  if (opt.sweepWorker >= 0) {
+    rc = rr::RunSweepWorker(opt);
+  } else if (opt.bikeStats) {
     rc = rr::RunBikeStats(opt);
   } else if (opt.autopilot && opt.autopilotMode.empty()) {
     rc = rr::RunAutopilot(opt);

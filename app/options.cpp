@@ -33,6 +33,42 @@ bool toInt(const std::string& s, int& out, long max = 100000000) {
   return true;
 }
 
+// "1,5-7,20" within lo..hi, in the order given, each at most once.
+bool toIntList(const std::string& s, std::vector<int>& out, int lo, int hi) {
+  out.clear();
+  std::stringstream in(s);
+  std::string part;
+  while (std::getline(in, part, ',')) {
+    auto dash = part.find('-', 1);
+    int a, b;
+    if (dash == std::string::npos) {
+      if (!toInt(part, a)) return false;
+      b = a;
+    } else if (!toInt(part.substr(0, dash), a) || !toInt(part.substr(dash + 1), b) || b < a) {
+      return false;
+    }
+    if (a < lo || b > hi) return false;
+    for (int v = a; v <= b; ++v) {
+      if (std::find(out.begin(), out.end(), v) != out.end()) return false;
+      out.push_back(v);
+    }
+  }
+  return !out.empty() && !s.empty() && s.back() != ',';
+}
+
+bool toFloatList(const std::string& s, std::vector<float>& out, float lo, float hi) {
+  out.clear();
+  std::stringstream in(s);
+  std::string part;
+  while (std::getline(in, part, ',')) {
+    float f;
+    if (!toFloat(part, f, hi) || f < lo) return false;
+    if (std::find(out.begin(), out.end(), f) != out.end()) return false;
+    out.push_back(f);
+  }
+  return !out.empty() && !s.empty() && s.back() != ',';
+}
+
 const std::vector<Option>& optionTable() {
   static const std::vector<Option> s = {
       {"--help", nullptr, "show this help and exit",
@@ -139,6 +175,39 @@ const std::vector<Option>& optionTable() {
        "measure every bike on the test track (speed, braking, cornering) against its bars in "
        "the garage; exit 1 when a bar is more than 0.05 off",
        [](Options& o, const std::string&) { return o.bikeStats = true; }},
+      {"--sweep", nullptr,
+       "ride every level on every bike with the autopilot over worker processes, print the "
+       "time left per level and bike, exit 0 only when every ride completed",
+       [](Options& o, const std::string&) { return o.sweep = true; }},
+      {"--jobs", "N", "with --sweep: N worker processes (default: one per core, at most 256)",
+       [](Options& o, const std::string& v) { return toInt(v, o.jobs, 256) && o.jobs >= 1; }},
+      {"--frame-rates", "LIST",
+       "with --sweep: repeat the sweep at each simulated display rate, e.g. 30,60,144,300 "
+       "(default 60, or --frame-rate)",
+       [](Options& o, const std::string& v) { return toFloatList(v, o.frameRates, 1, 10000); }},
+      {"--report", "FILE", "with --sweep: write a self-contained HTML page of heat maps to FILE",
+       [](Options& o, const std::string& v) {
+         o.report = v;
+         return !v.empty();
+       }},
+      {"--sweep-levels", "LIST", "with --sweep: only these levels, e.g. 1-5,20 (default 1-20)",
+       [](Options& o, const std::string& v) { return toIntList(v, o.sweepLevels, 1, 20); }},
+      {"--sweep-bikes", "LIST", "with --sweep: only these bikes, e.g. 0,9 (default every bike)",
+       [](Options& o, const std::string& v) { return toIntList(v, o.sweepBikes, 0, 9); }},
+      {"--band", "LOW,HIGH",
+       "with --sweep: mark levels leaving less than LOW or more than HIGH % of their time "
+       "(default 15,60)",
+       [](Options& o, const std::string& v) {
+         std::vector<float> b;
+         if (!toFloatList(v, b, 0, 100) || b.size() != 2 || b[0] >= b[1]) return false;
+         o.bandLow = b[0] / 100.0f;
+         o.bandHigh = b[1] / 100.0f;
+         return true;
+       }},
+      {"--sweep-worker", "FD", "used by --sweep: ride the levels asked on standard input",
+       [](Options& o, const std::string& v) {
+         return toInt(v, o.sweepWorker, 1024) && o.sweepWorker > 2;
+       }},
       {"--seed", "N",
        "seed every random draw with N, so a run repeats the draws of another (0..2147483647; "
        "0: a fresh seed, as at every launch without it)",
@@ -189,7 +258,15 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     }
   }
   // Options that would be ignored in this company are refused instead.
-  if (o.autopilot && o.autopilotMode.empty() && !o.allLevels && !o.level)
+  bool sweepOnly = o.jobs || !o.frameRates.empty() || !o.report.empty() || !o.sweepLevels.empty() ||
+                   !o.sweepBikes.empty() || o.bandLow != 0.15f || o.bandHigh != 0.60f;
+  if (o.sweep && (o.autopilot || o.level || o.bike >= 0 || !o.script.empty() || !o.scene.empty() ||
+                  o.editLevel))
+    error = "--sweep rides by itself: leave out --autopilot, --level, --bike, --script, --scene";
+  else if (sweepOnly && !o.sweep)
+    error =
+        "--jobs, --frame-rates, --report, --sweep-levels, --sweep-bikes and --band need --sweep";
+  else if (o.autopilot && o.autopilotMode.empty() && !o.allLevels && !o.level)
     error = "--autopilot needs --level N, --all-levels or journey";
   else if (o.allLevels && !o.autopilot)
     error = "--all-levels needs --autopilot";

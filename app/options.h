@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace rr {
 
@@ -35,6 +36,13 @@ struct Options {
   std::optional<int> maxFps;  // windowed: 0 automatic, < 0 no limit, else frames per second
   std::optional<int> seed;    // of every random draw; 0 a fresh one
   bool bikeStats = false;     // measure the garage's bikes against their bars
+  bool sweep = false;         // every level on every bike, over worker processes
+  int sweepWorker = -1;       // a sweep's worker: rides asked on stdin, answers on this fd
+  int jobs = 0;               // sweep workers (0: one per core)
+  std::vector<float> frameRates;
+  std::vector<int> sweepLevels, sweepBikes;
+  std::string report;                       // sweep: HTML page written here
+  float bandLow = 0.15f, bandHigh = 0.60f;  // sweep: shares of the clock a level should leave
 };
 
 // Parses the command line; on a bad option, or one the others leave without effect, returns
