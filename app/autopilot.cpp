@@ -29,8 +29,8 @@
 #include "src/game/game_manager.h"
 #include "src/game/level_manager.h"
 #include "src/game/my_game_prefs.h"
-#include "src/scenes/level_data.h"
 #include "src/game/timer_handler.h"
+#include "src/scenes/level_data.h"
 #include "src/scenes/riding_scene.h"
 
 using namespace engine;

@@ -32,9 +32,9 @@ namespace rr {
 namespace {
 
 // Where each measure maps onto an empty and a full bar.
-constexpr float kSpeedEmpty = 28.0f, kSpeedFull = 47.0f;    // m/s after 15 s
-constexpr float kStopEmpty = 60.0f, kStopFull = 27.0f;      // m from 25 m/s
-constexpr float kCornerEmpty = 17.0f, kCornerFull = 21.5f;  // m/s on a 30 m circle
+constexpr float kSpeedEmpty = 28.0f, kSpeedFull = 57.0f;    // m/s after 15 s
+constexpr float kStopEmpty = 40.0f, kStopFull = 18.0f;      // m from 25 m/s
+constexpr float kCornerEmpty = 19.0f, kCornerFull = 24.3f;  // m/s on a 30 m circle
 constexpr float kBarTolerance = 0.05f;
 constexpr float kDriveSlip = 0.45f;
 constexpr float kFullThrottleRpm = 5500.0f;

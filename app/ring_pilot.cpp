@@ -59,7 +59,7 @@ RideLimits RingPilot::LimitsOf(const BikeControl& bike) {
     rolling = f.asymptoteValue * f.stiffness;
   }
   l.lateral = kLateralShare * side * kGravity;
-  l.braking = kBrakingShare * rolling * kGravity;
+  l.braking = std::min(kBrakingShare * rolling * kGravity, 7.5f);
   l.topSpeed = 100.0f;
   l.nearBlocker = std::sqrt(l.lateral * kNearBlockerRadius);
   l.jump = kJumpSpeed;

@@ -16,9 +16,11 @@ namespace {
 // Distance kept between the line and a blocker's footprint: the bike's half width, the
 // corner the steering cuts, and room to spare.
 constexpr float kClearance = 2.2f;
-// Within these of a blocker's footprint and of a ramp's low edge the line slows down.
+// Within these of a blocker's footprint, and of a ramp from its low edge to where the bike
+// has landed after it, the line slows down.
 constexpr float kNearBlocker = 4.5f;
 constexpr float kNearJump = 8.0f;
+constexpr float kLanding = 25.0f;
 // A ramp this near the way between two rings is on it; its line runs straight for this
 // long before and after it.
 constexpr float kOnTheWay = 5.0f;
@@ -218,9 +220,15 @@ void RoutePlan::planSpeeds(const RideLimits& limits, const LevelMap& map) {
   for (size_t i = 0; i < n; ++i) {
     map.Near(points_[i], kNearBlocker, near);
     if (!near.empty()) speed_[i] = std::min(speed_[i], limits.nearBlocker);
-    for (const LevelMap::Jump& j : map.jumps)
-      if ((points_[i] - j.from).sqrMagnitude() < kNearJump * kNearJump)
+    for (const LevelMap::Jump& j : map.jumps) {
+      // From just before the ramp to where the bike has landed and settled after it.
+      Vector3 along = Unit(j.to - j.from);
+      float t = Vector3::Dot(points_[i] - j.from, along);
+      float aside = (points_[i] - (j.from + along * t)).magnitude();
+      float length = (j.to - j.from).magnitude();
+      if (t > -kNearJump && t < length + kLanding && aside < kNearJump)
         speed_[i] = std::min(speed_[i], limits.jump);
+    }
   }
   constexpr size_t k = 3;  // curvature over 2k metres, so one bent sample does not spike it
   for (size_t i = k; i + k < n; ++i) {

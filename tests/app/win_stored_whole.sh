@@ -25,19 +25,19 @@ press Btn_Level1
 until scene Upgrade 15
 press Btn_Play
 until scene Forest 15'
-# Standing still for 12 s first makes the ghost (28 bytes a step) larger than 32 KiB,
+# Standing still for 10 s first makes the ghost (28 bytes a step) larger than 32 KiB,
 # while the store stays far smaller.
 win="press Btn_WelcomeClaim 5
 until scene F_Menu 10
 $to_the_ride
-wait 12
+wait 10
 ride until rings 5
 until state LC 3
 frames 2"
 
 play quit "$win" || fail "the win did not play"
 play quit 'expect prefs get UnlockedLevelsA 2' 'expect prefs get TotalCoinsA 720' \
-  'expect prefs get LevelStarsA 10000000000000000000' 'expect prefs get BestTimeA_1 > 25' ||
+  'expect prefs get LevelStarsA 10000000000000000000' 'expect prefs get BestTimeA_1 > 20' ||
   fail "a quit just after the complete page opened did not keep the whole win"
 test -s "$t/quit/$ghost" || fail "a quit just after the complete page opened lost the ghost"
 
