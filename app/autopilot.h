@@ -23,8 +23,8 @@ struct RideResult {
   }
 };
 
-// Rides one level headless through scripted input: the bike steers towards the next ring
-// and around hazards and obstacles. The riding scenes must be registered.
+// Rides one level headless through scripted input, the autopilot deciding once a physics
+// step (RingPilot). The riding scenes must be registered.
 RideResult RideLevel(int level, int bike);
 // Rides the level of the riding scene already running, one `frame` call a frame (false:
 // the game ended), until the last ring is passed, the ride fails, or `stop` (when

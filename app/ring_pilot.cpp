@@ -26,9 +26,11 @@ namespace rr {
 namespace {
 
 // Shares of the tyres' grip the plan counts on: what the bike holds with room left to
-// correct, and what braking on locked wheels sheds.
+// correct, and what braking on locked wheels sheds, though never more than the most it
+// sheds braking only while the front wheel stays down (braking lifts it).
 constexpr float kLateralShare = 0.5f;
 constexpr float kBrakingShare = 0.9f;
+constexpr float kMostBraking = 7.5f;  // m/s²
 // Past something that ends the ride no faster than through a turn of this radius (m), so
 // a slip of the line stays a slip; onto a ramp no faster than this (m/s), so the landing
 // is where the line goes on.
@@ -59,7 +61,7 @@ RideLimits RingPilot::LimitsOf(const BikeControl& bike) {
     rolling = f.asymptoteValue * f.stiffness;
   }
   l.lateral = kLateralShare * side * kGravity;
-  l.braking = std::min(kBrakingShare * rolling * kGravity, 7.5f);
+  l.braking = std::min(kBrakingShare * rolling * kGravity, kMostBraking);
   l.topSpeed = 100.0f;
   l.nearBlocker = std::sqrt(l.lateral * kNearBlockerRadius);
   l.jump = kJumpSpeed;
