@@ -176,8 +176,8 @@ int GameApp::Setup(const Options& opt) {
       return 1;
     }
     WindowOptions w;
-    w.width = Settings::getInt("window.width");
-    w.height = Settings::getInt("window.height");
+    w.width = opt.width > 0 ? opt.width : Settings::getInt("window.width");
+    w.height = opt.height > 0 ? opt.height : Settings::getInt("window.height");
     w.fullscreen = Settings::getBool("window.fullScreen");
     w.vsync = Settings::getBool("window.vsync");
     w.title = Application::productName;
@@ -191,6 +191,10 @@ int GameApp::Setup(const Options& opt) {
     if (Application::platform == RuntimePlatform::Android) Input::OpenAccelerometer();
   } else {
     Renderer::instance().buildWhenHeadless = false;
+    if (opt.width > 0) {
+      Screen::SetResolution(opt.width, opt.height);
+      Input::screenSize = {static_cast<float>(opt.width), static_cast<float>(opt.height)};
+    }
   }
   AudioSystem::Open(app.backend.audio);
   // Sounds come from the user's cache folder once made; a window starts making the

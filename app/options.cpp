@@ -166,6 +166,19 @@ const std::vector<Option>& optionTable() {
          o.maxFps = n;
          return true;
        }},
+      {"--size", "WxH",
+       "the window's size in pixels, or headless the screen's that layouts and presses meet "
+       "(default 1280x720; 320x200 to 16384x16384)",
+       [](Options& o, const std::string& v) {
+         auto x = v.find('x');
+         if (x == std::string::npos) return false;
+         int w, h;
+         if (!toInt(v.substr(0, x), w, 16384) || !toInt(v.substr(x + 1), h, 16384)) return false;
+         if (w < 320 || h < 200) return false;
+         o.width = w;
+         o.height = h;
+         return true;
+       }},
       {"--script", "FILE", "play the game from an automation script (- for standard input)",
        [](Options& o, const std::string& v) {
          o.script = v;

@@ -43,6 +43,7 @@ struct Options {
   std::vector<int> sweepLevels, sweepBikes;
   std::string report;                       // sweep: HTML page written here
   float bandLow = 0.15f, bandHigh = 0.60f;  // sweep: shares of the clock a level should leave
+  int width = 0, height = 0;  // --size: the window's, or headless the screen's, pixels
 };
 
 // Parses the command line; on a bad option, or one the others leave without effect, returns

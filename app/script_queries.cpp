@@ -38,13 +38,17 @@
 #include "engine/platform/address_opener.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "engine/render/window.h"
+#include "engine/services/ad_overlay.h"
 #include "engine/services/analytics_app.h"
+#include "engine/services/desktop_ad_network.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/focus_navigator.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout_audit.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scrollbar.h"
 #include "engine/ui/text.h"
@@ -193,6 +197,18 @@ std::string query(const std::vector<std::string>& w, size_t at, size_t& used) {
       if (clipName(s) == clip) return s->isPlaying() ? "playing" : "stopped";
     throw Failure{1, w[at + 1] + " has no audio source with the clip \"" + clip + "\""};
   }
+  if (cmd == "layout") {
+    used = 1;
+    std::vector<LayoutAudit::Extra> extras;
+    DesktopAdNetwork::ScreenState ad = DesktopAdNetwork::instance().screen();
+    if (ad.bannerVisible && ad.fullScreen == DesktopAdNetwork::FullScreen::None)
+      extras.push_back(
+          {"advert banner",
+           AdOverlay::LayoutFor(Screen::width(), Screen::height(), ad.bannerPosition).banner});
+    std::string out;
+    for (const std::string& p : LayoutAudit::Check(extras)) out += (out.empty() ? "" : "; ") + p;
+    return out.empty() ? "ok" : out;
+  }
   if (cmd == "toast") {
     used = 1;
     ToastHandler* t = ToastHandler::Instance.get();
@@ -233,11 +249,11 @@ bool recorded(const std::string& event) {
 }
 
 bool isQuery(const std::string& c) {
-  static const char* q[] = {"scene",  "active",    "text",    "fill",   "list",      "prefs",
-                            "volume", "timescale", "playing", "state",  "position",  "rotation",
-                            "scale",  "up",        "speed",   "colour", "color",     "alpha",
-                            "fov",    "scrollbar", "sounds",  "sound",  "events",    "event",
-                            "toast",  "ad",        "address", "config", "xmlloaded", "focus"};
+  static const char* q[] = {
+      "scene",   "active", "text",     "fill",      "list",      "prefs", "volume", "timescale",
+      "playing", "state",  "position", "rotation",  "scale",     "up",    "speed",  "colour",
+      "color",   "alpha",  "fov",      "scrollbar", "sounds",    "sound", "events", "event",
+      "toast",   "ad",     "address",  "config",    "xmlloaded", "focus", "layout"};
   for (const char* x : q)
     if (c == x) return true;
   return false;

@@ -1,5 +1,6 @@
 #include "engine/ui/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -44,6 +45,10 @@ float Canvas::scaleFactor() const {
   float rh = referenceResolution.y > 0 ? referenceResolution.y : 1.0f;
   float lw = std::log2(static_cast<float>(Screen::width()) / rw);
   float lh = std::log2(static_cast<float>(Screen::height()) / rh);
+  if (screenMatchMode == ScreenMatchMode::Expand) {
+    float s = std::exp2(std::min(lw, lh));
+    return std::isfinite(s) && s > 0 ? s : 1.0f;
+  }
   float m = matchWidthOrHeight < 0 ? 0 : (matchWidthOrHeight > 1 ? 1 : matchWidthOrHeight);
   float s = std::exp2(lw + (lh - lw) * m);
   return std::isfinite(s) && s > 0 ? s : 1.0f;

@@ -49,7 +49,7 @@ GameObject* MenuWidgets::Canvas(const std::string& name, int sortingOrder) {
   auto* canvas = obj->AddComponent<engine::Canvas>();
   canvas->sortingOrder = sortingOrder;
   canvas->referenceResolution = {1280.0f, 720.0f};
-  canvas->matchWidthOrHeight = 0.5f;
+  canvas->screenMatchMode = engine::ScreenMatchMode::Expand;
   return obj;
 }
 

@@ -65,7 +65,8 @@ class MenuWidgets {
     };
   }
 
-  // A screen-space canvas scaled from 1280x720, matching width and height halfway.
+  // A screen-space canvas scaled from 1280x720 so that all of it stays on the screen;
+  // a wider or taller screen adds room along its long side.
   static engine::GameObject* Canvas(const std::string& name, int sortingOrder = 0);
   // An empty element placed in its parent.
   static engine::GameObject* Node(const std::string& name, engine::GameObject* parent,

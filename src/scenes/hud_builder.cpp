@@ -469,7 +469,7 @@ HudRefs BuildHud() {
   auto* canvas = root->AddComponent<engine::Canvas>();
   canvas->sortingOrder = 10;
   canvas->referenceResolution = {1280, 720};
-  canvas->matchWidthOrHeight = 0.5f;
+  canvas->screenMatchMode = engine::ScreenMatchMode::Expand;
   b.refs.canvas = canvas;
   b.hud = root->AddComponent<InGameUIHandler>();
   b.refs.hud = b.hud;

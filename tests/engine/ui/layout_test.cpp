@@ -63,6 +63,26 @@ TEST_F(LayoutTest, ScaleFactorBlendsWidthAndHeightRatios) {
   ExpectRectNear(full->screenRect(), {10, 10, 2540, 700});
 }
 
+TEST_F(LayoutTest, ExpandKeepsTheWholeReferenceOnEveryScreen) {
+  canvas->screenMatchMode = ScreenMatchMode::Expand;
+  struct Case {
+    int w, h;
+    Vector2 size;  // in canvas units
+    bool portrait;
+  };
+  const Case cases[] = {{1280, 720, {1280, 720}, false},
+                        {2340, 1080, {1560, 720}, false},
+                        {1080, 1920, {1280, 2275.56f}, true},
+                        {1024, 768, {1280, 960}, false}};
+  for (const Case& c : cases) {
+    Screen::SetResolution(c.w, c.h);
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    EXPECT_NEAR(canvas->size().x, c.size.x, 0.05f);
+    EXPECT_NEAR(canvas->size().y, c.size.y, 0.05f);
+    EXPECT_EQ(canvas->portrait(), c.portrait);
+  }
+}
+
 TEST_F(LayoutTest, MovingTheTransformMovesTheAnchoredPositionAndBack) {
   RectTransform* rt = box("Panel", nullptr, {100, 50}, {200, 100}, {0.5f, 0});
   // At the bottom centre: canvas pivot is its centre, so local y is -360 + 50.
