@@ -368,7 +368,9 @@ void InGameUIHandler::UpdateCheckPoint_Count() {
 }
 
 void InGameUIHandler::LF_UpdateCheckPoint_Count() {
-  setText(Text_LF_CheckPoint_count, std::to_string(passedCheckpoints()));
+  // Against the level's count: how far the ride got.
+  setText(Text_LF_CheckPoint_count,
+          std::to_string(passedCheckpoints()) + "/" + std::to_string(TargetCP));
 }
 
 void InGameUIHandler::Call_SuccessDoubleRewrad() {
@@ -397,6 +399,10 @@ void InGameUIHandler::Call_Revive() {
   // A finished ride is past failing, even while its complete page is still due.
   if (rideFinished_ || !inState(e_GameState::GamePlay)) return;
   GameManager::_instance->m_GameState = e_GameState::Revive;
+  // The clock at zero ran out; anything else that stops a ride is a crash.
+  bool timeUp = TimerHandler::_instance && TimerHandler::_instance->TimeInSec <= 0.0f;
+  stopReason_ = timeUp ? "TIME'S UP" : "CRASHED";
+  setText(Text_ReviveReason, stopReason_);
   if (TimerHandler::_instance) TimerHandler::_instance->TimerCanRun = false;
   showPage(mg_Revive);
   RevivePage::IsRevive = true;
@@ -417,6 +423,7 @@ void InGameUIHandler::Call_LF() {
   if (!inState(e_GameState::GamePlay) && !inState(e_GameState::Revive)) return;
   GameManager::_instance->m_GameState = e_GameState::LF;
   if (mg_PlayArea) mg_PlayArea->SetActive(false);
+  setText(Text_LF_Reason, stopReason_);
   showPage(mg_LF);
   Update_CashText();
   if (SoundManager::_instance) {

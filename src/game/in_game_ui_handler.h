@@ -41,6 +41,8 @@ class InGameUIHandler : public engine::Component {
   engine::Ref<engine::GameObject> mg_BtnDbleReward;
   engine::Ref<engine::Text> Text_LevelReward, Text_TotalReward;
   engine::Ref<engine::Text> Text_CheckPoint_Count, Text_LF_CheckPoint_count;
+  // Why the ride stopped, on the revive offer and on the fail page.
+  engine::Ref<engine::Text> Text_ReviveReason, Text_LF_Reason;
   int mi_LevelReward = 0;
   int mi_TotalReward = 0;
   float mf_Elapsedtime = 0.0f;
@@ -112,6 +114,7 @@ class InGameUIHandler : public engine::Component {
 
   // This pause turned the master volume down; resuming turns it back up.
   bool pauseMutedSound_ = false;
+  std::string stopReason_;
   bool doubled_ = false;
   bool rideFinished_ = false;
   int fullReward_ = 0;

@@ -6,7 +6,8 @@
 
 namespace engine {
 class Image;
-}
+class Text;
+}  // namespace engine
 
 namespace rr {
 
@@ -17,6 +18,7 @@ class RevivePage : public engine::Component {
   static constexpr float kDefaultTime = 5.0f;
 
   engine::Ref<engine::Image> ReviveImage;
+  engine::Ref<engine::Text> Text_Count;  // the whole seconds left, inside the ring
   float time = kDefaultTime;
 
   static inline float temptimer = kDefaultTime;

@@ -1,9 +1,12 @@
 #include "src/game/time_trial.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/math/color.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "src/bike/bike_control.h"
 #include "src/game/best_times.h"
@@ -12,6 +15,13 @@
 #include "src/game/timer_handler.h"
 
 namespace rr {
+
+namespace {
+const engine::Color kStarLit = engine::Color::Hex(0xFFC83D);
+const engine::Color kStarUnlit = engine::Color(1, 1, 1, 0.18f);
+const engine::Color kAhead = engine::Color::Hex(0x5BE38E);
+const engine::Color kBehind = engine::Color::Hex(0xFF8A7A);
+}  // namespace
 
 bool TimeTrial::Riding() {
   return GameManager::_instance && GameManager::_instance->m_GameState == e_GameState::GamePlay &&
@@ -43,6 +53,7 @@ void TimeTrial::Finish(LevelWin& win) {
   }
   float left = TimerHandler::_instance ? std::max(TimerHandler::_instance->TimeInSec, 0.0f) : 0.0f;
   stars = BestTimes::StarsFor(left, levelTime);
+  previousBest = BestTimes::Best(win.level);
   recording.level = win.level;
   recording.bike = win.bike;
   win.rideTime = rideTime;
@@ -55,6 +66,19 @@ void TimeTrial::ShowResult(const LevelWin& win, bool isNewBest) {
   if (Text_RideTime) Text_RideTime->text = BestTimes::Format(rideTime);
   if (Text_BestTime) Text_BestTime->text = BestTimes::Format(BestTimes::Best(win.level));
   if (mg_NewBest) mg_NewBest->SetActive(newBest);
+  for (size_t i = 0; i < mg_Stars.size(); ++i)
+    if (mg_Stars[i]) mg_Stars[i]->color = static_cast<int>(i) < stars ? kStarLit : kStarUnlit;
+  if (Text_Gap) {
+    Text_Gap->text = previousBest > 0.0f ? FormatGap(rideTime - previousBest) : "";
+    Text_Gap->color = rideTime <= previousBest ? kAhead : kBehind;
+  }
+}
+
+std::string TimeTrial::FormatGap(float seconds) {
+  // Tenths, rounded once, so a gap that rounds to nothing reads as an even 0.0.
+  int tenths = static_cast<int>(std::lround(std::fabs(seconds) * 10.0f));
+  std::string sign = tenths == 0 ? "" : seconds < 0 ? "\u2212" : "+";
+  return sign + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " s";
 }
 
 }  // namespace rr

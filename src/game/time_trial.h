@@ -1,12 +1,16 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "src/game/ghost_recording.h"
 #include "src/game/level_win.h"
 
 namespace engine {
+class Image;
 class Text;
-}
+}  // namespace engine
 
 namespace rr {
 
@@ -20,8 +24,12 @@ class TimeTrial : public engine::Component {
   engine::Ref<engine::Text> Text_RideTime;
   engine::Ref<engine::Text> Text_BestTime;
   engine::Ref<engine::GameObject> mg_NewBest;
+  // The stars the ride earned, lit in gold, and the gap to the best time before it.
+  std::vector<engine::Ref<engine::Image>> mg_Stars;
+  engine::Ref<engine::Text> Text_Gap;
 
   float rideTime = 0.0f;
+  float previousBest = 0.0f;  // 0: the level had never been completed
   int steps = 0;
   bool finished = false;
   bool newBest = false;
@@ -40,6 +48,8 @@ class TimeTrial : public engine::Component {
   void Finish(LevelWin& win);
   // Once the win is stored: the ride's and the level's best time on the page.
   void ShowResult(const LevelWin& win, bool isNewBest);
+  // "−1.2 s" ahead of the best, "+0.9 s" behind it, to the tenth.
+  static std::string FormatGap(float seconds);
 };
 
 }  // namespace rr

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/application.h"
 #include "engine/core/transform.h"
 #include "engine/math/color.h"
 #include "engine/math/vector2.h"
@@ -22,8 +23,10 @@
 #include "src/game/time_trial.h"
 #include "src/game/timer_handler.h"
 #include "src/game/touch_pedals.h"
+#include "src/menus/menu_art.h"
 #include "src/scenes/promotion_pages.h"
 #include "src/scenes/sound_library.h"
+#include "src/ui/hide_while_shown.h"
 #include "src/ui/page_anim_handler.h"
 #include "src/ui/text_pulse.h"
 #include "src/ui/tween_handler.h"
@@ -197,7 +200,7 @@ struct Builder {
   static Text* row(Transform* card, const std::string& name, const std::string& caption, float y,
                    bool coin) {
     GameObject* r = node(card, name);
-    place(r, kTop, {0, y}, {520, 62});
+    place(r, kTop, {0, y}, {520, 52});
     panel(r, kPanelLight);
     textAt(r->transform(), "Caption", caption, 26, false, Color(0.8f, 0.86f, 0.95f, 1), {0, 0.5f},
            {130, 0}, {220, 50}, TextAnchor::MiddleLeft);
@@ -206,16 +209,34 @@ struct Builder {
                   TextAnchor::MiddleRight);
   }
 
-  // Balance and store in the corner of an outcome page, dropping in from the top.
+  // Balance and store in the corner of an outcome page, clear of its card, dropping in
+  // from the top.
   void topBar(Transform* page) {
     Text* cash = coinChip(page, "Balance", kTopRight, {-24, -24}, 220);
     hud->Text_TotalCash.emplace_back(cash);
     Button* store =
-        button(page, "Btn_Store", "STORE", kPanelLight, kTopRight, {-330, -54}, {150, 60}, 24);
+        button(page, "Btn_Store", "STORE", kPanelLight, kTopRight, {-134, -124}, {220, 60}, 24);
     for (GameObject* go : {cash->transform()->parent()->gameObject(), store->gameObject()}) {
       TweenHandler* t = anim(go, e_EffectType::Slide, 0.4f, 0.3f, Ease::OutCubic);
       t->m_SlideFrom = e_SlideFrom::Up;
     }
+  }
+
+  // A button that plays a video: the video mark before its caption.
+  Button* videoButton(Transform* parent, const std::string& name, const std::string& caption,
+                      Color c, Vector2 anchor, Vector2 pos, Vector2 size, int fontSize,
+                      std::function<void()> onClick = nullptr) {
+    Button* b = button(parent, name, "", c, anchor, pos, size, fontSize, std::move(onClick));
+    float iconSize = size.y * 0.52f;
+    Text* probe = textAt(b->transform(), "Label", caption, fontSize, true, kWhite, kCenter, {0, 0},
+                         {size.x - iconSize - 40, size.y * 0.8f});
+    float w = probe->preferredWidth();
+    // Mark and caption centred together on the button.
+    float left = -(w + iconSize + 12) * 0.5f;
+    probe->rectTransform()->setAnchoredPosition({left + iconSize + 12 + w * 0.5f, 0});
+    probe->rectTransform()->sizeDelta = {w + 4, size.y * 0.8f};
+    icon(b->transform(), "Video", UiIcons::Video(), kCenter, {left + iconSize * 0.5f, 0}, iconSize);
+    return b;
   }
 
   // Page root over the whole canvas: a dim backdrop that fades with the page and only
@@ -377,85 +398,119 @@ struct Builder {
 
   void buildPause(Transform* canvas) {
     GameObject* card = nullptr;
-    GameObject* root = page(canvas, "PausePage", card, {920, 470}, e_SlideFrom::None);
+    // The keys in force only where there are keys: a phone pauses on its screen alone.
+    bool desktop = engine::Application::platform != engine::RuntimePlatform::Android;
+    GameObject* root =
+        page(canvas, "PausePage", card, {920, desktop ? 470.0f : 430.0f}, e_SlideFrom::None);
     Transform* c = card->transform();
     textAt(c, "Title", "PAUSED", 48, true, kWhite, kTop, {0, -60}, {460, 70});
     button(c, "Btn_Resume", "RESUME", kGreen, kTop, {0, -160}, {360, 84}, 34);
     button(c, "Btn_PauseRetry", "RESTART", kOrange, kTop, {0, -260}, {360, 76});
     button(c, "Btn_Home", "HOME", kBlue, kTop, {-92, -356}, {176, 70}, 26);
     button(c, "Btn_MG", "MORE GAMES", kPurple, kTop, {92, -356}, {176, 70}, 22);
-    hud->Text_Keys = textAt(c, "Keys", "", 14, false, kWhite, {0.5f, 0}, {0, 22}, {880, 24});
+    if (desktop) {
+      hud->Text_Keys = textAt(c, "Keys", "", 14, false, kWhite, {0.5f, 0}, {0, 22}, {880, 40});
+      hud->Text_Keys->horizontalOverflow = engine::HorizontalWrapMode::Wrap;
+    }
     hud->mg_Pause = root;
+    // The banner that comes with the pause page sits where the speedometer is.
+    if (Transform* gauges = hud->mg_PlayArea->transform()->Find("Gauges"))
+      root->AddComponent<HideWhileShown>()->targets.emplace_back(gauges->gameObject());
+  }
+
+  // The stars of the ride, popping in one after another once the card is there.
+  static void stars(Transform* card, float y, TimeTrial* trial) {
+    GameObject* row = node(card, "Stars");
+    place(row, kTop, {0, y}, {240, 64}, {0.5f, 0.5f});
+    for (int k = 0; k < 3; ++k) {
+      Image* star = icon(row->transform(), "Star" + std::to_string(k + 1), MenuArt::Star(), kCenter,
+                         {(k - 1) * 76.0f, k == 1 ? 6.0f : 0.0f}, k == 1 ? 64.0f : 54.0f,
+                         Color(1, 1, 1, 0.18f));
+      anim(star->gameObject(), e_EffectType::Scale, 0.45f, 0.55f + 0.25f * k);
+      trial->mg_Stars.emplace_back(star);
+    }
   }
 
   void buildComplete(Transform* canvas) {
     GameObject* card = nullptr;
-    GameObject* root = page(canvas, "LevelCompletePage", card, {640, 650}, e_SlideFrom::Up);
+    GameObject* root = page(canvas, "LevelCompletePage", card, {640, 660}, e_SlideFrom::Up);
     Transform* c = card->transform();
-    Text* title = textAt(c, "Title", "LEVEL COMPLETE", 50, true, kGold, kTop, {0, -62}, {600, 70});
+    Text* title = textAt(c, "Title", "LEVEL COMPLETE", 46, true, kGold, kTop, {0, -50}, {600, 64});
     anim(title->gameObject(), e_EffectType::Scale, 0.4f, 0.25f);
-    // The ride against the clock: its time, the best one, and a badge when it beat it.
+    // The ride against the clock: its stars, its time, the best one, and a badge when it
+    // beat it.
     auto* trial = hud->gameObject()->AddComponent<TimeTrial>();
-    trial->Text_RideTime = row(c, "TimeRow", "TIME", -128, false);
-    trial->Text_BestTime = row(c, "BestRow", "BEST", -194, false);
+    stars(c, -116, trial);
+    trial->Text_RideTime = row(c, "TimeRow", "TIME", -178, false);
+    trial->Text_BestTime = row(c, "BestRow", "BEST", -236, false);
     GameObject* badge = node(c->Find("TimeRow"), "NewBest");
     place(badge, {0, 0.5f}, {230, 0}, {150, 40}, {0.5f, 0.5f});
     panel(badge, kGold);
     label(badge->transform(), "Text", "New best!", 22, true, kPanel);
     badge->SetActive(false);
     trial->mg_NewBest = badge;
-    hud->Text_CheckPoint_Count = row(c, "CheckpointsRow", "CHECKPOINTS", -260, false);
-    hud->Text_LevelReward = row(c, "RewardRow", "REWARD", -326, true);
-    hud->Text_TotalReward = row(c, "TotalRow", "TOTAL", -392, true);
-    Button* dbl = button(c, "Btn_DoubleReward", "x2 REWARD  \u25B6", kOrange, kTop, {0, -494},
-                         {420, 74}, 30, [h = engine::Ref<InGameUIHandler>(hud)] {
-                           if (h) h->Call_SuccessDoubleRewrad();
-                         });
+    trial->Text_Gap =
+        textAt(c->Find("BestRow"), "Gap", "", 24, true, kWhite, {0, 0.5f}, {230, 0}, {150, 40});
+    hud->Text_CheckPoint_Count = row(c, "CheckpointsRow", "CHECKPOINTS", -294, false);
+    hud->Text_LevelReward = row(c, "RewardRow", "REWARD", -352, true);
+    hud->Text_TotalReward = row(c, "TotalRow", "TOTAL", -410, true);
+    Button* dbl = videoButton(c, "Btn_DoubleReward", "x2 REWARD", kOrange, kTop, {0, -506},
+                              {400, 72}, 30, [h = engine::Ref<InGameUIHandler>(hud)] {
+                                if (h) h->Call_SuccessDoubleRewrad();
+                              });
     TweenHandler* pulse = anim(dbl->gameObject(), e_EffectType::Scale, 0.35f, 0.45f);
     pulse->LoopAfterTween = true;
     pulse->LoopEffectType = Ease::InOutSine;
     hud->mg_BtnDbleReward = dbl->gameObject();
-    popIn(button(c, "Btn_NextLevel", "NEXT", kGreen, kTop, {165, -584}, {200, 76}, 32), 0.55f);
-    popIn(button(c, "Btn_Home", "HOME", kBlue, kTop, {-180, -584}, {150, 70}, 24), 0.6f);
-    popIn(button(c, "Btn_Retry", "LEVELS", kBlue, kTop, {-20, -584}, {150, 70}, 24), 0.65f);
+    popIn(button(c, "Btn_NextLevel", "NEXT", kGreen, kTop, {165, -596}, {200, 76}, 32), 0.55f);
+    popIn(button(c, "Btn_Home", "HOME", kBlue, kTop, {-180, -596}, {150, 70}, 24), 0.6f);
+    popIn(button(c, "Btn_Retry", "LEVELS", kBlue, kTop, {-20, -596}, {150, 70}, 24), 0.65f);
     topBar(root->transform());
-    BuildMoreGamesCard(root, {1, 0.5f}, {-40, -20}, true);
+    BuildMoreGamesCard(root, {1, 0.5f}, {-40, -60}, true);
     hud->mg_LC = root->GetComponent<PageAnimHandler>();
   }
 
   void buildFail(Transform* canvas) {
     GameObject* card = nullptr;
-    GameObject* root = page(canvas, "LevelFailPage", card, {600, 500}, e_SlideFrom::Down);
+    GameObject* root = page(canvas, "LevelFailPage", card, {600, 540}, e_SlideFrom::Down);
     Transform* c = card->transform();
-    Text* title = textAt(c, "Title", "LEVEL FAILED", 50, true, kRed, kTop, {0, -62}, {560, 70});
+    Text* title = textAt(c, "Title", "LEVEL FAILED", 50, true, kRed, kTop, {0, -58}, {560, 70});
     anim(title->gameObject(), e_EffectType::Scale, 0.4f, 0.25f);
-    hud->Text_LF_CheckPoint_count = row(c, "CheckpointsRow", "CHECKPOINTS", -150, false);
-    popIn(button(c, "Btn_SkipLevel", "SKIP LEVEL  \u25B6", kOrange, kTop, {0, -258}, {420, 76}, 30),
-          0.4f);
-    popIn(button(c, "Btn_PauseRetry", "RETRY", kGreen, kTop, {0, -346}, {420, 76}, 32), 0.5f);
-    popIn(button(c, "Btn_Home", "HOME", kBlue, kTop, {-110, -432}, {190, 66}, 24), 0.55f);
-    popIn(button(c, "Btn_Retry", "LEVELS", kBlue, kTop, {110, -432}, {190, 66}, 24), 0.6f);
+    hud->Text_LF_Reason = textAt(c, "Reason", "", 28, true, kGold, kTop, {0, -118}, {520, 40});
+    hud->Text_LF_CheckPoint_count = row(c, "CheckpointsRow", "CHECKPOINTS", -180, false);
+    // Trying again is what most players want; skipping is the offer beside it.
+    popIn(button(c, "Btn_PauseRetry", "RETRY", kGreen, kTop, {0, -284}, {420, 88}, 38), 0.4f);
+    popIn(
+        videoButton(c, "Btn_SkipLevel", "SKIP LEVEL", kPanelLight, kTop, {0, -378}, {320, 62}, 24),
+        0.5f);
+    popIn(button(c, "Btn_Home", "HOME", kBlue, kTop, {-110, -466}, {190, 66}, 24), 0.55f);
+    popIn(button(c, "Btn_Retry", "LEVELS", kBlue, kTop, {110, -466}, {190, 66}, 24), 0.6f);
     topBar(root->transform());
-    BuildMoreGamesCard(root, {1, 0.5f}, {-40, -20}, true);
+    BuildMoreGamesCard(root, {1, 0.5f}, {-40, -60}, true);
     hud->mg_LF = root->GetComponent<PageAnimHandler>();
   }
 
   void buildRevive(Transform* canvas) {
     GameObject* card = nullptr;
-    GameObject* root = page(canvas, "RevivePage", card, {520, 520}, e_SlideFrom::None);
+    GameObject* root = page(canvas, "RevivePage", card, {520, 560}, e_SlideFrom::None);
     Transform* c = card->transform();
-    textAt(c, "Title", "REVIVE?", 50, true, kWhite, kTop, {0, -60}, {460, 70});
-    icon(c, "RingBack", UiIcons::CountdownRing(), kTop, {0, -200}, 180, Color(1, 1, 1, 0.15f));
-    Image* ring = icon(c, "ReviveImage", UiIcons::CountdownRing(), kTop, {0, -200}, 180, kOrange);
+    hud->Text_ReviveReason = textAt(c, "Reason", "", 46, true, kGold, kTop, {0, -54}, {480, 64});
+    textAt(c, "Title", "Revive and ride on?", 26, false, kWhite, kTop, {0, -108}, {460, 40});
+    icon(c, "RingBack", UiIcons::CountdownRing(), kTop, {0, -236}, 180, Color(1, 1, 1, 0.15f));
+    Image* ring = icon(c, "ReviveImage", UiIcons::CountdownRing(), kTop, {0, -236}, 180, kOrange);
     ring->type = Image::Type::Filled;
     ring->fillMethod = Image::FillMethod::Radial360;
     ring->fillOrigin = Image::Origin360Top;
     ring->fillClockwise = false;
-    textAt(c, "Hint", "\u25B6", 64, true, kWhite, kTop, {6, -200}, {120, 120});
-    button(c, "Btn_WatchResume", "WATCH VIDEO", kGreen, kTop, {0, -344}, {380, 80}, 32);
-    button(c, "Btn_ReviveCancel", "NO THANKS", kPanelLight, kTop, {0, -440}, {260, 62}, 24);
+    Text* count = textAt(c, "Count", "5", 72, true, kWhite, kTop, {0, -236}, {120, 100});
+    videoButton(c, "Btn_WatchResume", "WATCH VIDEO", kGreen, kTop, {0, -384}, {380, 80}, 30);
+    // Light on the dark card, so the way out reads as clearly as the offer.
+    Button* no = button(c, "Btn_ReviveCancel", "NO THANKS", Color::Hex(0x5C6F89), kTop, {0, -482},
+                        {260, 62}, 24);
+    (void)no;
     auto* rp = root->AddComponent<RevivePage>();
     rp->ReviveImage = ring;
+    rp->Text_Count = count;
     refs.revive = rp;
     hud->mg_Revive = root->GetComponent<PageAnimHandler>();
   }

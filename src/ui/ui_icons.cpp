@@ -194,6 +194,16 @@ void paintCountdownRing(Painter& p) {
   p.fill([&](float x, float y) { return ringD(x, y, c, c, 54, 16); }, kWhite);
 }
 
+// A rounded screen with a play triangle: the mark of every button that plays a video.
+void paintVideo(Painter& p) {
+  p.fill(
+      [](float x, float y) {
+        return std::max(boxD(x, y, 8, 22, 120, 106, 18), -boxD(x, y, 20, 34, 108, 94, 8));
+      },
+      kWhite);
+  p.fill([](float x, float y) { return triangleD(x, y, 48, 38, 92, 64, 48, 90); }, kWhite);
+}
+
 }  // namespace
 
 const std::shared_ptr<engine::Sprite>& UiIcons::Coin() {
@@ -226,6 +236,10 @@ const std::shared_ptr<engine::Sprite>& UiIcons::Ring() {
 }
 const std::shared_ptr<engine::Sprite>& UiIcons::Clock() {
   static const auto s = icon("clock", paintClock);
+  return s;
+}
+const std::shared_ptr<engine::Sprite>& UiIcons::Video() {
+  static const auto s = icon("video", paintVideo);
   return s;
 }
 const std::shared_ptr<engine::Sprite>& UiIcons::CountdownRing() {

@@ -19,6 +19,8 @@ struct UiIcons {
   static const std::shared_ptr<engine::Sprite>& Pause();
   static const std::shared_ptr<engine::Sprite>& Ring();
   static const std::shared_ptr<engine::Sprite>& Clock();
+  // A screen with a play mark, on every button that plays a video.
+  static const std::shared_ptr<engine::Sprite>& Video();
   // A thick circle outline for the revive countdown's radial fill.
   static const std::shared_ptr<engine::Sprite>& CountdownRing();
 };

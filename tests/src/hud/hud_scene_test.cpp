@@ -338,8 +338,10 @@ TEST_F(HudSceneTest, UnlockRulesAndWhereNextLevelGoes) {
 TEST_F(HudSceneTest, ReviveCountdownRunningOutFailsTheLevelAndShowsTheCheckpoints) {
   Ride(3);
   triggers->CheckPoints_Count = 2;
+  hud->TargetCP = 7;
   hud->Call_Revive();
   EXPECT_EQ(gm->m_GameState, e_GameState::Revive);
+  EXPECT_EQ(hud->Text_ReviveReason->text, "CRASHED") << "the clock had time left";
   EXPECT_FALSE(ui.timer->TimerCanRun);
   EXPECT_TRUE(PageObj(hud->mg_Revive)->activeSelf());
   EXPECT_TRUE(RevivePage::IsRevive);
@@ -353,7 +355,8 @@ TEST_F(HudSceneTest, ReviveCountdownRunningOutFailsTheLevelAndShowsTheCheckpoint
   EXPECT_FALSE(PageObj(hud->mg_Revive)->activeSelf());
   EXPECT_TRUE(PageObj(hud->mg_LF)->activeSelf());
   EXPECT_FALSE(hud->mg_PlayArea->activeSelf());
-  EXPECT_EQ(hud->Text_LF_CheckPoint_count->text, "2");
+  EXPECT_EQ(hud->Text_LF_CheckPoint_count->text, "2/7");
+  EXPECT_EQ(hud->Text_LF_Reason->text, "CRASHED");
   EXPECT_TRUE(SoundManager::_instance->LF_audioSource->isPlaying());
   // The fail action tried an interstitial (it stamps the ad clock), then the fail page
   // (no banner) was reported, then its event.
