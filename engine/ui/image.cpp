@@ -104,6 +104,13 @@ void Image::filled(VertexHelper& vh, const Rect& r, const Rect& uv) {
       f.height = r.height * amount;
       if (fillOrigin == Top) f.y = r.yMax() - f.height;
     }
+    // A sprite with borders (a rounded bar) keeps them: the filled part ends as the
+    // whole track does instead of being cut square through its curve.
+    if (sprite && (sprite->border.x > 0 || sprite->border.z > 0 || sprite->border.y > 0 ||
+                   sprite->border.w > 0)) {
+      sliced(vh, f, uv);
+      return;
+    }
     Vector2 a = uvAt(r, uv, f.xMin(), f.yMin()), b = uvAt(r, uv, f.xMax(), f.yMax());
     vh.AddRect(f.xMin(), f.yMin(), f.xMax(), f.yMax(), color, a.x, a.y, b.x, b.y);
     return;

@@ -12,6 +12,7 @@ namespace engine {
 //   Filled  - only fillAmount (0..1) of the rectangle is drawn: from the left or
 //             right (Horizontal), bottom or top (Vertical), or a sweep around the
 //             centre (Radial360) starting at fillOrigin, clockwise unless told not.
+//             A bordered sprite filled from a side keeps its borders on the part drawn.
 class Image : public Graphic {
  public:
   enum class Type { Simple, Sliced, Filled };

@@ -1,5 +1,7 @@
 #include "src/menus/menu_widgets.h"
 
+#include <algorithm>
+
 #include "engine/math/mathf.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -158,6 +160,24 @@ engine::Button* MenuWidgets::TextButton(const std::string& name, GameObject* par
   auto* sh = t->gameObject()->AddComponent<engine::Shadow>();
   sh->effectColor = Color(0, 0, 0, 0.35f);
   sh->effectDistance = {0.0f, -2.0f};
+  return b;
+}
+
+engine::Button* MenuWidgets::VideoButton(const std::string& name, GameObject* parent,
+                                         const std::string& label, Vector2 anchor, Vector2 pos,
+                                         Vector2 size, Color color, Action onClick, int fontSize) {
+  engine::Button* b =
+      TextButton(name, parent, label, anchor, pos, size, color, std::move(onClick), fontSize);
+  auto* text = b->transform()->GetChild(0)->gameObject()->GetComponent<Text>();
+  float mark = std::min(size.y * 0.5f, 40.0f), gap = 10.0f;
+  float w = text->preferredWidth();
+  // Mark and caption centred on the button together.
+  float shift = (mark + gap) * 0.5f;
+  RectTransform* rt = text->rectTransform();
+  rt->setOffsetMin({shift, 0});
+  rt->setOffsetMax({shift, 0});
+  Picture("Video", b->gameObject(), UiIcons::Video(), {0.5f, 0.5f}, {-(w + gap) * 0.5f, 0},
+          {mark, mark});
   return b;
 }
 

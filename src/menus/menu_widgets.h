@@ -102,6 +102,11 @@ class MenuWidgets {
                                     const std::string& label, engine::Vector2 anchor,
                                     engine::Vector2 pos, engine::Vector2 size, engine::Color color,
                                     Action onClick, int fontSize = 30);
+  // A text button that plays a video: the video mark before its caption.
+  static engine::Button* VideoButton(const std::string& name, engine::GameObject* parent,
+                                     const std::string& label, engine::Vector2 anchor,
+                                     engine::Vector2 pos, engine::Vector2 size, engine::Color color,
+                                     Action onClick, int fontSize = 30);
   // A round button with an icon.
   static engine::Button* IconButton(const std::string& name, engine::GameObject* parent,
                                     const std::shared_ptr<engine::Sprite>& icon,

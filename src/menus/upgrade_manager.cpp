@@ -106,6 +106,7 @@ void UpgradeManager::Set_Details() {
   if (im_SpeedBar) im_SpeedBar->fillAmount = entry(mf_Speedval, i, 0.0f);
   if (im_BrakingBar) im_BrakingBar->fillAmount = entry(mf_Brakingval, i, 0.0f);
   if (im_HandlingBar) im_HandlingBar->fillAmount = entry(mf_Handlingval, i, 0.0f);
+  showShortfall();
 }
 
 void UpgradeManager::Check_Purchase() {
@@ -124,6 +125,20 @@ void UpgradeManager::Update_CashText() {
   std::string total = std::to_string(CoinWallet::Total());
   for (auto& t : Text_TotalCash)
     if (t) t->text = total;
+  showShortfall();
+}
+
+void UpgradeManager::showShortfall() {
+  int i = _iBikeIndex;
+  bool forSale = i >= 0 && i < bikeCount() && !MyGamePrefs::IsBikeUnlocked(i);
+  int missing = forSale ? entry(mi_BikeCost, i, 0) - CoinWallet::Total() : 0;
+  bool shortOf = missing > 0;
+  if (mg_BuyDisabled) mg_BuyDisabled->SetActive(shortOf);
+  if (Text_Shortfall) {
+    Text_Shortfall->gameObject()->SetActive(shortOf);
+    Text_Shortfall->text = shortOf ? "Need " + std::to_string(missing) + " more" : "";
+  }
+  if (mg_FreeCoinsHint) mg_FreeCoinsHint->SetActive(shortOf);
 }
 
 void UpgradeManager::leaveForMenu(int page) {

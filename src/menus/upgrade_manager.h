@@ -39,6 +39,11 @@ class UpgradeManager : public engine::Component {
   engine::Ref<engine::GameObject> mg_BtnPlay;
   engine::Ref<engine::GameObject> mg_BtnBuy;
   engine::Ref<engine::GameObject> mg_BtnFB;
+  // Short of coins for the bike on show: the buy button greyed over, how many more it
+  // takes, and a pointer to the free coins.
+  engine::Ref<engine::GameObject> mg_BuyDisabled;
+  engine::Ref<engine::Text> Text_Shortfall;
+  engine::Ref<engine::GameObject> mg_FreeCoinsHint;
 
   int _iBikeIndex = 0;
 
@@ -59,6 +64,7 @@ class UpgradeManager : public engine::Component {
 
  private:
   void watchVideo(const char* event);
+  void showShortfall();
   void leaveForMenu(int page);
   void callPage(engine::GameObject* page, bool in);
   template <class T>

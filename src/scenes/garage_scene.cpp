@@ -22,6 +22,7 @@
 #include "src/scenes/riding_visuals.h"
 #include "src/scenes/track_visuals.h"
 #include "src/ui/button_effects/button_high_light_script.h"
+#include "src/ui/button_effects/loop_scale_tween_anim.h"
 #include "src/ui/button_effects/rotateobject.h"
 #include "src/ui/tween_handler.h"
 #include "src/ui/ui_icons.h"
@@ -207,14 +208,26 @@ void BuildGaragePage(GameObject* canvas, UpgradeManager* um) {
   um->Text_BikeCost = W::Label("Text_BikeCost", buy->gameObject(), "0", 40, Color::Hex(0xb8741a),
                                {0.5f, 1}, {40, 96}, {180, 56}, true);
   um->mg_BtnBuy = buy->gameObject();
+  // Short of coins: the button greyed over (it still takes the press, which buys
+  // nothing), the coins missing, and an arrow at the free coins.
+  engine::Image* greyed = W::Panel("Disabled", buy->gameObject(), kCenter, {0, 0}, {300, 86},
+                                   Color(0.42f, 0.46f, 0.52f, 0.82f), false);
+  um->mg_BuyDisabled = greyed->gameObject();
+  um->Text_Shortfall = W::Label("Text_Shortfall", buy->gameObject(), "", 22, S::kRed, {0.5f, 1},
+                                {0, 38}, {320, 32}, true);
   auto* play = GarageButton("Btn_Play", d, "RIDE!", kCenter, {0, 0}, {300, 150}, S::kPlay, ref, 54);
   play->gameObject()->AddComponent<ButtonHighLightScript>();
   um->mg_BtnPlay = play->gameObject();
 
   // Coins for a video under the counter; the extras under the way back.
-  auto* video = GarageButton("WatchVideo", page, "FREE +1000", {1, 1}, {-24, -100}, {230, 60},
-                             S::kGold, ref, 24);
+  auto* video = W::VideoButton("WatchVideo", page, "FREE +1000", {1, 1}, {-24, -100}, {230, 60},
+                               S::kGold, W::Reports(ref, std::string("WatchVideo")), 24);
   W::Animate(video, e_EffectType::Slide, 0.15f, e_SlideFrom::Right);
+  GameObject* hint = W::Node("FreeCoinsHint", page, {1, 1}, {-262, -106}, {48, 48});
+  W::Picture("Arrow", hint, MenuArt::Arrow(), kCenter, {0, 0}, {48, 48}, S::kGold);
+  hint->AddComponent<LoopScaleTweenAnim>();
+  hint->SetActive(false);
+  um->mg_FreeCoinsHint = hint;
   auto* more = GarageButton("Btn_MG", page, "MORE GAMES", {0, 1}, {24, -106}, {200, 54},
                             Color::Hex(0x4b5d73), ref, 20);
   W::Animate(more, e_EffectType::Slide, 0.15f, e_SlideFrom::Left);
@@ -241,8 +254,8 @@ void BuildStorePage(GameObject* canvas, UpgradeManager* um) {
            {300, 80}, true);
   W::Label("Pitch", card->gameObject(), "Watch a short video\nfor 1000 coins.", 24, S::kInk,
            kCenter, {60, 0}, {320, 60});
-  GarageButton("WatchVideoStore", card->gameObject(), "WATCH VIDEO", kBottom, {-110, 40}, {280, 76},
-               S::kPlay, ref);
+  W::VideoButton("WatchVideoStore", card->gameObject(), "WATCH VIDEO", kBottom, {-110, 40},
+                 {280, 76}, S::kPlay, W::Reports(ref, std::string("WatchVideoStore")), 28);
   GarageButton("Btn_StoreBack", card->gameObject(), "BACK", kBottom, {160, 40}, {180, 76},
                S::kAction, ref, 26);
   // Opened by the store button; until then nothing of it is in the way.

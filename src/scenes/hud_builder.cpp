@@ -406,8 +406,8 @@ struct Builder {
     textAt(c, "Title", "PAUSED", 48, true, kWhite, kTop, {0, -60}, {460, 70});
     button(c, "Btn_Resume", "RESUME", kGreen, kTop, {0, -160}, {360, 84}, 34);
     button(c, "Btn_PauseRetry", "RESTART", kOrange, kTop, {0, -260}, {360, 76});
-    button(c, "Btn_Home", "HOME", kBlue, kTop, {-92, -356}, {176, 70}, 26);
-    button(c, "Btn_MG", "MORE GAMES", kPurple, kTop, {92, -356}, {176, 70}, 22);
+    button(c, "Btn_Home", "HOME", kBlue, kTop, {-105, -356}, {200, 70}, 26);
+    button(c, "Btn_MG", "MORE GAMES", kPurple, kTop, {105, -356}, {200, 70}, 22);
     if (desktop) {
       hud->Text_Keys = textAt(c, "Keys", "", 14, false, kWhite, {0.5f, 0}, {0, 22}, {880, 40});
       hud->Text_Keys->horizontalOverflow = engine::HorizontalWrapMode::Wrap;

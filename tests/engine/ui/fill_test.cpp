@@ -115,3 +115,17 @@ TEST_F(FillTest, SlicedPanelsKeepTheirCornersAndAlphaTintsTheDraw) {
   img->rectTransform()->sizeDelta = {20, 20};
   EXPECT_NEAR(area(overlay()), 400, 0.5f);
 }
+
+TEST_F(FillTest, ARoundedBarFilledFromTheLeftEndsRoundedLikeItsTrack) {
+  Image* img = image("Bar", nullptr, {0, 0}, {400, 40});
+  img->sprite = Sprite::RoundedRect();
+  img->type = Image::Type::Filled;
+  img->fillAmount = 0.5f;
+  UiDrawList l = overlay();
+  // Nine slices over the left half, the right end drawn from the sprite's own border.
+  EXPECT_EQ(l.indices.size(), 9u * 6u);
+  ExpectRectNear(bounds(l), {440, 340, 200, 40}, 0.05f);
+  float rightmostU = 0;
+  for (const UiVertex& v : l.vertices) rightmostU = std::fmax(rightmostU, v.u);
+  EXPECT_NEAR(rightmostU, 1.0f, 1e-4f) << "the bar's end is the sprite's end, not a cut";
+}
