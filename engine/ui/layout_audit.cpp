@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/screen.h"
+#include "engine/ui/floats_above.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -27,7 +28,15 @@ struct Element {
   Rect rect;
   bool text = false;
   int order = 0;
+  const GameObject* floating = nullptr;  // the FloatsAbove branch it belongs to
 };
+
+const GameObject* floatingBranch(const GameObject* obj) {
+  for (const Transform* t = obj->transform(); t; t = t->parent())
+    if (auto* f = t->gameObject()->GetComponent<FloatsAbove>(); f && f->enabled())
+      return t->gameObject();
+  return nullptr;
+}
 
 Rect bounds(const Matrix4x4& m, const Rect& r) {
   Vector3 c[4] = {
@@ -105,6 +114,7 @@ std::vector<std::string> LayoutAudit::Check(const std::vector<Extra>& extras) {
     Element e;
     e.obj = obj;
     e.order = order;
+    e.floating = floatingBranch(obj);
     if (auto* t = dynamic_cast<Text*>(g)) {
       if (t->text.find_first_not_of(" \n") == std::string::npos) return;
       float fitW = t->preferredWidth(), fitH = t->preferredHeight();
@@ -141,6 +151,8 @@ std::vector<std::string> LayoutAudit::Check(const std::vector<Extra>& extras) {
     for (size_t j = i + 1; j < elements.size(); ++j) {
       const Element& b = elements[j];
       if (isAncestor(a.obj, b.obj) || isAncestor(b.obj, a.obj)) continue;
+      // Something floating over the screen may cover its texts, not its buttons.
+      if (a.floating != b.floating && ((a.floating && b.text) || (b.floating && a.text))) continue;
       Rect both = a.rect.Intersect(b.rect);
       if (both.width > kTolerance && both.height > kTolerance)
         problems.push_back("overlap: " + pathOf(a.obj) + " " + describe(a.rect) + " and " +

@@ -10,6 +10,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/floats_above.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -54,9 +55,11 @@ void SetLayer(GameObject* obj, int layer) {
   for (engine::Transform* c : obj->transform()->children()) SetLayer(c->gameObject(), layer);
 }
 
+// Under the corner buttons at the top, where no screen keeps a button of its own.
 void BuildToast(GameObject* canvas) {
   GameObject* root =
-      W::Panel("Toast", canvas, kBottom, {0, 34}, {640, 72}, S::kPanelDark)->gameObject();
+      W::Panel("Toast", canvas, kTop, {0, -104}, {640, 68}, S::kPanelDark)->gameObject();
+  root->AddComponent<engine::FloatsAbove>();
   auto* toast = root->AddComponent<ToastHandler>();
   toast->ToastTxt = W::Caption(root, "", 28, S::kWhite, true);
 }

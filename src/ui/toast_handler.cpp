@@ -1,6 +1,7 @@
 #include "src/ui/toast_handler.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/scene_manager.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/text.h"
 
@@ -10,7 +11,17 @@ using engine::Tween;
 
 void ToastHandler::Awake() {
   Instance = this;
+  // The strip outlives scene loads; its message belongs to the screen that raised it.
+  engine::Ref<ToastHandler> self = this;
+  sceneLoadedSub_ = engine::SceneManager::AddSceneLoaded([self](const engine::SceneInfo&) {
+    if (self) self->gameObject()->SetActive(false);
+  });
   gameObject()->SetActive(false);
+}
+
+void ToastHandler::OnDestroy() {
+  if (sceneLoadedSub_ >= 0) engine::SceneManager::RemoveSceneLoaded(sceneLoadedSub_);
+  if (Instance.get() == this) Instance = nullptr;
 }
 
 void ToastHandler::OnEnable() {

@@ -22,6 +22,7 @@ class ToastHandler : public engine::Component {
 
   void Awake() override;
   void OnEnable() override;
+  void OnDestroy() override;
 
   // Replaces whatever is showing and starts its appearance and its time again.
   void ShowToast(const std::string& msg);
@@ -30,6 +31,7 @@ class ToastHandler : public engine::Component {
 
  private:
   engine::Sequence hideLater();
+  int sceneLoadedSub_ = -1;
 };
 
 }  // namespace rr

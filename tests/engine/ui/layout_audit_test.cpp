@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/ui/button.h"
+#include "engine/ui/floats_above.h"
 #include "engine/ui/text.h"
 #include "ui_fixture.h"
 
@@ -67,6 +68,18 @@ TEST_F(LayoutAuditTest, WhatAPopUpBackdropCoversIsOutOfPlay) {
   // A see-through backdrop that lets the pointer through hides nothing.
   popUp->gameObject()->GetComponent<Image>()->raycastTarget = false;
   EXPECT_NE(problems().find("overlap: Canvas/Under"), std::string::npos);
+}
+
+TEST_F(LayoutAuditTest, AFloatingMessageMayCoverTextsButNotButtons) {
+  text("Title", "SELECT LEVEL", {0, 300}, {400, 60});
+  RectTransform* toast = box("Toast", nullptr, {0, 290}, {600, 70});
+  toast->gameObject()->AddComponent<FloatsAbove>();
+  text("Message", "1000 coins added successfully", {0, 0}, {600, 70}, toast->transform());
+  EXPECT_EQ(problems(), "");
+  button("Back", {240, 290}, {100, 60});
+  std::string p = problems();
+  EXPECT_NE(p.find("overlap: Canvas/Toast/Message"), std::string::npos) << p;
+  EXPECT_EQ(p.find("Canvas/Title"), std::string::npos) << p;
 }
 
 }  // namespace

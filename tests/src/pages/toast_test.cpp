@@ -1,6 +1,7 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/core/scene_manager.h"
 #include "src/ads/ad_manager.h"
 #include "src/scenes/framework_pop_ups.h"
 #include "src/ui/toast_handler.h"
@@ -50,6 +51,18 @@ TEST_F(ToastTest, ASecondToastReplacesTheTextAndStartsItsTimeAgain) {
   // An empty message still shows the strip.
   show("");
   EXPECT_TRUE(ToastHandler::Instance->showing());
+}
+
+TEST_F(ToastTest, AMessageEndsWithTheSceneThatRaisedIt) {
+  SceneManager::Register("Next", 8, [] { GameObject::Create("NextRoot"); });
+  show("1000 coins added successfully");
+  ASSERT_EQ(shown(), "1000 coins added successfully");
+  SceneManager::LoadScene("Next");
+  frames(1);
+  EXPECT_EQ(shown(), "(hidden)");
+  // The strip itself lives on for the next message.
+  show("Reward ad not available now");
+  EXPECT_EQ(shown(), "Reward ad not available now");
 }
 
 }  // namespace
