@@ -28,6 +28,7 @@ struct Element {
   Rect rect;
   bool text = false;
   int order = 0;
+  std::string misfit;                    // a text too big for its box: what it needs
   const GameObject* floating = nullptr;  // the FloatsAbove branch it belongs to
 };
 
@@ -120,11 +121,11 @@ std::vector<std::string> LayoutAudit::Check(const std::vector<Extra>& extras) {
       float fitW = t->preferredWidth(), fitH = t->preferredHeight();
       if ((t->horizontalOverflow == HorizontalWrapMode::Overflow && fitW > local.width + 1) ||
           fitH > local.height + 2)
-        problems.push_back("text does not fit: " + pathOf(obj) + " \"" + t->text + "\" needs " +
-                           std::to_string(static_cast<int>(std::ceil(fitW))) + "x" +
-                           std::to_string(static_cast<int>(std::ceil(fitH))) + " in " +
-                           std::to_string(static_cast<int>(local.width)) + "x" +
-                           std::to_string(static_cast<int>(local.height)));
+        e.misfit = "text does not fit: " + pathOf(obj) + " \"" + t->text + "\" needs " +
+                   std::to_string(static_cast<int>(std::ceil(fitW))) + "x" +
+                   std::to_string(static_cast<int>(std::ceil(fitH))) + " in " +
+                   std::to_string(static_cast<int>(local.width)) + "x" +
+                   std::to_string(static_cast<int>(local.height));
       e.text = true;
       e.rect = bounds(*v.world, inkRect(*t, local));
     } else {
@@ -142,6 +143,7 @@ std::vector<std::string> LayoutAudit::Check(const std::vector<Extra>& extras) {
   std::erase_if(elements, [&](const Element& e) { return e.order < coveredBefore; });
 
   for (const Element& e : elements) {
+    if (!e.misfit.empty()) problems.push_back(e.misfit);
     Rect in = e.rect.Intersect(screen);
     if (in.width < e.rect.width - kTolerance || in.height < e.rect.height - kTolerance)
       problems.push_back("off the screen: " + pathOf(e.obj) + " " + describe(e.rect));

@@ -59,7 +59,7 @@ void WatchToUnlockPopUp::Open() {
   SelectedUpgradeIndex = index;
   if (SelectedUpgradeIndex < 0) return;
   ShowUpgrade();
-  PopUpMotion::GrowIn(NoThanksBtn, 0.5f);
+  PopUpMotion::OfferAfter(NoThanksBtn, 0.5f);
   PopUpMotion::DropIn(PopUp, engine::Vector3::zero());
   setCaptionAlpha(0.0f);
   CancelInvoke(&WatchToUnlockPopUp::FadeIn);

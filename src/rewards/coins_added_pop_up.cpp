@@ -48,11 +48,12 @@ void CoinsAddedPopUp::Open(int Coins, RewardDescType rewardType) {
   PopUpMotion::SetInteractable(Claim2XBtn, true);
   if (const char* line = ThankYouLine(rewardType); line && Desc) Desc->text = line;
   if (RewardDesc) RewardDesc->text = std::to_string(Coins);
+  if (BonusTxt) BonusTxt->text = RewardGrant::BonusLine();
   PopUpMotion::Decorate(gameObject());
   PopUpMotion::DropIn(PopUp, {0, -20, 0});
-  PopUpMotion::GrowIn(Claim2XBtn, 0.4f);
+  PopUpMotion::OfferAfter(Claim2XBtn, 0.4f);
   // The plain claim comes 2.1 s after the doubled one.
-  PopUpMotion::GrowIn(ClaimBtn, 2.5f);
+  PopUpMotion::OfferAfter(ClaimBtn, 2.5f);
 }
 
 void CoinsAddedPopUp::ClaimBtnClick() {

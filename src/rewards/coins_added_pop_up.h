@@ -21,6 +21,7 @@ class CoinsAddedPopUp : public engine::Component {
   engine::Ref<engine::GameObject> Claim2XBtn;
   engine::Ref<engine::Text> Desc;
   engine::Ref<engine::Text> RewardDesc;
+  engine::Ref<engine::Text> BonusTxt;  // the bonus every claim adds, when there is one
   int gotCoins = 0;
 
   void Awake() override;

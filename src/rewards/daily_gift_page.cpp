@@ -29,9 +29,10 @@ void DailyGiftPage::Open() {
   PopUpMotion::SlideFromLeft(PopUp, Vector3::zero());
   CoinsCount = AdManager::instance ? AdManager::instance->DailyBonus : 0;
   if (RewardValueTxt) RewardValueTxt->text = std::to_string(CoinsCount);
-  PopUpMotion::GrowIn(ClaimDouble, 0.6f);
-  PopUpMotion::GrowIn(Claim, 0.8f);
-  PopUpMotion::GrowIn(CloseBtn, 2.5f);
+  if (BonusTxt) BonusTxt->text = RewardGrant::BonusLine();
+  PopUpMotion::OfferAfter(ClaimDouble, 0.6f);
+  PopUpMotion::OfferAfter(Claim, 0.8f);
+  PopUpMotion::OfferAfter(CloseBtn, 2.5f);
   if (DateController::Instance) DateController::Instance->SetDailyGiftLastTime();
 }
 

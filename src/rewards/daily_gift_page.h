@@ -20,6 +20,7 @@ class DailyGiftPage : public engine::Component {
   engine::Ref<engine::GameObject> CloseBtn;
   int CoinsCount = 0;
   engine::Ref<engine::Text> RewardValueTxt;
+  engine::Ref<engine::Text> BonusTxt;  // the bonus every claim adds, when there is one
   engine::Ref<engine::GameObject> CoinEffect;
 
   void Awake() override;

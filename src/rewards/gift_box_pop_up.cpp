@@ -31,7 +31,7 @@ void GiftBoxPopUp::Open() {
   PopUpMotion::Decorate(gameObject());
   PopUpMotion::DropIn(PopUp, engine::Vector3::zero());
   // Out of reach for the first 1.5 s: the offer comes first.
-  PopUpMotion::GrowIn(NoThanksBtn, 1.5f);
+  PopUpMotion::OfferAfter(NoThanksBtn, 1.5f);
 }
 
 void GiftBoxPopUp::ContinueBtnClick() {

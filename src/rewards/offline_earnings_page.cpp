@@ -30,10 +30,11 @@ void OfflineEarningsPage::Open(double Hours) {
   int rate = AdManager::instance ? AdManager::instance->OfflineBonus_Hour : 0;
   offlineEarningcount = RewardMath::OfflineEarnings(rate, Hours);
   if (CoinsTxt) CoinsTxt->text = std::to_string(offlineEarningcount);
+  if (BonusTxt) BonusTxt->text = RewardGrant::BonusLine();
   PopUpMotion::Decorate(gameObject());
   PopUpMotion::SlideFromLeft(PopUp, Vector3::zero());
-  PopUpMotion::GrowIn(ClaimDouble, 0.4f);
-  PopUpMotion::GrowIn(Claim, 0.6f);
+  PopUpMotion::OfferAfter(ClaimDouble, 0.4f);
+  PopUpMotion::OfferAfter(Claim, 0.6f);
   if (DateController::Instance) DateController::Instance->SetOfflineEarningLastTime();
 }
 

@@ -18,6 +18,7 @@ class OfflineEarningsPage : public engine::Component {
   engine::Ref<engine::GameObject> ClaimDouble;
   engine::Ref<engine::GameObject> Claim;
   engine::Ref<engine::Text> CoinsTxt;
+  engine::Ref<engine::Text> BonusTxt;  // the bonus every claim adds, when there is one
   int offlineEarningcount = 0;
   engine::Ref<engine::GameObject> CoinsBlastEffect;
 

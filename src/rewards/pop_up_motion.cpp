@@ -2,6 +2,7 @@
 
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
 #include "src/ui/page_anim_handler.h"
 
 namespace rr {
@@ -22,12 +23,24 @@ void PopUpMotion::DropIn(engine::GameObject* panel, engine::Vector3 rest) {
   Tween::MoveLocalFromY(panel, kOffset, kSlideTime).setEase(Ease::Spring);
 }
 
-void PopUpMotion::GrowIn(engine::GameObject* element, float delay) {
+void PopUpMotion::OfferAfter(engine::GameObject* element, float delay) {
   if (!element) return;
   Tween::Cancel(element);
-  // From full size: a grow cut short by an earlier close must not leave it at nothing.
+  // At full size: an offer cut short by an earlier close must not leave it at nothing.
   element->transform()->setLocalScale(engine::Vector3::one());
-  Tween::ScaleFrom(element, engine::Vector2(0, 0), kGrowTime).setDelay(delay).setEase(Ease::Spring);
+  auto* group = element->GetComponent<engine::CanvasGroup>();
+  if (!group) group = element->AddComponent<engine::CanvasGroup>();
+  group->interactable = false;
+  group->alpha = kWaitingAlpha;
+  engine::Ref<engine::CanvasGroup> ref(group);
+  Tween::Value(element, kWaitingAlpha, 1.0f, kLightTime)
+      .setDelay(delay)
+      // Pressable from the moment it starts to light up.
+      .setOnUpdate([ref](float a) {
+        if (!ref) return;
+        ref->alpha = a;
+        ref->interactable = true;
+      });
 }
 
 void PopUpMotion::Decorate(engine::GameObject* page) {

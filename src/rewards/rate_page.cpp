@@ -37,6 +37,7 @@ void RatePage::Open() {
     if (star) star->SetActive(false);
   if (ThankYouBtn) ThankYouBtn->SetActive(false);
   if (RateBtn) RateBtn->SetActive(false);
+  if (ChooseHint) ChooseHint->SetActive(true);
   PopUpMotion::Decorate(gameObject());
   PopUpMotion::DropIn(PopUp, engine::Vector3::zero());
 }
@@ -46,6 +47,7 @@ void RatePage::StarClick(int StarCount) {
   StarCount = std::clamp(StarCount, 1, static_cast<int>(FillStars.size()));
   if (RateBtn) RateBtn->SetActive(false);
   if (ThankYouBtn) ThankYouBtn->SetActive(false);
+  if (ChooseHint) ChooseHint->SetActive(false);
   // The row shows the choice made: a lower choice after a higher one puts stars out.
   for (int i = 0; i < static_cast<int>(FillStars.size()); ++i)
     if (FillStars[i]) FillStars[i]->SetActive(i < StarCount);

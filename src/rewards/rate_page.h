@@ -40,6 +40,8 @@ class RatePage : public engine::Component {
   std::vector<engine::Ref<engine::GameObject>> FillStars;
   engine::Ref<engine::GameObject> RateBtn;
   engine::Ref<engine::GameObject> ThankYouBtn;
+  // Where the rate or thank-you button comes: asks for a star until one is chosen.
+  engine::Ref<engine::GameObject> ChooseHint;
   engine::Ref<engine::Text> Desc;
   static RateEvent RateSuccessCallBack;
 

@@ -14,6 +14,12 @@ class RewardGrant {
   static std::string ToastText(int amount) {
     return std::to_string(amount) + " coins added successfully";
   }
+  // What a claim pays on top of the amount on offer, said beside the amount so that
+  // the page and the toast agree: "+100 bonus", or nothing without a bonus.
+  static std::string BonusLine() {
+    int b = AdManager::instance ? AdManager::instance->RewardToWatchAnotherVideo : 0;
+    return b > 0 ? "+" + std::to_string(b) + " bonus" : std::string();
+  }
   static void Coins(int coins, RewardDescType why, RewardType what);
   static void Coins(int coins);
   static void Toast(int amount);

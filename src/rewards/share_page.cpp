@@ -16,7 +16,7 @@ void SharePage::Open() {
   PopUpMotion::Decorate(gameObject());
   PopUpMotion::DropIn(PopUp, engine::Vector3::zero());
   // Out of reach for the first 2.5 s: the offer comes first.
-  PopUpMotion::GrowIn(CloseBtn, 2.5f);
+  PopUpMotion::OfferAfter(CloseBtn, 2.5f);
 }
 
 void SharePage::ShareClick() {

@@ -31,6 +31,7 @@
 #include "src/menus/menu_widgets.h"
 #include "src/menus/ui_handler.h"
 #include "src/rewards/rate_btn_handler.h"
+#include "src/rewards/welcome_gift_page.h"
 #include "src/scenes/level_data.h"
 #include "src/scenes/promotion_pages.h"
 #include "src/scenes/sound_library.h"
@@ -152,6 +153,17 @@ void BuildBackdrop() {
   drift->scrollSpeed = 0.01f;
 }
 
+// Out of sight (and of the pointer's way) while the welcome gift's page is up.
+class AfterWelcomeGift : public engine::Component {
+ public:
+  void Update() override {
+    bool giftOpen =
+        WelcomeGiftPage::instance && WelcomeGiftPage::instance->gameObject()->activeInHierarchy();
+    Vector3 want = giftOpen ? Vector3::zero() : Vector3::one();
+    if (transform()->localScale() != want) transform()->setLocalScale(want);
+  }
+};
+
 struct MenuRefs {
   Ref<MenuHandler> menu;
 };
@@ -256,25 +268,26 @@ GameObject* BuildMainPage(GameObject* canvas, const MenuRefs& refs) {
   W::Animate(more, e_EffectType::Slide, 0.3f, e_SlideFrom::Down);
   BuildMoreGamesCard(page, {1, 0.5f}, {-28, 40}, false);
 
-  // The welcome gift waits on the main menu until it is collected.
+  // The menu's own bonus waits on the main menu until it is collected. It is not the
+  // welcome gift, which comes first on its own page: it shows only once that is claimed.
   if (engine::PlayerPrefs::GetInt(MyGamePrefs::WelcomeBonus, 0) != 1) {
     // Sized so the line ends before the button, and the panel fits between the corner
     // buttons on a 4:3 screen as well.
-    engine::Image* gift = W::Panel("WelcomeGift", page, kBottom, {0, 24}, {580, 88}, S::kPanelDark);
+    engine::Image* gift = W::Panel("MenuBonus", page, kBottom, {0, 24}, {600, 88}, S::kPanelDark);
     W::Picture("CoinIcon", gift->gameObject(), UiIcons::Coin(), {0, 0.5f}, {14, 0}, {60, 60});
-    W::Label("Text", gift->gameObject(), "Welcome gift: 500 coins!", 22, S::kGold, {0, 0.5f},
-             {82, 0}, {320, 60}, true)
+    W::Label("Text", gift->gameObject(), "Starter bonus: +500 coins!", 22, S::kGold, {0, 0.5f},
+             {82, 0}, {360, 60}, true)
         ->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
     Ref<GameObject> giftRef = gift->gameObject();
-    engine::Button* collect = W::TextButton(
+    W::TextButton(
         "Btn_Collect", gift->gameObject(), "COLLECT", {1, 0.5f}, {-14, 0}, {144, 60}, S::kPlay,
         [menu, giftRef] {
           if (menu) menu->OnBtnClick("Btn_Collect");
           if (giftRef) giftRef->SetActive(false);
         },
         24);
-    (void)collect;
     W::Animate(gift, e_EffectType::Slide, 0.4f, e_SlideFrom::Down);
+    gift->gameObject()->AddComponent<AfterWelcomeGift>();
   }
   return page;
 }

@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/shadow.h"
 #include "engine/ui/text.h"
 #include "src/ads/ad_manager.h"
@@ -21,6 +22,7 @@
 #include "src/ui/button_effects/loop_scale_tween_anim.h"
 #include "src/ui/button_effects/rotateobject.h"
 #include "src/ui/button_effects/scale_tween_anim.h"
+#include "src/ui/icon_beside_text.h"
 #include "src/ui/tween_handler.h"
 #include "src/ui/ui_icons.h"
 
@@ -64,20 +66,28 @@ Shell MakeShell(GameObject* canvas, const std::string& name, const std::string& 
   return {root, panel->gameObject()};
 }
 
-// A big coin with the amount beside it; returns the amount's text.
+// A big coin with the amount right beside it, the two centred together; returns the
+// amount's text.
 engine::Text* AmountRow(GameObject* panel, Vector2 pos, const std::string& startText) {
-  GameObject* row = W::Node("AmountRow", panel, kCenter, pos, {420, 110});
-  engine::Image* coin =
-      W::Picture("CoinIcon", row, UiIcons::Coin(), {0, 0.5f}, {20, 0}, {104, 104});
+  GameObject* row = W::Node("AmountRow", panel, kCenter, pos, {460, 110});
+  engine::Image* coin = W::Picture("CoinIcon", row, UiIcons::Coin(), kCenter, {0, 0}, {96, 96});
   TweenHandler* pop = W::Animate(coin, e_EffectType::Scale, 0.3f, e_SlideFrom::None, 0.4f);
   pop->LoopAfterTween = true;
   pop->LoopEffectType = engine::Ease::InOutSine;
-  engine::Text* amount = W::Label("Amount", row, startText, 72, Color::Hex(0xe09a1f), {1, 0.5f},
-                                  {-10, 0}, {290, 100}, true);
+  engine::Text* amount = W::Label("Amount", row, startText, 72, Color::Hex(0xe09a1f), kCenter,
+                                  {0, 0}, {330, 100}, true);
+  auto* beside = row->AddComponent<IconBesideText>();
+  beside->text = amount;
+  beside->icon = coin->rectTransform();
   auto* sh = amount->gameObject()->AddComponent<engine::Shadow>();
   sh->effectColor = Color(0.45f, 0.25f, 0.0f, 0.35f);
   sh->effectDistance = {0, -3};
   return amount;
+}
+
+// What every claim adds on top, under the amount: the toast's sum then adds up.
+engine::Text* BonusLine(GameObject* panel, Vector2 pos) {
+  return W::Label("Bonus", panel, "", 24, Color::Hex(0x2e9e4f), kCenter, pos, {300, 34}, true);
 }
 
 // Coins bursting around the amount when the reward is taken.
@@ -133,13 +143,14 @@ void BuildWelcomeGift(GameObject* canvas, int gift) {
 void BuildDailyGift(GameObject* canvas) {
   Shell s = MakeShell(canvas, "DailyGiftPage", "DAILY GIFT", {680, 500}, S::kAction);
   Line(s.panel, "Your coins for today. Watch a video\nand take twice as many!", 92, 24);
-  engine::Text* amount = AmountRow(s.panel, {0, -10}, "0");
-  GameObject* burst = CoinBurst(s.panel, "CoinEffect", {0, -10});
+  engine::Text* amount = AmountRow(s.panel, {0, 0}, "0");
+  engine::Text* bonus = BonusLine(s.panel, {0, -66});
+  GameObject* burst = CoinBurst(s.panel, "CoinEffect", {0, 0});
   auto* page = s.root->AddComponent<DailyGiftPage>();
   Ref<DailyGiftPage> ref(page);
   engine::Button* twice =
-      W::TextButton("Btn_DailyClaim2x", s.panel, "CLAIM x2", kBottom, {-130, 36}, {270, 84}, kVideo,
-                    Calls(ref, &DailyGiftPage::ClaimVideoBtnClick), 32);
+      W::VideoButton("Btn_DailyClaim2x", s.panel, "CLAIM x2", kBottom, {-130, 36}, {270, 84},
+                     kVideo, Calls(ref, &DailyGiftPage::ClaimVideoBtnClick), 32);
   engine::Button* plain =
       W::TextButton("Btn_DailyClaim", s.panel, "CLAIM", kBottom, {150, 36}, {220, 84}, S::kPlay,
                     Calls(ref, &DailyGiftPage::ClaimBtnClick), 32);
@@ -149,6 +160,7 @@ void BuildDailyGift(GameObject* canvas) {
   page->Claim = plain->gameObject();
   page->CloseBtn = close->gameObject();
   page->RewardValueTxt = amount;
+  page->BonusTxt = bonus;
   page->CoinEffect = burst;
 }
 
@@ -156,13 +168,14 @@ void BuildOfflineEarnings(GameObject* canvas) {
   Shell s = MakeShell(canvas, "OfflineEarningsPage", "WELCOME BACK!", {680, 500}, S::kBlue);
   W::Picture("ClockIcon", s.panel, UiIcons::Clock(), {0, 1}, {34, -34}, {72, 72}, S::kBlue);
   Line(s.panel, "Your garage earned coins\nwhile you were away.", 92, 24);
-  engine::Text* amount = AmountRow(s.panel, {0, -10}, "0");
-  GameObject* burst = CoinBurst(s.panel, "CoinsBlastEffect", {0, -10});
+  engine::Text* amount = AmountRow(s.panel, {0, 0}, "0");
+  engine::Text* bonus = BonusLine(s.panel, {0, -66});
+  GameObject* burst = CoinBurst(s.panel, "CoinsBlastEffect", {0, 0});
   auto* page = s.root->AddComponent<OfflineEarningsPage>();
   Ref<OfflineEarningsPage> ref(page);
   engine::Button* twice =
-      W::TextButton("Btn_OfflineClaim2x", s.panel, "CLAIM x2", kBottom, {-130, 36}, {270, 84},
-                    kVideo, Calls(ref, &OfflineEarningsPage::Claim_DoubleClick), 32);
+      W::VideoButton("Btn_OfflineClaim2x", s.panel, "CLAIM x2", kBottom, {-130, 36}, {270, 84},
+                     kVideo, Calls(ref, &OfflineEarningsPage::Claim_DoubleClick), 32);
   engine::Button* plain =
       W::TextButton("Btn_OfflineClaim", s.panel, "CLAIM", kBottom, {150, 36}, {220, 84}, S::kPlay,
                     Calls(ref, &OfflineEarningsPage::ClaimBtnClick), 32);
@@ -170,6 +183,7 @@ void BuildOfflineEarnings(GameObject* canvas) {
   page->ClaimDouble = twice->gameObject();
   page->Claim = plain->gameObject();
   page->CoinsTxt = amount;
+  page->BonusTxt = bonus;
   page->CoinsBlastEffect = burst;
 }
 
@@ -188,8 +202,8 @@ void BuildGiftBox(GameObject* canvas) {
   auto* page = s.root->AddComponent<GiftBoxPopUp>();
   Ref<GiftBoxPopUp> ref(page);
   engine::Button* open =
-      W::TextButton("Btn_GiftOpen", s.panel, "OPEN", kBottom, {-110, 36}, {260, 84}, kVideo,
-                    Calls(ref, &GiftBoxPopUp::ContinueBtnClick), 34);
+      W::VideoButton("Btn_GiftOpen", s.panel, "OPEN", kBottom, {-110, 36}, {260, 84}, kVideo,
+                     Calls(ref, &GiftBoxPopUp::ContinueBtnClick), 34);
   engine::Button* no =
       W::TextButton("Btn_GiftNoThanks", s.panel, "NO, THANKS", kBottom, {150, 36}, {220, 70},
                     kMuted, Calls(ref, &GiftBoxPopUp::NoThanksBtnClick), 24);
@@ -202,12 +216,13 @@ void BuildCoinsAdded(GameObject* canvas) {
   Shell s = MakeShell(canvas, "CoinsAddedPopUp", "COINS!", {660, 480}, S::kGold);
   engine::Text* desc =
       W::Label("Desc", s.panel, "", 28, S::kInk, kCenter, {0, 92}, {560, 50}, true);
-  engine::Text* amount = AmountRow(s.panel, {0, -5}, "0");
+  engine::Text* amount = AmountRow(s.panel, {0, 5}, "0");
+  engine::Text* bonus = BonusLine(s.panel, {0, -60});
   auto* page = s.root->AddComponent<CoinsAddedPopUp>();
   Ref<CoinsAddedPopUp> ref(page);
   engine::Button* twice =
-      W::TextButton("Btn_CoinsClaim2x", s.panel, "CLAIM x2", kBottom, {-130, 36}, {270, 84}, kVideo,
-                    Calls(ref, &CoinsAddedPopUp::Claim2XBtnClick), 32);
+      W::VideoButton("Btn_CoinsClaim2x", s.panel, "CLAIM x2", kBottom, {-130, 36}, {270, 84},
+                     kVideo, Calls(ref, &CoinsAddedPopUp::Claim2XBtnClick), 32);
   engine::Button* plain =
       W::TextButton("Btn_CoinsClaim", s.panel, "CLAIM", kBottom, {150, 36}, {220, 84}, S::kPlay,
                     Calls(ref, &CoinsAddedPopUp::ClaimBtnClick), 32);
@@ -216,6 +231,7 @@ void BuildCoinsAdded(GameObject* canvas) {
   page->Claim2XBtn = twice->gameObject();
   page->Desc = desc;
   page->RewardDesc = amount;
+  page->BonusTxt = bonus;
 }
 
 void BuildRate(GameObject* canvas) {
@@ -242,11 +258,19 @@ void BuildRate(GameObject* canvas) {
     fill->gameObject()->AddComponent<ScaleTweenAnim>()->AnimTime = 0.3f;
     page->FillStars.emplace_back(fill->gameObject());
   }
-  engine::Button* rate = W::TextButton("Btn_RateStore", s.panel, "RATE IN STORE", kBottom, {0, 36},
-                                       {320, 84}, S::kPlay, Calls(ref, &RatePage::RateClick), 30);
+  // A way out before any star is chosen, and in the choice's place a word of what to do.
+  W::TextButton("Btn_RateNotNow", s.panel, "NOT NOW", kBottom, {-175, 36}, {220, 84}, kMuted,
+                Calls(ref, &RatePage::Close), 28);
+  engine::Image* hint = W::Panel("ChooseHint", s.panel, kBottom, {115, 36}, {320, 84},
+                                 Color(0.11f, 0.17f, 0.23f, 0.08f), false);
+  W::Caption(hint->gameObject(), "Tap a star", 26, Color(0.11f, 0.17f, 0.23f, 0.6f), true);
+  engine::Button* rate =
+      W::TextButton("Btn_RateStore", s.panel, "RATE IN STORE", kBottom, {115, 36}, {320, 84},
+                    S::kPlay, Calls(ref, &RatePage::RateClick), 30);
   engine::Button* thanks =
-      W::TextButton("Btn_RateThanks", s.panel, "THANK YOU!", kBottom, {0, 36}, {320, 84}, S::kBlue,
-                    Calls(ref, &RatePage::ThankYouClick), 30);
+      W::TextButton("Btn_RateThanks", s.panel, "THANK YOU!", kBottom, {115, 36}, {320, 84},
+                    S::kBlue, Calls(ref, &RatePage::ThankYouClick), 30);
+  page->ChooseHint = hint->gameObject();
   page->PopUp = s.panel;
   page->RateBtn = rate->gameObject();
   page->ThankYouBtn = thanks->gameObject();

@@ -238,8 +238,8 @@ TEST_F(MenuTest, ButtonsStayApartAndOnScreenAtWideAndSquareScreens) {
     open("F_Menu");
     engine::GameObject* canvas = engine::GameObject::Find("MenuCanvas");
     ASSERT_NE(canvas, nullptr);
-    auto* line = canvas->transform()->Find("Page_Menu/WelcomeGift/Text");
-    auto* collect = canvas->transform()->Find("Page_Menu/WelcomeGift/Btn_Collect");
+    auto* line = canvas->transform()->Find("Page_Menu/MenuBonus/Text");
+    auto* collect = canvas->transform()->Find("Page_Menu/MenuBonus/Btn_Collect");
     ASSERT_TRUE(line && collect);
     auto* text = line->gameObject()->GetComponent<engine::Text>();
     auto* rt = line->gameObject()->GetComponent<engine::RectTransform>();

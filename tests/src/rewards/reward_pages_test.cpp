@@ -243,6 +243,22 @@ TEST_F(RewardsTest, StarsShowTheChoiceMadeAndItsButton) {
   EXPECT_EQ(choice(), "");
 }
 
+TEST_F(RewardsTest, NotNowLeavesBeforeAnyStarAndTheEmptySlotAsksForOne) {
+  launch();
+  auto* rate = rr::RatePage::instance.get();
+  rate->Open();
+  seconds(0.6f);
+  EXPECT_TRUE(rate->ChooseHint->activeSelf());
+  press("Btn_Star2");
+  EXPECT_FALSE(rate->ChooseHint->activeSelf()) << "the thank-you button has its place";
+  rate->Open();
+  seconds(0.6f);
+  EXPECT_TRUE(rate->ChooseHint->activeSelf());
+  press("Btn_RateNotNow");
+  EXPECT_FALSE(showing("RatePage"));
+  EXPECT_EQ(PlayerPrefs::GetString("IsRated", "false"), "false") << "leaving is not rating";
+}
+
 TEST_F(RewardsTest, RatingTurnsTheListeningRateButtonOffAtOnce) {
   launch();
   press("Btn_WelcomeClaim");
