@@ -56,21 +56,22 @@ ControlsPage* ControlsPage::Build(GameObject* canvas) {
   dim->raycastTarget = true;
 
   const Vector2 top{0.5f, 1}, bottom{0.5f, 0};
+  // Low enough that its title band stays inside the screen; the buttons under the last row.
   GameObject* card =
-      W::Panel("Card", root, {0.5f, 0.5f}, {0, -6}, {860, 680}, S::kPanel)->gameObject();
+      W::Panel("Card", root, {0.5f, 0.5f}, {0, -20}, {860, 660}, S::kPanel)->gameObject();
   GameObject* band = W::Panel("TitleBand", card, top, {0, 30}, {600, 76}, S::kBlue)->gameObject();
   W::Caption(band, "CONTROLS", 36, S::kWhite);
   W::Label("Hint", card, "Choose an action, then press its new key or pad button (Escape cancels)",
-           18, engine::Color(0.11f, 0.17f, 0.23f, 0.75f), top, {0, -42}, {800, 28});
-  W::Label("KeyHeading", card, "KEY", 18, S::kInk, top, {90, -72}, {220, 24}, true);
-  W::Label("PadHeading", card, "PAD", 18, S::kInk, top, {300, -72}, {200, 24}, true);
+           18, engine::Color(0.11f, 0.17f, 0.23f, 0.75f), top, {0, -50}, {800, 28});
+  W::Label("KeyHeading", card, "KEY", 18, S::kInk, top, {40, -80}, {220, 24}, true);
+  W::Label("PadHeading", card, "PAD", 18, S::kInk, top, {270, -80}, {200, 24}, true);
 
   Ref<ControlsPage> self(page);
   for (int i = 0; i < kRideActionCount; ++i) {
     auto a = static_cast<RideAction>(i);
-    float y = -104.0f - 40.0f * static_cast<float>(i);
+    float y = -106.0f - 37.0f * static_cast<float>(i);
     engine::Button* row = W::TextButton(
-        RowButtonName(a), card, "", top, {0, y}, {800, 36},
+        RowButtonName(a), card, "", top, {0, y}, {800, 34},
         i % 2 ? S::kWhite : engine::Color::Hex(0xe8eef5),
         [self, a] {
           if (self) self->OnBtnClick(RowButtonName(a));
@@ -78,20 +79,20 @@ ControlsPage* ControlsPage::Build(GameObject* canvas) {
         18);
     GameObject* r = row->gameObject();
     if (i == 0) r->AddComponent<engine::Navigation>()->firstSelected = true;
-    W::Label("Action", r, RideBindings::ActionLabel(a), 20, S::kInk, {0, 0.5f}, {160, 0}, {300, 34})
+    W::Label("Action", r, RideBindings::ActionLabel(a), 20, S::kInk, {0, 0.5f}, {28, 0}, {300, 34})
         ->alignment = engine::TextAnchor::MiddleLeft;
     page->Text_Keys[i] =
-        W::Label("Key", r, "", 20, S::kBlue, {0.5f, 0.5f}, {90, 0}, {220, 34}, true);
-    page->Text_Pads[i] = W::Label("Pad", r, "", 20, S::kInk, {0.5f, 0.5f}, {300, 0}, {200, 34});
+        W::Label("Key", r, "", 20, S::kBlue, {0.5f, 0.5f}, {40, 0}, {220, 34}, true);
+    page->Text_Pads[i] = W::Label("Pad", r, "", 20, S::kInk, {0.5f, 0.5f}, {270, 0}, {200, 34});
   }
   W::TextButton(
-      "Btn_ControlsDefaults", card, "RESET TO DEFAULTS", bottom, {-140, 40}, {340, 64}, S::kAction,
+      "Btn_ControlsDefaults", card, "RESET TO DEFAULTS", bottom, {-140, 24}, {340, 64}, S::kAction,
       [self] {
         if (self) self->OnBtnClick("Btn_ControlsDefaults");
       },
       24);
   W::TextButton(
-      "Btn_ControlsBack", card, "BACK", bottom, {170, 40}, {200, 64}, S::kBlue,
+      "Btn_ControlsBack", card, "BACK", bottom, {170, 24}, {200, 64}, S::kBlue,
       [self] {
         if (self) self->OnBtnClick("Btn_ControlsBack");
       },

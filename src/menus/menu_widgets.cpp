@@ -163,6 +163,15 @@ engine::Button* MenuWidgets::TextButton(const std::string& name, GameObject* par
   return b;
 }
 
+void MenuWidgets::Recolour(engine::Button* button, Color color) {
+  auto* img = button->gameObject()->GetComponent<Image>();
+  if (img) img->color = color;
+  if (auto* g = button->gameObject()->GetComponent<Gradient>()) {
+    g->StartColor = to32(Color::Lerp(color, Color::white(), 0.18f));
+    g->EndColor = to32(Color::Lerp(color, Color::black(), 0.08f));
+  }
+}
+
 engine::Button* MenuWidgets::VideoButton(const std::string& name, GameObject* parent,
                                          const std::string& label, Vector2 anchor, Vector2 pos,
                                          Vector2 size, Color color, Action onClick, int fontSize) {

@@ -107,6 +107,8 @@ class MenuWidgets {
                                      const std::string& label, engine::Vector2 anchor,
                                      engine::Vector2 pos, engine::Vector2 size, engine::Color color,
                                      Action onClick, int fontSize = 30);
+  // Gives a text button made here another colour, its light from above included.
+  static void Recolour(engine::Button* button, engine::Color color);
   // A round button with an icon.
   static engine::Button* IconButton(const std::string& name, engine::GameObject* parent,
                                     const std::shared_ptr<engine::Sprite>& icon,

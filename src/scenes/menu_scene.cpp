@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/prefs/player_prefs.h"
@@ -197,7 +198,8 @@ void TopCoins(GameObject* page, MenuHandler* menu) {
 
 // A centred card with a title, used by the smaller pages.
 GameObject* Card(GameObject* page, const std::string& title, Vector2 size, float delay = 0.0f) {
-  engine::Image* panel = W::Panel("Card", page, kCenter, {0, -10}, size, S::kPanel);
+  // Low enough that the title band on its top edge stays inside the screen.
+  engine::Image* panel = W::Panel("Card", page, kCenter, {0, -24}, size, S::kPanel);
   W::Animate(panel, e_EffectType::Scale, delay, e_SlideFrom::None);
   engine::Image* band =
       W::Panel("TitleBand", panel->gameObject(), kTop, {0, 30}, {size.x * 0.7f, 76}, S::kBlue);
@@ -292,79 +294,100 @@ GameObject* BuildMainPage(GameObject* canvas, const MenuRefs& refs) {
   return page;
 }
 
-// A setting that is on or off: its label on the left, a button on the right that
-// shows the state and flips it.
-void SwitchRow(GameObject* card, const std::string& name, const std::string& label, float y,
-               StoredInt& setting) {
+// ON and OFF read apart at a glance: green for on, grey for off.
+Color SwitchColour(bool on) {
+  return on ? S::kPlay : Color::Hex(0x8a97a6);
+}
+
+// A settings row: its label on the left, its control on the right, on the row's centre
+// line.
+void RowLabel(GameObject* card, const std::string& name, const std::string& label, float y) {
   W::Label(name + "Label", card, label, 30, S::kInk, {0, 1}, {60, y}, {320, 66}, true)->alignment =
       engine::TextAnchor::MiddleLeft;
+}
+
+// A setting that is on or off: a button that shows the state and flips it.
+void SwitchRow(GameObject* card, const std::string& name, const std::string& label, float y,
+               StoredInt& setting) {
+  RowLabel(card, name, label, y);
   auto state = [&setting] { return setting == 1 ? std::string("ON") : std::string("OFF"); };
   engine::Button* b = W::TextButton("Btn_" + name, card, state(), {1, 1}, {-60, y}, {200, 66},
-                                    S::kBlue, nullptr, 26);
+                                    SwitchColour(setting == 1), nullptr, 26);
   Ref<engine::Text> text = b->transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>();
-  b->onClick.AddListener([text, state, &setting] {
+  Ref<engine::Button> self(b);
+  b->onClick.AddListener([text, state, self, &setting] {
     playClick();
     setting = setting == 1 ? 0 : 1;
     if (text) text->text = state();
+    if (self) W::Recolour(self.get(), SwitchColour(setting == 1));
   });
 }
 
 GameObject* BuildSettingsPage(GameObject* canvas, const MenuRefs& refs) {
   GameObject* page = W::Page("Page_Settings", canvas);
-  GameObject* card = Card(page, "SETTINGS", {640, 660});
+  // The menu behind is dimmed: the card is the page.
+  auto* dim = W::Fill("Dim", page)->AddComponent<engine::Image>();
+  dim->color = Color(0.02f, 0.05f, 0.1f, 0.45f);
+  dim->raycastTarget = false;
+  GameObject* card = Card(page, "SETTINGS", {640, 590});
   Ref<MenuHandler> menu = refs.menu;
+  const float step = 82.0f;
+  float y = -78.0f;
 
-  // Row labels share their button's box and sit on its centre line.
-  W::Label("SoundLabel", card, "Sound", 30, S::kInk, {0, 1}, {60, -100}, {240, 66}, true)
-      ->alignment = engine::TextAnchor::MiddleLeft;
-  engine::Button* on =
-      W::TextButton("Btn_SoundOn", card, "ON", {1, 1}, {-60, -100}, {200, 66}, S::kPlay, [menu] {
-        playClick();
-        if (!menu) return;
-        menu->SoundCheck();
-        menu->SoundOn();
-      });
-  engine::Button* off =
-      W::TextButton("Btn_SoundOff", card, "OFF", {1, 1}, {-60, -100}, {200, 66}, S::kRed, [menu] {
-        playClick();
-        if (!menu) return;
-        menu->SoundCheck();
-        menu->SoundOff();
-      });
+  RowLabel(card, "Sound", "Sound", y);
+  engine::Button* on = W::TextButton("Btn_SoundOn", card, "ON", {1, 1}, {-60, y}, {200, 66},
+                                     SwitchColour(true), [menu] {
+                                       playClick();
+                                       if (!menu) return;
+                                       menu->SoundCheck();
+                                       menu->SoundOn();
+                                     });
+  engine::Button* off = W::TextButton("Btn_SoundOff", card, "OFF", {1, 1}, {-60, y}, {200, 66},
+                                      SwitchColour(false), [menu] {
+                                        playClick();
+                                        if (!menu) return;
+                                        menu->SoundCheck();
+                                        menu->SoundOff();
+                                      });
   refs.menu->Btn_SoundOn = on;
   refs.menu->Btn_SoundOff = off;
 
-  W::Label("ControlsLabel", card, "Steering", 30, S::kInk, {0, 1}, {60, -185}, {240, 66}, true)
-      ->alignment = engine::TextAnchor::MiddleLeft;
-  auto controlsText = [] {
-    return MyGamePrefs::_iControlls == 1 ? std::string("BUTTONS") : std::string("TILT");
-  };
-  engine::Button* controls = W::TextButton("Btn_Controls", card, controlsText(), {1, 1},
-                                           {-60, -185}, {200, 66}, S::kBlue, nullptr, 26);
-  Ref<engine::Text> controlsLabel =
-      controls->transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>();
-  controls->onClick.AddListener([controlsLabel, controlsText] {
-    playClick();
-    MyGamePrefs::ToggleControlls();
-    if (controlsLabel) controlsLabel->text = controlsText();
-  });
-  W::Label("ControlsHint", card, "Buttons on screen, or tilt", 20, Color(0.11f, 0.17f, 0.23f, 0.7f),
-           {0, 1}, {60, -252}, {300, 30});
+  // Buttons on the screen or tilting: a choice only a phone has. A desktop has its
+  // touch pedals instead.
+  y -= step;
+  if (engine::Application::platform == engine::RuntimePlatform::Android) {
+    RowLabel(card, "Controls", "Steering", y);
+    auto controlsText = [] {
+      return MyGamePrefs::_iControlls == 1 ? std::string("BUTTONS") : std::string("TILT");
+    };
+    engine::Button* controls = W::TextButton("Btn_Controls", card, controlsText(), {1, 1}, {-60, y},
+                                             {200, 66}, S::kBlue, nullptr, 26);
+    Ref<engine::Text> controlsLabel =
+        controls->transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>();
+    controls->onClick.AddListener([controlsLabel, controlsText] {
+      playClick();
+      MyGamePrefs::ToggleControlls();
+      if (controlsLabel) controlsLabel->text = controlsText();
+    });
+  } else {
+    // Touch pedals on a desktop screen: off by default, a touch of the screen shows them.
+    SwitchRow(card, "Pedals", "Touch pedals", y, MyGamePrefs::_iOnScreenControls);
+  }
+  y -= step;
+  RowLabel(card, "Keys", "Keys and pad", y);
   W::TextButton(
-      "Btn_KeyBindings", card, "KEYS & PAD", {1, 1}, {-60, -256}, {200, 40}, S::kAction,
+      "Btn_KeyBindings", card, "CHANGE", {1, 1}, {-60, y}, {200, 66}, S::kAction,
       [] {
         if (ControlsPage::_instance) ControlsPage::_instance->Open();
       },
-      22);
+      26);
+  y -= step;
+  SwitchRow(card, "Ghost", "Best ride ghost", y, MyGamePrefs::_iGhostRide);
 
-  // Touch pedals on a desktop screen: off by default, a touch of the screen shows them.
-  SwitchRow(card, "Pedals", "Touch pedals", -320, MyGamePrefs::_iOnScreenControls);
-  SwitchRow(card, "Ghost", "Best ride ghost", -400, MyGamePrefs::_iGhostRide);
-
-  W::Label("AccountLabel", card, "Account", 30, S::kInk, {0, 1}, {60, -480}, {240, 66}, true)
-      ->alignment = engine::TextAnchor::MiddleLeft;
+  y -= step;
+  RowLabel(card, "Account", "Account", y);
   engine::Button* login = W::TextButton(
-      "Btn_FBLogin", card, "LOG IN", {1, 1}, {-60, -480}, {200, 66}, S::kBlue,
+      "Btn_FBLogin", card, "LOG IN", {1, 1}, {-60, y}, {200, 66}, S::kBlue,
       [] {
         playClick();
         if (FacebookController::instance) FacebookController::instance->FBLogIn();
@@ -373,9 +396,9 @@ GameObject* BuildSettingsPage(GameObject* canvas, const MenuRefs& refs) {
   login->gameObject()->AddComponent<LoginLabel>()->label =
       login->transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>();
 
-  MenuButton("Btn_Policy", card, "PRIVACY POLICY", {0.5f, 0}, {-120, 36}, {250, 64},
+  MenuButton("Btn_Policy", card, "PRIVACY POLICY", {0.5f, 0}, {-120, 30}, {250, 64},
              Color::Hex(0x4b5d73), refs, 22);
-  MenuButton("Btn_Home", card, "BACK", {0.5f, 0}, {150, 36}, {200, 64}, S::kAction, refs, 26);
+  MenuButton("Btn_Home", card, "BACK", {0.5f, 0}, {150, 30}, {200, 64}, S::kAction, refs, 26);
   return page;
 }
 

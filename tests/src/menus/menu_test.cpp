@@ -151,8 +151,17 @@ TEST_F(MenuTest, SoundToggleFollowsTheSettingAndTheListener) {
   EXPECT_EQ(MyGamePrefs::_iSoundStatus, 1);
   EXPECT_EQ(findButton("Btn_SoundOff"), nullptr);
   EXPECT_NE(findButton("Btn_SoundOn"), nullptr);
+  // Buttons or tilt is a phone's choice; a desktop has its touch pedals there instead.
+  EXPECT_EQ(findButton("Btn_Controls"), nullptr);
+  EXPECT_NE(findButton("Btn_Pedals"), nullptr);
+  engine::Application::platform = engine::RuntimePlatform::Android;
+  open("F_Menu");
+  press("Btn_Settings");
+  frames(40);
   press("Btn_Controls");
   EXPECT_EQ(MyGamePrefs::_iControlls, 0);
+  EXPECT_EQ(findButton("Btn_Pedals"), nullptr);
+  engine::Application::platform = engine::RuntimePlatform::Desktop;
   engine::AudioListener::volume = 1.0f;
 }
 
