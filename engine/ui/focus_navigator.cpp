@@ -10,6 +10,7 @@
 #include "engine/render/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/focus_scroller.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
@@ -27,10 +28,27 @@ bool pressable(const Button* b) {
   return b && b->ReachableByPointer();
 }
 
+// The scrolling list that can bring the button into view, if it lies in one that shows.
+FocusScroller* scrollerOf(const Button* b) {
+  if (!b || !b->isActiveAndEnabled() || !b->IsInteractable()) return nullptr;
+  for (FocusScroller* s : FindObjectsOfType<FocusScroller>())
+    if (s->isActiveAndEnabled() && s->Holds(b)) return s;
+  return nullptr;
+}
+
 // The stick counts as a press when it crosses half way, once per push.
 bool pushed(float now, float& last, float sign) {
   bool was = last * sign > 0.5f, is = now * sign > 0.5f;
   return is && !was;
+}
+// The list holding the button is itself on the screen: some button of it can be pressed.
+bool anyListShows(const std::vector<FocusScroller*>& lists, const Button* b) {
+  for (FocusScroller* s : lists) {
+    if (!s->Holds(b)) continue;
+    for (Button* other : FindObjectsOfType<Button>())
+      if (s->Holds(other) && pressable(other)) return true;
+  }
+  return false;
 }
 }  // namespace
 
@@ -57,8 +75,16 @@ void FocusNavigator::Focus(Button* b) {
 
 std::vector<Button*> FocusNavigator::Candidates() {
   std::vector<Button*> out;
-  for (Button* b : FindObjectsOfType<Button>())
-    if (pressable(b)) out.push_back(b);
+  std::vector<FocusScroller*> lists;
+  for (FocusScroller* s : FindObjectsOfType<FocusScroller>())
+    if (s->isActiveAndEnabled()) lists.push_back(s);
+  for (Button* b : FindObjectsOfType<Button>()) {
+    bool inList = false;
+    for (FocusScroller* s : lists) inList = inList || s->Holds(b);
+    // A card scrolled out of its list's window is still a place to go: the list brings it
+    // back. Lists only count while their window shows (a page on screen).
+    if (pressable(b) || (inList && scrollerOf(b) && anyListShows(lists, b))) out.push_back(b);
+  }
   return out;
 }
 
@@ -88,7 +114,10 @@ void FocusNavigator::OnAfterUpdate() {
   // A highlight whose button goes away while the keys belong to something else (the
   // ride) does not come back with it: a page that opens over a ride starts hidden.
   if (suspended && !pressable(focused_.get())) shown_ = false;
-  shownOn_ = highlightShown() ? focused_.get() : nullptr;
+  // A card its list is still bringing into view counts as seen: the next key moves on.
+  Button* f = focused_.get();
+  bool coming = shown_ && !suspended && scrollerOf(f);
+  shownOn_ = highlightShown() || coming ? f : nullptr;
 }
 
 void FocusNavigator::navigate(Button* seen) {
@@ -146,6 +175,11 @@ void FocusNavigator::navigate(Button* seen) {
     return;
   }
   if (submit) {
+    // Not yet in view: a press there would land on the list's window.
+    if (!pressable(cur)) {
+      if (FocusScroller* list = scrollerOf(cur)) list->Reveal(cur);
+      return;
+    }
     Vector2 at = rectOf(cur).center();
     EventSystem::Click(at, kFocusPointer);
     return;
@@ -160,6 +194,7 @@ void FocusNavigator::navigate(Button* seen) {
   }
   if (!next) next = Nearest(cur, dir, all);
   if (next) focused_ = next;
+  if (FocusScroller* list = scrollerOf(next)) list->Reveal(next);
 }
 
 void FocusNavigator::OnReset() {

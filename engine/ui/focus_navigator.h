@@ -16,6 +16,8 @@ class Button;
 // through the same pointer path a click takes, so its press effect plays. The focus is
 // drawn as a bright frame; a mouse move hides it until a key is used again. While it is
 // hidden, the first key only shows it; a key held down from before never presses.
+// Buttons of a scrolling list (a FocusScroller) count also while scrolled out of its
+// window, and the list brings the one the focus moves to into view.
 class FocusNavigator : public EngineModule, public OverlaySource {
  public:
   static FocusNavigator& instance();
@@ -28,7 +30,8 @@ class FocusNavigator : public EngineModule, public OverlaySource {
   static bool highlightShown();
   static void Focus(Button* b);
 
-  // Buttons a pointer could press at their centre now, in no particular order.
+  // Buttons a pointer could press at their centre now, and those a list on screen can
+  // scroll to, in no particular order.
   static std::vector<Button*> Candidates();
   // The candidate nearest to `from` in direction `dir` (screen space, y up); null
   // when there is none that way.

@@ -92,6 +92,7 @@ float drawnAlpha(const UiSystem::Visit& v) {
 
 std::vector<std::string> LayoutAudit::Check(const std::vector<Extra>& extras) {
   std::vector<Element> elements;
+  std::vector<Element> opaque;  // solid images, which hide what was drawn before them
   std::vector<std::string> problems;
   std::set<const GameObject*> seen;
   const Rect screen(0, 0, static_cast<float>(Screen::width()),
@@ -111,6 +112,13 @@ std::vector<std::string> LayoutAudit::Check(const std::vector<Extra>& extras) {
         onScreen.yMax() >= screen.yMax() - 1) {
       coveredBefore = order;
       return;
+    }
+    if (dynamic_cast<Image*>(g) && drawnAlpha(v) >= 0.99f) {
+      Element o;
+      o.obj = obj;
+      o.rect = v.clipped ? onScreen.Intersect(v.clip) : onScreen;
+      o.order = order;
+      opaque.push_back(o);
     }
     Element e;
     e.obj = obj;
@@ -140,7 +148,16 @@ std::vector<std::string> LayoutAudit::Check(const std::vector<Extra>& extras) {
     }
     elements.push_back(e);
   });
-  std::erase_if(elements, [&](const Element& e) { return e.order < coveredBefore; });
+  std::erase_if(elements, [&](const Element& e) {
+    if (e.order < coveredBefore) return true;
+    // Wholly under a solid panel drawn after it (a padlock over a card): out of sight.
+    for (const Element& o : opaque)
+      if (o.order > e.order && o.rect.xMin() <= e.rect.xMin() + 0.5f &&
+          o.rect.yMin() <= e.rect.yMin() + 0.5f && o.rect.xMax() >= e.rect.xMax() - 0.5f &&
+          o.rect.yMax() >= e.rect.yMax() - 0.5f)
+        return true;
+    return false;
+  });
 
   for (const Element& e : elements) {
     if (!e.misfit.empty()) problems.push_back(e.misfit);

@@ -433,30 +433,29 @@ GameObject* BuildLevelPage(GameObject* canvas, const MenuRefs& refs) {
       MenuButton("Btn_Home", page, "BACK", {1, 1}, {-24, -22}, {170, 64}, S::kAction, refs, 26);
   W::Animate(back, e_EffectType::Slide, 0.05f, e_SlideFrom::Up);
 
-  // The row of cards inside a clipped window; the scroll bar below moves it.
-  engine::Image* frame = W::Panel("ListFrame", page, kCenter, {0, -10}, {1060, 360},
+  // The row of cards inside a clipped window; the scroll bar below moves it. The list
+  // sizes the window for the screen and places the cards along the row.
+  engine::Image* frame = W::Panel("ListFrame", page, kCenter, {0, -10}, {1068, 360},
                                   Color(0.08f, 0.16f, 0.26f, 0.94f));
   W::Animate(frame, e_EffectType::Scale, 0.05f, e_SlideFrom::None);
   GameObject* viewport = W::Fill("Viewport", frame->gameObject(), 14);
   viewport->AddComponent<engine::RectMask2D>();
   auto* dragArea = viewport->AddComponent<engine::Image>();
   dragArea->color = Color(1, 1, 1, 0);
-  // Wide end margins: at the scroll values for one or for all twenty open levels, narrow
-  // ones would leave the first or the last card cut by the window's edge.
-  const float cardW = 186, gap = 22, pad = 90;
-  float contentW =
-      pad * 2 + MyGamePrefs::kLevelCount * cardW + (MyGamePrefs::kLevelCount - 1) * gap;
-  GameObject* content = W::Node("Content", viewport, {0, 0.5f}, {0, 0}, {contentW, 320});
+  const float cardW = 186;
+  GameObject* content = W::Node("Content", viewport, {0, 0.5f}, {0, 0}, {4000, 320});
+  std::vector<Ref<engine::RectTransform>> cards;
 
   for (int n = 1; n <= MyGamePrefs::kLevelCount; ++n) {
     bool forest = MyGamePrefs::SceneForLevel(n) == "Forest";
     Ref<LevelSelectionHandler> handler = lsh;
-    engine::Button* card = W::TextButton("Btn_Level" + std::to_string(n), content, "", {0, 0.5f},
-                                         {pad + (n - 1) * (cardW + gap), 0}, {cardW, 290},
-                                         forest ? S::kForest : S::kSnow, [handler, n] {
-                                           if (handler) handler->SelectLevel(n);
-                                         });
+    engine::Button* card =
+        W::TextButton("Btn_Level" + std::to_string(n), content, "", {0, 0.5f}, {0, 0}, {cardW, 290},
+                      forest ? S::kForest : S::kSnow, [handler, n] {
+                        if (handler) handler->SelectLevel(n);
+                      });
     GameObject* c = card->gameObject();
+    cards.emplace_back(W::Rect(c));
     W::Label("Number", c, std::to_string(n), 88, S::kWhite, kCenter, {0, 40}, {cardW, 110}, true);
     W::Label("World", c, forest ? "FOREST" : "SNOW", 22, Color(1, 1, 1, 0.85f), kBottom, {0, 100},
              {cardW, 30}, true);
@@ -469,15 +468,19 @@ GameObject* BuildLevelPage(GameObject* canvas, const MenuRefs& refs) {
     W::Label("Best", c, best > 0.0f ? BestTimes::Format(best) : "", 20, Color(1, 1, 1, 0.9f),
              kBottom, {0, 22}, {cardW, 28}, true);
     W::Label("Caption", c, "LEVEL", 20, Color(1, 1, 1, 0.75f), kTop, {0, -18}, {cardW, 30}, true);
-    // Opaque, so nothing of the open card shows through; its own caption says which
-    // level waits behind the padlock.
+    // Opaque, so nothing of the open card shows through; it says which level waits
+    // behind the padlock, in which world, and what opens it.
     Color base = forest ? S::kForest : S::kSnow;
     engine::Image* lock =
         W::Panel("Lock", c, kCenter, {0, 0}, {cardW, 290},
                  Color(base.r * 0.35f, base.g * 0.35f, base.b * 0.35f, 1.0f), false);
-    W::Picture("LockIcon", lock->gameObject(), MenuArt::Lock(), kCenter, {0, 10}, {96, 96});
     W::Label("LockCaption", lock->gameObject(), "LEVEL " + std::to_string(n), 20,
-             Color(1, 1, 1, 0.55f), kBottom, {0, 28}, {cardW, 30}, true);
+             Color(1, 1, 1, 0.6f), kTop, {0, -18}, {cardW, 30}, true);
+    W::Picture("LockIcon", lock->gameObject(), MenuArt::Lock(), kCenter, {0, 26}, {84, 84});
+    W::Label("LockWorld", lock->gameObject(), forest ? "FOREST" : "SNOW", 22,
+             Color::Lerp(base, Color::white(), 0.55f), kBottom, {0, 92}, {cardW, 30}, true);
+    W::Label("LockHint", lock->gameObject(), "Finish level " + std::to_string(n - 1), 18,
+             Color(1, 1, 1, 0.7f), kBottom, {0, 26}, {cardW - 16, 28}, true);
     lsh->mg_LockImage.push_back(lock->gameObject());
     // Over a level whose file cannot be read: the card names the file to mend.
     engine::Image* broken = W::Panel("Broken", c, kCenter, {0, 0}, {cardW, 290},
@@ -510,7 +513,6 @@ GameObject* BuildLevelPage(GameObject* canvas, const MenuRefs& refs) {
   auto* scrollbar = barObj->AddComponent<engine::Scrollbar>();
   scrollbar->handleRect = handle->GetComponent<engine::RectTransform>();
   scrollbar->targetGraphic = handleImg;
-  scrollbar->size = 1040.0f / contentW;
   W::Animate(barObj, e_EffectType::Scale, 0.1f, e_SlideFrom::None);
   lsh->scroll = scrollbar;
 
@@ -518,6 +520,9 @@ GameObject* BuildLevelPage(GameObject* canvas, const MenuRefs& refs) {
   scroller->scrollbar = scrollbar;
   scroller->viewport = viewport->GetComponent<engine::RectTransform>();
   scroller->content = content->GetComponent<engine::RectTransform>();
+  scroller->frame = frame->rectTransform();
+  scroller->bar = barObj->GetComponent<engine::RectTransform>();
+  scroller->cards = std::move(cards);
   return page;
 }
 

@@ -100,7 +100,7 @@ TEST_F(LevelSelectionTest, LockedLevelsOnlyClick) {
 }
 
 TEST_F(LevelSelectionTest, ChoosingAnOpenLevelGoesToTheGarage) {
-  openLevels(5);
+  openLevels(6);
   seconds(1.0f);  // the page's entrance, the bar's scale among it
   EXPECT_EQ(findButton("Btn_Level3"), nullptr) << "scrolled out of the window";
   // A press near the bar's level-1 end brings the first cards back.
