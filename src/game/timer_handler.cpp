@@ -30,8 +30,7 @@ void TimerHandler::Update() {
 
 void TimerHandler::warn(bool on) {
   if (Text_Timer) {
-    // A light red: the last seconds must read on the dark panel, also under a page's dimming.
-    Text_Timer->color = on ? engine::Color::Hex(0xFF5E57) : engine::Color::white();
+    Text_Timer->color = on ? kWarnColor : engine::Color::white();
     if (pulseOf_.get() != Text_Timer.get() || !pulse_) {
       pulseOf_ = Text_Timer;
       pulse_ = Text_Timer->gameObject()->GetComponent<TextPulse>();

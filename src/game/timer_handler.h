@@ -3,6 +3,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/math/color.h"
 
 namespace engine {
 class Text;
@@ -20,6 +21,9 @@ enum class e_TimeFormat { SS = 0, SS_MS = 1, MM_SS = 2, MM_SS_MS = 3, Auto = 4 }
 class TimerHandler : public engine::Component {
  public:
   static inline engine::Ref<TimerHandler> _instance;
+  // The last seconds' colour: a light red that reads on the dark panel, also under a
+  // page's dimming.
+  static constexpr engine::Color kWarnColor = engine::Color::Hex(0xFF5E57);
 
   // The pulse shown in the last seconds is the text's TextPulse, when it has one.
   engine::Ref<engine::Text> Text_Timer;

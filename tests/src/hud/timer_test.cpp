@@ -84,7 +84,7 @@ TEST_F(TimerTest, WarnsBelowFiveSecondsOnlyAndKeepsTheSoundGoingWhileStopped) {
 
   timer->TimeInSec = 4.9f;
   MainLoop::Frame(1.0f / 60.0f);
-  EXPECT_EQ(text->color, Color::red());
+  EXPECT_EQ(text->color, TimerHandler::kWarnColor);
   EXPECT_TRUE(pulse->enabled());
   EXPECT_TRUE(sounds->Timer_audioSource->isPlaying());
   EXPECT_FLOAT_EQ(timer->TimeInSec, 4.9f) << "a stopped clock does not count";
