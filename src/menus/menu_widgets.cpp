@@ -163,6 +163,22 @@ engine::Button* MenuWidgets::TextButton(const std::string& name, GameObject* par
   return b;
 }
 
+void MenuWidgets::TitleRim(Text* title) {
+  GameObject* obj = title->gameObject();
+  for (auto* old : obj->GetComponents<engine::Shadow>()) old->setEnabled(false);
+  const Color rim(0.05f, 0.16f, 0.32f, 0.9f);
+  // Each copy carries the ones before it: two diagonal copies make a rim on every side.
+  auto* a = obj->AddComponent<engine::Shadow>();
+  a->effectColor = rim;
+  a->effectDistance = {2.5f, -2.5f};
+  auto* b = obj->AddComponent<engine::Shadow>();
+  b->effectColor = rim;
+  b->effectDistance = {-2.5f, 2.5f};
+  auto* drop = obj->AddComponent<engine::Shadow>();
+  drop->effectColor = Color(0.05f, 0.15f, 0.3f, 0.45f);
+  drop->effectDistance = {0.0f, -6.0f};
+}
+
 void MenuWidgets::Recolour(engine::Button* button, Color color) {
   auto* img = button->gameObject()->GetComponent<Image>();
   if (img) img->color = color;

@@ -107,6 +107,9 @@ class MenuWidgets {
                                      const std::string& label, engine::Vector2 anchor,
                                      engine::Vector2 pos, engine::Vector2 size, engine::Color color,
                                      Action onClick, int fontSize = 30);
+  // A dark rim all round a white title and a drop shadow under it, so it reads over the
+  // white clouds as well as over the sky.
+  static void TitleRim(engine::Text* title);
   // Gives a text button made here another colour, its light from above included.
   static void Recolour(engine::Button* button, engine::Color color);
   // A round button with an icon.

@@ -162,7 +162,7 @@ void BuildGaragePage(GameObject* canvas, UpgradeManager* um) {
   W::Animate(home, e_EffectType::Slide, 0.05f, e_SlideFrom::Up);
   engine::Text* title =
       W::Label("Title", page, "GARAGE", 56, S::kWhite, kTop, {0, -28}, {500, 70}, true);
-  title->gameObject()->AddComponent<engine::Shadow>()->effectDistance = {0, -4};
+  W::TitleRim(title);
   W::Animate(title, e_EffectType::Slide, 0.0f, e_SlideFrom::Up);
 
   engine::Text* coins = W::CoinCounter("Coins", page, {1, 1}, {-110, -22});

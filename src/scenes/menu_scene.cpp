@@ -234,9 +234,7 @@ GameObject* BuildMainPage(GameObject* canvas, const MenuRefs& refs) {
 
   engine::Text* title =
       W::Label("Title", page, "RING RIDER", 96, S::kWhite, kTop, {0, -96}, {900, 120}, true);
-  auto* titleShadow = title->gameObject()->AddComponent<engine::Shadow>();
-  titleShadow->effectColor = Color(0.05f, 0.15f, 0.3f, 0.55f);
-  titleShadow->effectDistance = {0, -5};
+  W::TitleRim(title);
   W::Animate(title, e_EffectType::Slide, 0.05f, e_SlideFrom::Up, 0.45f);
 
   // The page transition scales the holder, so the button's own attention pulse keeps
@@ -268,7 +266,10 @@ GameObject* BuildMainPage(GameObject* canvas, const MenuRefs& refs) {
   auto* more = MenuButton("Btn_MG", page, "MORE GAMES", {1, 0}, {-24, 24}, {220, 64},
                           Color::Hex(0x4b5d73), refs, 24);
   W::Animate(more, e_EffectType::Slide, 0.3f, e_SlideFrom::Down);
-  BuildMoreGamesCard(page, {1, 0.5f}, {-28, 40}, false);
+  // Over plain ground above the corner button, clear of the title, the ring and the trees.
+  GameObject* cardSpot = W::Node("MoreGamesSpot", page, {1, 0}, {-24, 100}, {210, 250});
+  cardSpot->transform()->setLocalScale(Vector3(0.84f, 0.84f, 1));
+  BuildMoreGamesCard(cardSpot, kCenter, {0, 0}, false);
 
   // The menu's own bonus waits on the main menu until it is collected. It is not the
   // welcome gift, which comes first on its own page: it shows only once that is claimed.
@@ -425,9 +426,7 @@ GameObject* BuildLevelPage(GameObject* canvas, const MenuRefs& refs) {
   TopCoins(page, refs.menu);
   engine::Text* title =
       W::Label("Title", page, "SELECT LEVEL", 60, S::kWhite, kTop, {0, -30}, {700, 80}, true);
-  auto* sh = title->gameObject()->AddComponent<engine::Shadow>();
-  sh->effectColor = Color(0.05f, 0.15f, 0.3f, 0.55f);
-  sh->effectDistance = {0, -4};
+  W::TitleRim(title);
   W::Animate(title, e_EffectType::Slide, 0.0f, e_SlideFrom::Up);
   auto* back =
       MenuButton("Btn_Home", page, "BACK", {1, 1}, {-24, -22}, {170, 64}, S::kAction, refs, 26);

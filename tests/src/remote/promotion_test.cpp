@@ -429,7 +429,7 @@ TEST_F(PromotionFlowTest, TheMainMenuCardShowsTheNextGameAtEveryShowing) {
   frames(30);
   press("Btn_Play");  // away before the menu ad, which then stays away
   frames(30);
-  auto* card = at("MenuCanvas/Page_Menu/MoreGamesCard");
+  auto* card = at("MenuCanvas/Page_Menu/MoreGamesSpot/MoreGamesCard");
   ASSERT_NE(card, nullptr);
   // The menu's first showing at launch took the first game; every later one the next.
   EXPECT_EQ(PlayerPrefs::GetInt(OtherGameController::kLastShownKey, -1), 0);
