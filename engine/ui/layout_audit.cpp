@@ -150,6 +150,8 @@ std::vector<std::string> LayoutAudit::Check(const std::vector<Extra>& extras) {
   });
   std::erase_if(elements, [&](const Element& e) {
     if (e.order < coveredBefore) return true;
+    // Wholly off the screen: put away (a page slid out), not cut off.
+    if (!e.rect.Overlaps(screen)) return true;
     // Wholly under a solid panel drawn after it (a padlock over a card): out of sight.
     for (const Element& o : opaque)
       if (o.order > e.order && o.rect.xMin() <= e.rect.xMin() + 0.5f &&

@@ -7,7 +7,8 @@
 namespace engine {
 
 // Checks the UI as it is drawn now against the rules every screen keeps: each button
-// and each line of text lies on the screen, no two of them cover each other (text on
+// and each line of text on the screen lies wholly on it (what lies wholly off it has
+// been put away, as a page slid out), no two of them cover each other (text on
 // its own button or panel is meant to), and every text fits its box. What a full-screen
 // pop-up's backdrop covers is out of play and left out; a branch marked FloatsAbove may
 // pass over texts but not over buttons.

@@ -12,6 +12,7 @@
 #include "src/menus/menu_art.h"
 #include "src/ui/button_effects/button_click_effect.h"
 #include "src/ui/button_effects/gradient.h"
+#include "src/ui/icon_beside_text.h"
 #include "src/ui/page_anim_handler.h"
 #include "src/ui/tween_handler.h"
 #include "src/ui/ui_icons.h"
@@ -230,6 +231,21 @@ Text* MenuWidgets::CoinCounter(const std::string& name, GameObject* parent, Vect
   Picture("CoinIcon", pill->gameObject(), UiIcons::Coin(), {0, 0.5f}, {6, 0}, {52, 52});
   return Label("Amount", pill->gameObject(), "0", 32, MenuStyle::kGold, {1, 0.5f}, {-20, 0},
                {150, 50}, true);
+}
+
+Text* MenuWidgets::CoinAmount(const std::string& name, GameObject* parent,
+                              const std::string& amount, Vector2 pos, float coinSize, int fontSize,
+                              Color color) {
+  GameObject* row = Node(name, parent, {0.5f, 0.5f}, pos, {600, coinSize});
+  Image* coin =
+      Picture("CoinIcon", row, UiIcons::Coin(), {0.5f, 0.5f}, {0, 0}, {coinSize, coinSize});
+  Text* t =
+      Label("Amount", row, amount, fontSize, color, {0.5f, 0.5f}, {0, 0}, {400, coinSize}, true);
+  t->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
+  auto* beside = row->AddComponent<IconBesideText>();
+  beside->text = t;
+  beside->icon = coin->rectTransform();
+  return t;
 }
 
 GameObject* MenuWidgets::Page(const std::string& name, GameObject* parent) {

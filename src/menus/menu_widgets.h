@@ -120,6 +120,11 @@ class MenuWidgets {
   // A dark pill with the coin icon and the number; returns the number's text.
   static engine::Text* CoinCounter(const std::string& name, engine::GameObject* parent,
                                    engine::Vector2 anchor, engine::Vector2 pos);
+  // A big coin right before an amount, the two centred together at `pos`; returns the
+  // amount's text.
+  static engine::Text* CoinAmount(const std::string& name, engine::GameObject* parent,
+                                  const std::string& amount, engine::Vector2 pos, float coinSize,
+                                  int fontSize, engine::Color color);
   // A page root over the whole parent with its transition player.
   static engine::GameObject* Page(const std::string& name, engine::GameObject* parent);
   // Gives an element its part in the page transition.

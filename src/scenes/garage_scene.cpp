@@ -249,11 +249,9 @@ void BuildStorePage(GameObject* canvas, UpgradeManager* um) {
   engine::Image* band =
       W::Panel("TitleBand", card->gameObject(), kTop, {0, 30}, {450, 76}, S::kBlue);
   W::Caption(band->gameObject(), "GET COINS", 36, S::kWhite);
-  W::Picture("CoinIcon", card->gameObject(), UiIcons::Coin(), kCenter, {-170, 40}, {130, 130});
-  W::Label("Amount", card->gameObject(), "+1000", 64, Color::Hex(0xe09a1f), kCenter, {60, 60},
-           {300, 80}, true);
+  W::CoinAmount("Offer", card->gameObject(), "+1000", {0, 52}, 110, 64, Color::Hex(0xe09a1f));
   W::Label("Pitch", card->gameObject(), "Watch a short video\nfor 1000 coins.", 24, S::kInk,
-           kCenter, {60, 0}, {320, 60});
+           kCenter, {0, -50}, {520, 60});
   W::VideoButton("WatchVideoStore", card->gameObject(), "WATCH VIDEO", kBottom, {-110, 40},
                  {280, 76}, S::kPlay, W::Reports(ref, std::string("WatchVideoStore")), 28);
   GarageButton("Btn_StoreBack", card->gameObject(), "BACK", kBottom, {160, 40}, {180, 76},

@@ -13,6 +13,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
+#include "engine/render/screen.h"
 #include "engine/services/social_service.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -157,10 +158,11 @@ void BuildBackdrop() {
 // Out of sight (and of the pointer's way) while the welcome gift's page is up.
 class AfterWelcomeGift : public engine::Component {
  public:
+  Vector3 shownScale = Vector3::one();
   void Update() override {
     bool giftOpen =
         WelcomeGiftPage::instance && WelcomeGiftPage::instance->gameObject()->activeInHierarchy();
-    Vector3 want = giftOpen ? Vector3::zero() : Vector3::one();
+    Vector3 want = giftOpen ? Vector3::zero() : shownScale;
     if (transform()->localScale() != want) transform()->setLocalScale(want);
   }
 };
@@ -207,14 +209,23 @@ GameObject* Card(GameObject* page, const std::string& title, Vector2 size, float
   return panel->gameObject();
 }
 
+// The main page is laid out for the screen's shape when the menu is built: a phone held
+// upright gets a column of big buttons instead of the landscape rows.
+bool TallScreen() {
+  return engine::Screen::height() > engine::Screen::width();
+}
+
 GameObject* BuildMainPage(GameObject* canvas, const MenuRefs& refs) {
+  const bool tall = TallScreen();
   GameObject* page = W::Page("Page_Menu", canvas);
   TopCoins(page, refs.menu);
+  if (tall) page->transform()->Find("Coins")->setLocalScale(Vector3(1.5f, 1.5f, 1));
 
   // Sound toggle at the top right: the picture shows the state the game is in.
   Ref<MenuHandler> menu = refs.menu;
+  const float corner = tall ? 108.0f : 72.0f;
   engine::Button* sound = W::IconButton("Btn_Sound", page, UiIcons::SoundOn(), kTopRight,
-                                        {-24, -22}, 72, S::kBlue, [menu] {
+                                        {-24, -22}, corner, S::kBlue, [menu] {
                                           playClick();
                                           if (!menu) return;
                                           menu->SoundCheck();
@@ -228,21 +239,25 @@ GameObject* BuildMainPage(GameObject* canvas, const MenuRefs& refs) {
       sound->transform()->GetChild(0)->gameObject()->GetComponent<engine::Image>();
   refs.menu->spr_SoundOn = UiIcons::SoundOn();
   refs.menu->spr_SoundOff = UiIcons::SoundOff();
-  auto* settings = MenuIconButton("Btn_Settings", page, MenuArt::Gear(), kTopRight, {-112, -22}, 72,
-                                  S::kBlue, refs);
+  auto* settings = MenuIconButton("Btn_Settings", page, MenuArt::Gear(), kTopRight,
+                                  {-40 - corner, -22}, corner, S::kBlue, refs);
   W::Animate(settings, e_EffectType::Slide, 0.1f, e_SlideFrom::Up);
 
   engine::Text* title =
-      W::Label("Title", page, "RING RIDER", 96, S::kWhite, kTop, {0, -96}, {900, 120}, true);
+      tall ? W::Label("Title", page, "RING RIDER", 128, S::kWhite, kTop, {0, -230}, {1200, 160},
+                      true)
+           : W::Label("Title", page, "RING RIDER", 96, S::kWhite, kTop, {0, -96}, {900, 120}, true);
   W::TitleRim(title);
   W::Animate(title, e_EffectType::Slide, 0.05f, e_SlideFrom::Up, 0.45f);
 
   // The page transition scales the holder, so the button's own attention pulse keeps
   // running across page changes instead of being replaced by them.
-  GameObject* playHolder = W::Node("PlayHolder", page, kCenter, {0, 10}, {380, 120});
+  const Vector2 playSize = tall ? Vector2(640, 200) : Vector2(380, 120);
+  GameObject* playHolder =
+      W::Node("PlayHolder", page, kCenter, {0, tall ? 230.0f : 10.0f}, playSize);
   W::Animate(playHolder, e_EffectType::Scale, 0.15f, e_SlideFrom::None, 0.4f);
-  engine::Button* play =
-      MenuButton("Btn_Play", playHolder, "PLAY", kCenter, {0, 0}, {380, 120}, S::kPlay, refs, 56);
+  engine::Button* play = MenuButton("Btn_Play", playHolder, "PLAY", kCenter, {0, 0}, playSize,
+                                    S::kPlay, refs, tall ? 92 : 56);
   play->gameObject()->AddComponent<ButtonHighLightScript>()->delayTime = 2.0f;
 
   struct Entry {
@@ -254,21 +269,28 @@ GameObject* BuildMainPage(GameObject* canvas, const MenuRefs& refs) {
                        {"Btn_Store", "STORE", S::kBlue},
                        {"Btn_FreeCash", "FREE COINS", S::kGold}};
   for (int i = 0; i < 3; ++i) {
-    auto* b = MenuButton(row[i].name, page, row[i].label, kCenter, {(i - 1) * 270.0f, -130},
-                         {250, 80}, row[i].color, refs, 28);
+    // A row under PLAY, or upright a column of thumb-sized buttons.
+    Vector2 at = tall ? Vector2(0, -50.0f - 170.0f * i) : Vector2((i - 1) * 270.0f, -130);
+    Vector2 size = tall ? Vector2(560, 130) : Vector2(250, 80);
+    auto* b = MenuButton(row[i].name, page, row[i].label, kCenter, at, size, row[i].color, refs,
+                         tall ? 46 : 28);
     W::Animate(b, e_EffectType::Scale, 0.25f + 0.06f * i, e_SlideFrom::None);
   }
   // Opens the rate pop-up, and stays off once the player has rated.
-  auto* rate = W::TextButton("Btn_Rate", page, "RATE US", {0, 0}, {24, 24}, {200, 64},
-                             Color::Hex(0x8e5bd6), nullptr, 24);
+  const Vector2 cornerSize = tall ? Vector2(300, 96) : Vector2(200, 64);
+  auto* rate = W::TextButton("Btn_Rate", page, "RATE US", {0, 0}, {24, 24}, cornerSize,
+                             Color::Hex(0x8e5bd6), nullptr, tall ? 34 : 24);
   rate->gameObject()->AddComponent<RateBtnHandler>();
   W::Animate(rate, e_EffectType::Slide, 0.3f, e_SlideFrom::Down);
-  auto* more = MenuButton("Btn_MG", page, "MORE GAMES", {1, 0}, {-24, 24}, {220, 64},
-                          Color::Hex(0x4b5d73), refs, 24);
+  auto* more = MenuButton("Btn_MG", page, "MORE GAMES", {1, 0}, {-24, 24},
+                          tall ? Vector2(330, 96) : Vector2(220, 64), Color::Hex(0x4b5d73), refs,
+                          tall ? 34 : 24);
   W::Animate(more, e_EffectType::Slide, 0.3f, e_SlideFrom::Down);
-  // Over plain ground above the corner button, clear of the title, the ring and the trees.
-  GameObject* cardSpot = W::Node("MoreGamesSpot", page, {1, 0}, {-24, 100}, {210, 250});
-  cardSpot->transform()->setLocalScale(Vector3(0.84f, 0.84f, 1));
+  // Over plain ground, clear of the title, the buttons, the ring and the trees: above the
+  // corner button, or upright beside the column.
+  GameObject* cardSpot = tall ? W::Node("MoreGamesSpot", page, {1, 0.5f}, {-24, -170}, {210, 250})
+                              : W::Node("MoreGamesSpot", page, {1, 0}, {-24, 100}, {210, 250});
+  cardSpot->transform()->setLocalScale(tall ? Vector3::one() : Vector3(0.84f, 0.84f, 1));
   BuildMoreGamesCard(cardSpot, kCenter, {0, 0}, false);
 
   // The menu's own bonus waits on the main menu until it is collected. It is not the
@@ -276,7 +298,9 @@ GameObject* BuildMainPage(GameObject* canvas, const MenuRefs& refs) {
   if (engine::PlayerPrefs::GetInt(MyGamePrefs::WelcomeBonus, 0) != 1) {
     // Sized so the line ends before the button, and the panel fits between the corner
     // buttons on a 4:3 screen as well.
-    engine::Image* gift = W::Panel("MenuBonus", page, kBottom, {0, 24}, {600, 88}, S::kPanelDark);
+    engine::Image* gift =
+        W::Panel("MenuBonus", page, kBottom, {0, tall ? 170.0f : 24.0f}, {600, 88}, S::kPanelDark);
+    if (tall) gift->transform()->setLocalScale(Vector3(1.45f, 1.45f, 1));
     W::Picture("CoinIcon", gift->gameObject(), UiIcons::Coin(), {0, 0.5f}, {14, 0}, {60, 60});
     W::Label("Text", gift->gameObject(), "Starter bonus: +500 coins!", 22, S::kGold, {0, 0.5f},
              {82, 0}, {360, 60}, true)
@@ -290,7 +314,8 @@ GameObject* BuildMainPage(GameObject* canvas, const MenuRefs& refs) {
         },
         24);
     W::Animate(gift, e_EffectType::Slide, 0.4f, e_SlideFrom::Down);
-    gift->gameObject()->AddComponent<AfterWelcomeGift>();
+    gift->gameObject()->AddComponent<AfterWelcomeGift>()->shownScale =
+        gift->transform()->localScale();
   }
   return page;
 }
@@ -409,11 +434,10 @@ GameObject* BuildCoinPage(GameObject* canvas, const char* pageName, const char* 
   GameObject* page = W::Page(pageName, canvas);
   TopCoins(page, refs.menu);
   GameObject* card = Card(page, title, {640, 440});
-  W::Picture("CoinIcon", card, UiIcons::Coin(), kCenter, {-170, 40}, {130, 130});
-  W::Label("Amount", card, "+1000", 64, Color::Hex(0xe09a1f), kCenter, {60, 60}, {300, 80}, true);
-  W::Label("Pitch", card, pitch, 24, S::kInk, kCenter, {60, 0}, {320, 60});
-  auto* watch = MenuButton("WatchVideo", card, "WATCH VIDEO", kBottom, {-110, 40}, {280, 76},
-                           S::kPlay, refs, 28);
+  W::CoinAmount("Offer", card, "+1000", {0, 62}, 110, 64, Color::Hex(0xe09a1f));
+  W::Label("Pitch", card, pitch, 24, S::kInk, kCenter, {0, -40}, {520, 60});
+  auto* watch = W::VideoButton("WatchVideo", card, "WATCH VIDEO", kBottom, {-110, 40}, {280, 76},
+                               S::kPlay, W::Reports(refs.menu, std::string("WatchVideo")), 28);
   watch->gameObject()->AddComponent<ButtonHighLightScript>();
   MenuButton("Btn_Home", card, "BACK", kBottom, {160, 40}, {180, 76}, S::kAction, refs, 26);
   return page;
