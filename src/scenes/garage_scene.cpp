@@ -21,6 +21,7 @@
 #include "src/scenes/menu_scene.h"
 #include "src/scenes/riding_visuals.h"
 #include "src/scenes/track_visuals.h"
+#include "src/scenes/width_keeping_camera.h"
 #include "src/ui/button_effects/button_high_light_script.h"
 #include "src/ui/button_effects/loop_scale_tween_anim.h"
 #include "src/ui/button_effects/rotateobject.h"
@@ -79,6 +80,7 @@ void BuildShowroom(UpgradeManager* um) {
   cam->transform()->LookAt(Vector3(0.3f, 1.05f, 0));
   auto* camera = cam->AddComponent<engine::Camera>();
   camera->fieldOfView = 50.0f;
+  cam->AddComponent<WidthKeepingCamera>()->landscapeFieldOfView = 50.0f;
 
   GameObject* key = GameObject::Create("KeyLight");
   key->transform()->setRotation(Quaternion::Euler(45, 30, 0));

@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <cmath>
 
+#include "engine/render/camera.h"
 #include "engine/services/analytics_app.h"
 #include "engine/services/analytics_service.h"
 #include "engine/ui/image.h"
@@ -230,6 +232,31 @@ TEST_F(MenusTest, OutOfRangeStoredLevelIsLevelOneOnEveryScreen) {
     events.push_back(e.name);
   EXPECT_EQ(events, std::vector<std::string>{"InGame_1"});
   engine::AnalyticsService::Shutdown();
+}
+
+}  // namespace
+
+namespace {
+
+// Upright, the showroom's camera keeps the sideways angle it has at 16:9, so the whole
+// bike stays in the picture; a wider screen keeps its own view.
+TEST_F(GarageTest, AnUprightScreenKeepsTheWholeBikeInView) {
+  ASSERT_NO_FATAL_FAILURE(openGarage());
+  auto* cam = engine::GameObject::Find("Main Camera")->GetComponent<engine::Camera>();
+  auto halfWidth = [&] {
+    float aspect = static_cast<float>(engine::Screen::width()) / engine::Screen::height();
+    return std::tan(cam->fieldOfView * 0.5f * 3.14159265f / 180.0f) * aspect;
+  };
+  float wide = halfWidth();
+  EXPECT_NEAR(cam->fieldOfView, 50.0f, 1e-4f);
+  engine::Screen::SetResolution(1080, 1920);
+  frames(1);
+  EXPECT_GT(cam->fieldOfView, 80.0f);
+  EXPECT_NEAR(halfWidth(), wide, 1e-3f);
+  engine::Screen::SetResolution(2340, 1080);
+  frames(1);
+  EXPECT_NEAR(cam->fieldOfView, 50.0f, 1e-4f);
+  engine::Screen::reset();
 }
 
 }  // namespace
