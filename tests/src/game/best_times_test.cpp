@@ -10,6 +10,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "src/game/ghost_recording.h"
 #include "src/game/my_game_prefs.h"
+#include "src/game/time_trial.h"
 
 using namespace engine;
 using namespace rr;
@@ -50,6 +51,15 @@ TEST_F(BestTimesTest, StoredOnlyWhenBetter) {
   EXPECT_FALSE(BestTimes::Record(21, 10.0f));
   EXPECT_EQ(BestTimes::Format(40.0f), "0:40.0");
   EXPECT_EQ(BestTimes::Format(125.46f), "2:05.5");
+}
+
+TEST_F(BestTimesTest, GapToTheBestReadsInSignedTenths) {
+  struct Case {
+    float seconds;
+    const char* shown;
+  } cases[] = {{-1.24f, "\u22121.2 s"}, {0.86f, "+0.9 s"}, {-12.36f, "\u221212.4 s"},
+               {0.04f, "0.0 s"},        {-0.04f, "0.0 s"}, {3.0f, "+3.0 s"}};
+  for (const Case& c : cases) EXPECT_EQ(rr::TimeTrial::FormatGap(c.seconds), c.shown) << c.seconds;
 }
 
 TEST_F(BestTimesTest, StarsByTimeLeft) {
