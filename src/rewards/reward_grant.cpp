@@ -21,6 +21,15 @@ void RewardGrant::Toast(int amount) {
   if (AdManager::instance) AdManager::instance->ShowToast(ToastText(amount));
 }
 
+std::string RewardGrant::BonusLine() {
+  int b = AdManager::instance ? AdManager::instance->RewardToWatchAnotherVideo : 0;
+  if (b <= 0) return {};
+  std::string line = "+";
+  line += std::to_string(b);
+  line += " bonus";
+  return line;
+}
+
 bool RewardGrant::Video(AdManager::RewardVideoCallback onDone) {
   if (!AdManager::instance) return false;
   AdManager::instance->ShowRewardVideoWithCallback(std::move(onDone));

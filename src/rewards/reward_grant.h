@@ -16,10 +16,7 @@ class RewardGrant {
   }
   // What a claim pays on top of the amount on offer, said beside the amount so that
   // the page and the toast agree: "+100 bonus", or nothing without a bonus.
-  static std::string BonusLine() {
-    int b = AdManager::instance ? AdManager::instance->RewardToWatchAnotherVideo : 0;
-    return b > 0 ? "+" + std::to_string(b) + " bonus" : std::string();
-  }
+  static std::string BonusLine();
   static void Coins(int coins, RewardDescType why, RewardType what);
   static void Coins(int coins);
   static void Toast(int amount);
