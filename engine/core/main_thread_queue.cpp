@@ -1,40 +1,62 @@
 #include "engine/core/main_thread_queue.h"
 
+#include <algorithm>
 #include <mutex>
 #include <vector>
 
 namespace engine {
 
 namespace {
+struct Item {
+  CancelToken owner;
+  std::function<void()> fn;
+};
 struct Queue {
   std::mutex mutex;
-  std::vector<std::function<void()>> items;
+  std::vector<Item> items;
+  std::vector<MainThreadQueue::Pacer*> pacers;  // main thread only
 };
+// Never destroyed: threads that outlive main (an SDK's, a service's) may still post while
+// the program's statics go.
 Queue& queue() {
-  static Queue q;
-  return q;
+  static Queue* q = new Queue;
+  return *q;
 }
 }  // namespace
 
-void MainThreadQueue::Post(std::function<void()> fn) {
+void MainThreadQueue::Post(CancelToken owner, std::function<void()> fn) {
   if (!fn) return;
-  std::lock_guard<std::mutex> lock(queue().mutex);
-  queue().items.push_back(std::move(fn));
+  Queue& q = queue();
+  std::lock_guard<std::mutex> lock(q.mutex);
+  q.items.push_back({std::move(owner), std::move(fn)});
+}
+
+void MainThreadQueue::AddPacer(Pacer* pacer) {
+  auto& p = queue().pacers;
+  if (std::find(p.begin(), p.end(), pacer) == p.end()) p.push_back(pacer);
+}
+
+void MainThreadQueue::RemovePacer(Pacer* pacer) {
+  std::erase(queue().pacers, pacer);
 }
 
 void MainThreadQueue::Drain() {
-  std::vector<std::function<void()>> batch;
+  Queue& q = queue();
+  for (size_t i = 0; i < q.pacers.size(); ++i) q.pacers[i]->AwaitDue();
+  std::vector<Item> batch;
   {
-    std::lock_guard<std::mutex> lock(queue().mutex);
-    batch.swap(queue().items);
+    std::lock_guard<std::mutex> lock(q.mutex);
+    batch.swap(q.items);
   }
-  for (auto& fn : batch) fn();
+  for (Item& item : batch)
+    if (!item.owner.cancelled()) item.fn();
 }
 
 void MainThreadQueue::Clear() {
-  std::vector<std::function<void()>> dropped;
-  std::lock_guard<std::mutex> lock(queue().mutex);
-  dropped.swap(queue().items);
+  std::vector<Item> dropped;
+  Queue& q = queue();
+  std::lock_guard<std::mutex> lock(q.mutex);
+  dropped.swap(q.items);
 }
 
 }  // namespace engine

@@ -10,8 +10,9 @@
 namespace engine {
 
 // A request as the web transport sees it. The main thread fills the inputs before handing
-// it over; the transport fills the outputs and hands it back (WebClient::handBack), whose
-// lock orders the two. The transport never sees the WebRequest itself.
+// it over; the transport fills the outputs and hands it back (WebClient::handBack), which
+// posts it to the main-thread queue: the queue orders the two. The transport never sees
+// the WebRequest itself.
 struct NetJob {
   // Inputs.
   std::string url;

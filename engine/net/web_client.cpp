@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/net/net_job.h"
+#include "engine/net/web_request.h"
 #include "engine/net/web_transport.h"
 
 namespace engine {
@@ -16,14 +17,17 @@ namespace {
 }  // namespace
 
 WebClient& WebClient::get() {
-  // Made before the world so that it outlives it at exit, like the other modules.
+  // Made before the world so that it outlives it at exit, like the other modules; registered
+  // once, at start-up, as transports call this from their own threads.
   static WebClient client;
-  World::AddModule(&client);
+  [[maybe_unused]] static const bool registered =
+      (World::AddModule(&client), MainThreadQueue::AddPacer(&client), true);
   return client;
 }
 
 WebClient::~WebClient() {
   stop();
+  MainThreadQueue::RemovePacer(this);
 }
 
 void WebClient::stop() {
@@ -40,14 +44,20 @@ void WebClient::submit(std::shared_ptr<NetJob> job) {
   t->Start(std::move(job));
 }
 
+void WebClient::post(std::shared_ptr<NetJob> job) {
+  // A request let go before its job came back wants nothing more of it.
+  CancelToken owner(job->owner);
+  MainThreadQueue::Post(std::move(owner), [job = std::move(job)] {
+    if (auto req = job->owner.lock()) req->complete(*job);
+  });
+}
+
 void WebClient::finishNow(std::shared_ptr<NetJob> job) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  finished_.push_back(std::move(job));
+  post(std::move(job));
 }
 
 void WebClient::handBack(std::shared_ptr<NetJob> job) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  finished_.push_back(std::move(job));
+  post(std::move(job));
   --pending_;
 }
 
@@ -55,38 +65,21 @@ void WebClient::wake() {
   if (WebTransport* t = transport_.load()) t->Wake();
 }
 
-void WebClient::deliver() {
-  std::vector<std::shared_ptr<NetJob>> done;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    done.swap(finished_);
-  }
-  for (auto& job : done)
-    if (auto req = job->owner.lock()) req->complete(*job);
-}
-
 void WebClient::OnFrameBegin() {
   // Headless frames outrun the clock on the wall; a download does not. While one is in
   // flight, frames keep to real time, so a document that takes 40 ms to arrive arrives
   // after 40 ms of game time, as it would on a device.
-  auto now = std::chrono::steady_clock::now();
+  auto now = Clock::now();
+  due_ = now;
   if (Application::isHeadless && pending_.load() > 0 && lastFrame_.time_since_epoch().count()) {
-    auto due =
-        lastFrame_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                         std::chrono::duration<float>(std::min(Time::unscaledDeltaTime, 0.1f)));
-    if (due > now) {
-      std::this_thread::sleep_until(due);
-      now = due;
-    }
+    auto frame = std::chrono::duration<float>(std::min(Time::unscaledDeltaTime, 0.1f));
+    due_ = std::max(now, lastFrame_ + std::chrono::duration_cast<Clock::duration>(frame));
   }
-  lastFrame_ = now;
-  deliver();
+  lastFrame_ = due_;
 }
 
-void WebClient::OnReset() {
-  // Requests of the old world have gone with their sequences; drop what they left.
-  std::lock_guard<std::mutex> lock(mutex_);
-  finished_.clear();
+void WebClient::AwaitDue() {
+  if (due_ > Clock::now()) std::this_thread::sleep_until(due_);
 }
 
 }  // namespace engine

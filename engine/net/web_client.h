@@ -2,10 +2,9 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
-#include <mutex>
-#include <vector>
 
 #include "engine/core/engine_module.h"
+#include "engine/core/main_thread_queue.h"
 
 namespace engine {
 
@@ -13,9 +12,9 @@ struct NetJob;
 class WebTransport;
 
 // The main thread's side of every transfer: hands jobs to the web transport of the
-// backend in use and completes their requests at the start of the frame after the
-// transport handed them back.
-class WebClient : public EngineModule {
+// backend in use, and posts each finished one to the main-thread queue for its request,
+// which completes it at the start of the next frame (unless it has been let go).
+class WebClient : public EngineModule, public MainThreadQueue::Pacer {
  public:
   static WebClient& get();
   ~WebClient() override;
@@ -33,22 +32,21 @@ class WebClient : public EngineModule {
   void wake();
   // Transfers handed to the transport and not yet handed back.
   int pending() const { return pending_.load(); }
-  // Completes finished requests; also called by the frame loop.
-  void deliver();
   // Main thread, at the end of the process: stops the transport.
   void stop();
 
   void OnFrameBegin() override;
-  void OnReset() override;
+  void AwaitDue() override;
 
  private:
   WebClient() = default;
+  static void post(std::shared_ptr<NetJob> job);
 
   std::atomic<WebTransport*> transport_{nullptr};
-  std::mutex mutex_;
-  std::vector<std::shared_ptr<NetJob>> finished_;
   std::atomic<int> pending_{0};
-  std::chrono::steady_clock::time_point lastFrame_{};
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point lastFrame_{};
+  Clock::time_point due_{};  // the frame waits for the wall clock until then
 };
 
 }  // namespace engine

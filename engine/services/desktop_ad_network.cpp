@@ -258,12 +258,14 @@ DesktopAdNetwork::DesktopAdNetwork() {
   adverts_ = {{Application::productName, "New levels to ride"}};
   applySettings();
   World::AddModule(this);
+  MainThreadQueue::AddPacer(this);
   AdOverlay::EnsureRegistered();
   thread_ = std::thread([this] { run(); });
 }
 
 DesktopAdNetwork::~DesktopAdNetwork() {
   alive_ = false;
+  MainThreadQueue::RemovePacer(this);
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stop_ = true;
@@ -342,6 +344,9 @@ void DesktopAdNetwork::OnReset() {
 
 void DesktopAdNetwork::OnFrameBegin() {
   advance(Time::unscaledDeltaTime);
+}
+
+void DesktopAdNetwork::AwaitDue() {
   bool lockstep;
   {
     std::lock_guard<std::mutex> lock(mutex_);

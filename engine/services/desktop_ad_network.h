@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/engine_module.h"
+#include "engine/core/main_thread_queue.h"
 #include "engine/services/ad_network.h"
 
 namespace engine {
@@ -36,7 +37,7 @@ bool ParseAdFault(const std::string& name, AdFault& out);
 // as a windowed one. Notifications come from its own thread.
 //
 // Lockstep (headless runs, unless ads.lockstep is false): the network thread works only
-// while the main loop waits for it at the start of each frame (and in waitIdle), so a run
+// while the main-thread queue waits for it before it drains (and in waitIdle), so a run
 // faster than real time sees every notification in the frame it is due, the same on every
 // run. Otherwise (windowed, or stress tests) it runs free, as real SDKs do.
 //
@@ -50,7 +51,7 @@ bool ParseAdFault(const std::string& name, AdFault& out);
 //   ads.viewer.rewarded, ads.viewer.interstitialCloseAfter (2), ads.faults (fault names
 //   applied at random), ads.faultRate (chance per load or show that one of them applies,
 //   1), ads.seed (0: the seed of the launch's Random).
-class DesktopAdNetwork : public AdNetwork, public EngineModule {
+class DesktopAdNetwork : public AdNetwork, public EngineModule, public MainThreadQueue::Pacer {
  public:
   static DesktopAdNetwork& instance();
   // Defines the ads.* keys above that are not defined yet.
@@ -127,6 +128,7 @@ class DesktopAdNetwork : public AdNetwork, public EngineModule {
 
   void OnFrameBegin() override;
   void OnReset() override;
+  void AwaitDue() override;
 
   ~DesktopAdNetwork() override;
 

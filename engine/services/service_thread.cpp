@@ -9,10 +9,12 @@ namespace engine {
 
 ServiceThread::ServiceThread() {
   World::AddModule(this);
+  MainThreadQueue::AddPacer(this);
 }
 
 ServiceThread::~ServiceThread() {
   Stop();
+  MainThreadQueue::RemovePacer(this);
   World::RemoveModule(this);
 }
 
@@ -44,10 +46,14 @@ bool ServiceThread::dueLocked() const {
 }
 
 void ServiceThread::OnFrameBegin() {
-  std::unique_lock<std::mutex> lock(mutex_);
+  std::lock_guard<std::mutex> lock(mutex_);
   clock_ += Time::unscaledDeltaTime;
-  if (!dueLocked() || !thread_.joinable()) return;
-  wake_.notify_all();
+  if (dueLocked() && thread_.joinable()) wake_.notify_all();
+}
+
+void ServiceThread::AwaitDue() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (!thread_.joinable()) return;
   idle_.wait(lock, [&] { return stopping_ || (!busy_ && !dueLocked()); });
 }
 

@@ -6,16 +6,18 @@
 #include <vector>
 
 #include "engine/core/engine_module.h"
+#include "engine/core/main_thread_queue.h"
 
 namespace engine {
 
 // The thread a desktop service answers on, as a device SDK answers on its own thread:
 // jobs run there after their delay, in due order. Delays count in game time (unscaled, so a
 // paused game still gets its answers): the main loop moves the service's clock on at the
-// start of every frame and waits there until what came due has run, so an answer reaches
-// the main thread after the same number of frames on any machine, however fast headless
-// frames go. Whatever a job produces for the game goes through MainThreadQueue.
-class ServiceThread : public EngineModule {
+// start of every frame, and the main-thread queue waits before it drains until what came
+// due has run, so an answer reaches the main thread after the same number of frames on any
+// machine, however fast headless frames go. Whatever a job produces for the game goes
+// through MainThreadQueue.
+class ServiceThread : public EngineModule, public MainThreadQueue::Pacer {
  public:
   ServiceThread();
   ~ServiceThread() override;
@@ -28,6 +30,7 @@ class ServiceThread : public EngineModule {
 
   void OnFrameBegin() override;
   void OnReset() override;  // the jobs of the ended run are dropped, the clock starts again
+  void AwaitDue() override;
 
  private:
   struct Job {

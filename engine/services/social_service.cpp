@@ -1,6 +1,7 @@
 #include "engine/services/social_service.h"
 
 #include <cstdlib>
+#include <memory>
 
 #include "engine/core/log.h"
 #include "engine/core/main_thread_queue.h"
@@ -18,7 +19,8 @@ struct SocialState {
   int activations = 0;
   std::vector<std::vector<std::string>> requests;
   SocialService::VisibilityHandler onVisibility;
-  int run = 0;  // answers of an ended run are dropped
+  // The run answers belong to: a new one, and the old run's answers are dropped.
+  std::shared_ptr<int> run = std::make_shared<int>();
 };
 SocialState& state() {
   static SocialState s;
@@ -37,11 +39,9 @@ std::string localAccount() {
 
 // Runs `answer` on the main thread after the service's latency, unless the run ended.
 void answerLater(std::function<void()> answer) {
-  int run = state().run;
-  thread().Run(SocialService::config().latencyMs, [run, answer = std::move(answer)] {
-    MainThreadQueue::Post([run, answer] {
-      if (state().run == run) answer();
-    });
+  CancelToken run(state().run);
+  thread().Run(SocialService::config().latencyMs, [run, answer = std::move(answer)]() mutable {
+    MainThreadQueue::Post(std::move(run), std::move(answer));
   });
 }
 }  // namespace
@@ -59,7 +59,7 @@ void SocialService::Init(InitHandler onInit, VisibilityHandler onVisibility) {
   SocialState& s = state();
   s.onVisibility = std::move(onVisibility);
   if (s.initialized) {
-    if (onInit) MainThreadQueue::Post(std::move(onInit));
+    if (onInit) MainThreadQueue::Post(CancelToken(s.run), std::move(onInit));
     return;
   }
   s.initializing = true;
@@ -117,9 +117,7 @@ const std::vector<std::vector<std::string>>& SocialService::loginRequests() {
 
 void SocialService::Shutdown() {
   thread().Stop();
-  int run = state().run + 1;
   state() = SocialState{};
-  state().run = run;
 }
 
 }  // namespace engine
