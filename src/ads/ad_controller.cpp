@@ -1,5 +1,6 @@
 #include "src/ads/ad_controller.h"
 
+#include "engine/core/main_thread_queue.h"
 #include "src/ads/ad_break_pop_handler.h"
 #include "src/ads/ad_log.h"
 #include "src/ads/ad_manager.h"
@@ -25,7 +26,7 @@ void AdController::OnDestroy() {
   if (duplicate_) return;
   AdLog::Write("ad network adapter goes");
   DestroyAdmobBannerAd();
-  // No handler of a destroyed advert runs any more; what is queued is dropped with us.
+  // No handler of a destroyed advert runs any more; what is posted for us is dropped.
   destroyInterstitial();
   if (AdmobRewardedAd) AdmobRewardedAd->destroy();
   if (shownRewarded_) shownRewarded_->destroy();
@@ -58,15 +59,13 @@ void AdController::Start() {
   for (const auto& id : testDeviceIds) config.testDeviceIds.push_back(id);
   engine::AdNetwork& net = engine::AdNetwork::instance();
   net.setRequestConfiguration(config);
-  std::weak_ptr<Inbox> inbox = inbox_;
-  net.initialize([inbox](const engine::AdInitStatus& status) {
-    if (auto in = inbox.lock()) in->push(Kind::InitDone, 0, status.description);
+  net.initialize([post = notifier(0)](const engine::AdInitStatus& status) {
+    post(Kind::InitDone, status.description);
   });
 }
 
 void AdController::Update() {
   if (duplicate_) return;
-  drain();
   // Hand-over: the page's callback runs here, in the frame, never in a notification.
   // Cleared before it runs, so a callback that asks for another video keeps the new one.
   if (IsRewardedAdFinished) {
@@ -79,13 +78,14 @@ void AdController::Update() {
   }
 }
 
-void AdController::drain() {
-  std::vector<Event> events;
-  {
-    std::lock_guard<std::mutex> lock(inbox_->mutex);
-    events.swap(inbox_->events);
-  }
-  for (const Event& e : events) dispatch(e);
+AdController::Notifier AdController::notifier(uint64_t serial) {
+  // Taken here, on the main thread; the network's thread only copies it along.
+  engine::CancelToken owner(*this);
+  return [this, owner, serial](Kind k, std::string text) {
+    engine::MainThreadQueue::Post(owner, [this, k, serial, text = std::move(text)] {
+      dispatch({k, serial, text});
+    });
+  };
 }
 
 void AdController::dispatch(const Event& e) {
@@ -169,16 +169,13 @@ void AdController::RequestAdmobInterstitial() {
   RequestInterstitialLoopCheckCount += 1;
   AdmobInterstitialAd = engine::AdNetwork::instance().createInterstitial(AdmobInterstialID);
   uint64_t serial = interstitialSerial_ = nextSerial_++;
-  std::weak_ptr<Inbox> w = inbox_;
-  auto push = [w, serial](Kind k, std::string text = {}) {
-    if (auto in = w.lock()) in->push(k, serial, std::move(text));
-  };
+  Notifier push = notifier(serial);
   engine::InterstitialAd::Listener l;
-  l.onLoaded = [push] { push(Kind::IntLoaded); };
+  l.onLoaded = [push] { push(Kind::IntLoaded, {}); };
   l.onFailedToLoad = [push](const std::string& err) { push(Kind::IntFailedToLoad, err); };
-  l.onOpened = [push] { push(Kind::IntOpened); };
+  l.onOpened = [push] { push(Kind::IntOpened, {}); };
   l.onFailedToShow = [push](const std::string& err) { push(Kind::IntFailedToShow, err); };
-  l.onClosed = [push] { push(Kind::IntClosed); };
+  l.onClosed = [push] { push(Kind::IntClosed, {}); };
   AdmobInterstitialAd->setListener(std::move(l));
   AdmobInterstitialAd->load(engine::AdRequest{});
   analytics("Admob_INT_Request");
@@ -251,17 +248,14 @@ void AdController::RequestAdmobRewardedAd() {
   RequestRewardedLoopCheckCount += 1;
   AdmobRewardedAd = engine::AdNetwork::instance().createRewarded(AdmobRewardedID);
   uint64_t serial = rewardedSerial_ = nextSerial_++;
-  std::weak_ptr<Inbox> w = inbox_;
-  auto push = [w, serial](Kind k, std::string text = {}) {
-    if (auto in = w.lock()) in->push(k, serial, std::move(text));
-  };
+  Notifier push = notifier(serial);
   engine::RewardedAd::Listener l;
-  l.onLoaded = [push] { push(Kind::RwdLoaded); };
+  l.onLoaded = [push] { push(Kind::RwdLoaded, {}); };
   l.onFailedToLoad = [push](const std::string& err) { push(Kind::RwdFailedToLoad, err); };
-  l.onOpened = [push] { push(Kind::RwdOpened); };
+  l.onOpened = [push] { push(Kind::RwdOpened, {}); };
   l.onFailedToShow = [push](const std::string& err) { push(Kind::RwdFailedToShow, err); };
-  l.onUserEarnedReward = [push](const engine::AdReward&) { push(Kind::RwdReward); };
-  l.onClosed = [push] { push(Kind::RwdClosed); };
+  l.onUserEarnedReward = [push](const engine::AdReward&) { push(Kind::RwdReward, {}); };
+  l.onClosed = [push] { push(Kind::RwdClosed, {}); };
   AdmobRewardedAd->setListener(std::move(l));
   AdmobRewardedAd->load(engine::AdRequest{});
   analytics("Admob_RWD_Request");
@@ -360,15 +354,12 @@ void AdController::RequestAdmobBanner() {
   AdmobBannerView = engine::AdNetwork::instance().createBanner(
       AdmobBannerID, engine::AdSize::Banner(), engine::AdPosition::Bottom);
   uint64_t serial = bannerSerial_ = nextSerial_++;
-  std::weak_ptr<Inbox> w = inbox_;
-  auto push = [w, serial](Kind k, std::string text = {}) {
-    if (auto in = w.lock()) in->push(k, serial, std::move(text));
-  };
+  Notifier push = notifier(serial);
   engine::BannerView::Listener l;
-  l.onLoaded = [push] { push(Kind::BanLoaded); };
+  l.onLoaded = [push] { push(Kind::BanLoaded, {}); };
   l.onFailedToLoad = [push](const std::string& err) { push(Kind::BanFailedToLoad, err); };
-  l.onOpened = [push] { push(Kind::BanOpened); };
-  l.onClosed = [push] { push(Kind::BanClosed); };
+  l.onOpened = [push] { push(Kind::BanOpened, {}); };
+  l.onClosed = [push] { push(Kind::BanClosed, {}); };
   AdmobBannerView->setListener(std::move(l));
   AdmobBannerView->load(engine::AdRequest{});
   analytics("Admob_BAN_Request");

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -14,8 +14,9 @@ namespace rr {
 // one banner at a time, their notifications turned into flags the ad manager reads, and
 // the rewarded result handed back on the main thread.
 //
-// The network notifies on its own thread. Its handlers only queue the event; Update
-// drains the queue and acts, so nothing of the game is touched from that thread.
+// The network notifies on its own thread. Its handlers only post the event to the
+// main-thread queue for this adapter, which acts on it at the start of the next frame (or
+// drops it, once the adapter is gone), so nothing of the game is touched from that thread.
 class AdController : public engine::Component {
  public:
   enum class AdType { Admob = 0 };
@@ -72,7 +73,7 @@ class AdController : public engine::Component {
   void HandleInitCompleteAction(const engine::AdInitStatus& initstatus);
   void ISSdkInitializationCompletedEvent() {}
 
-  // Notification handlers, run on the main thread as the queue is drained.
+  // Notification handlers, run on the main thread as the main-thread queue is drained.
   void Admob_HandleOnAdLoaded();
   void Admob_HandleOnAdFailedToLoad(const std::string& error);
   void Admob_HandleOnAdOpened();
@@ -119,15 +120,8 @@ class AdController : public engine::Component {
     uint64_t serial;  // the advert object it belongs to
     std::string text;
   };
-  // Shared with the handlers, which may still hold it while the adapter goes.
-  struct Inbox {
-    std::mutex mutex;
-    std::vector<Event> events;
-    void push(Kind k, uint64_t serial, std::string text = {}) {
-      std::lock_guard<std::mutex> lock(mutex);
-      events.push_back({k, serial, std::move(text)});
-    }
-  };
+  // Given to the network's handlers: posts one notification of the advert `serial`.
+  using Notifier = std::function<void(Kind, std::string)>;
   // One shown rewarded video: the result is released once, when it has both earned its
   // reward and closed, whatever the order and however often the network repeats itself.
   struct ShownVideo {
@@ -135,7 +129,7 @@ class AdController : public engine::Component {
     bool earned = false, closed = false, released = false;
   };
 
-  void drain();
+  Notifier notifier(uint64_t serial);
   void dispatch(const Event& e);
   void analytics(const char* event);
   void openAdBreakNotice();
@@ -144,7 +138,6 @@ class AdController : public engine::Component {
   void destroyInterstitial();
   void destroyBanner();
 
-  std::shared_ptr<Inbox> inbox_ = std::make_shared<Inbox>();
   uint64_t nextSerial_ = 1;
   uint64_t interstitialSerial_ = 0;
   uint64_t rewardedSerial_ = 0;

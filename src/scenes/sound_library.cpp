@@ -10,10 +10,10 @@
 #include <functional>
 #include <future>
 #include <map>
-#include <mutex>
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/core/main_thread_queue.h"
 #include "engine/core/regular_file.h"
 #include "engine/core/storage_folders.h"
 #include "engine/core/temp_file.h"
@@ -396,8 +396,8 @@ AudioClipPtr loadOrBuild(const Entry& e, const std::filesystem::path& dir) {
   return clip;
 }
 
+// Main thread only: workers make clips from what they were given and post them back.
 struct Library {
-  std::mutex mutex;
   std::filesystem::path cacheDir;
   std::map<std::string, AudioClipPtr, std::less<>> clips;
   std::map<std::string, std::shared_future<AudioClipPtr>, std::less<>> pending;
@@ -406,6 +406,13 @@ struct Library {
 Library& library() {
   static Library l;
   return l;
+}
+
+// Keeps the first clip made under a name (a null one warns once).
+const AudioClipPtr& adopt(std::string_view name, AudioClipPtr clip) {
+  Library& lib = library();
+  if (auto it = lib.pending.find(name); it != lib.pending.end()) lib.pending.erase(it);
+  return lib.clips.emplace(std::string(name), std::move(clip)).first->second;
 }
 
 }  // namespace
@@ -417,42 +424,25 @@ AudioClipPtr SoundLibrary::Build(std::string_view name) {
 
 AudioClipPtr SoundLibrary::Get(std::string_view name) {
   Library& lib = library();
-  std::shared_future<AudioClipPtr> waiting;
-  std::filesystem::path dir;
-  {
-    std::lock_guard<std::mutex> lock(lib.mutex);
-    if (auto it = lib.clips.find(name); it != lib.clips.end()) return it->second;
-    if (auto it = lib.pending.find(name); it != lib.pending.end()) waiting = it->second;
-    dir = lib.cacheDir;
-  }
+  if (auto it = lib.clips.find(name); it != lib.clips.end()) return it->second;
   AudioClipPtr clip;
-  if (waiting.valid()) {
-    clip = waiting.get();  // a worker is making it already: it is the shortest way
+  if (auto it = lib.pending.find(name); it != lib.pending.end()) {
+    clip = it->second.get();  // a worker is making it already: it is the shortest way
   } else if (const Entry* e = find(name)) {
-    clip = loadOrBuild(*e, dir);
+    clip = loadOrBuild(*e, lib.cacheDir);
   } else {
     engine::Log::Warning("SoundLibrary: no sound named \"", name, "\"");
   }
-  std::lock_guard<std::mutex> lock(lib.mutex);
-  lib.pending.erase(std::string(name));
-  lib.clips.emplace(std::string(name), clip);  // a null entry warns once
-  return lib.clips.find(name)->second;
+  return adopt(name, std::move(clip));
 }
 
 void SoundLibrary::SetCacheDir(const std::filesystem::path& dir) {
-  std::lock_guard<std::mutex> lock(library().mutex);
   library().cacheDir = dir.empty() ? dir : dir / ("sounds-" RR_SOUND_KEY);
 }
 
 AudioClipPtr SoundLibrary::Load(std::string_view name) {
   const Entry* e = find(name);
-  if (!e) return nullptr;
-  std::filesystem::path dir;
-  {
-    std::lock_guard<std::mutex> lock(library().mutex);
-    dir = library().cacheDir;
-  }
-  return loadOrBuild(*e, dir);
+  return e ? loadOrBuild(*e, library().cacheDir) : nullptr;
 }
 
 std::filesystem::path SoundLibrary::DefaultCacheDir() {
@@ -461,20 +451,21 @@ std::filesystem::path SoundLibrary::DefaultCacheDir() {
 
 void SoundLibrary::PreloadInBackground() {
   Library& lib = library();
-  std::lock_guard<std::mutex> lock(lib.mutex);
   for (const Entry& e : catalogue()) {
     if (lib.clips.count(e.name) || lib.pending.count(e.name)) continue;
-    lib.pending.emplace(std::string(e.name),
-                        std::async(std::launch::async, loadOrBuild, std::cref(e), lib.cacheDir));
+    // The library lasts as long as the program: its clips are posted for nobody else.
+    auto make = [&e, dir = lib.cacheDir] {
+      AudioClipPtr clip = loadOrBuild(e, dir);
+      engine::MainThreadQueue::Post([name = e.name, clip] { adopt(name, clip); });
+      return clip;
+    };
+    lib.pending.emplace(std::string(e.name), std::async(std::launch::async, std::move(make)));
   }
 }
 
 void SoundLibrary::WaitForBackground() {
   std::vector<std::string> names;
-  {
-    std::lock_guard<std::mutex> lock(library().mutex);
-    for (auto& [name, f] : library().pending) names.push_back(name);
-  }
+  for (auto& [name, f] : library().pending) names.push_back(name);
   for (const std::string& n : names) Get(n);
 }
 

@@ -9,7 +9,8 @@
 namespace rr {
 
 // Every sound of the game, made in code the first time it is asked for (no
-// sound files to ship). Names:
+// sound files to ship). Called on the main thread; the workers that make clips ahead
+// post them back through the main-thread queue. Names:
 //   engine_idle, engine_low, engine_high   engine hum loops (pitch them with the revs)
 //   nitro                                  nitro hiss loop
 //   gear_click, crash                      gear change, hard contact

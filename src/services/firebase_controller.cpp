@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/core/log.h"
+#include "engine/core/main_thread_queue.h"
 #include "engine/services/analytics_service.h"
 
 namespace rr {
@@ -16,15 +17,19 @@ void FirebaseController::Awake() {
 
 void FirebaseController::Start() {
   std::shared_ptr<ServiceState> s = state;
-  AnalyticsService::CheckAndFixDependenciesAsync([s](DependencyStatus status) {
-    // The service's worker thread.
-    if (status != DependencyStatus::Available) {
-      engine::Log::Warning("analytics: dependencies ", engine::DependencyStatusName(status),
-                           "; no events or crash reports in this run");
-      return;
-    }
-    s->app = engine::AnalyticsApp::DefaultInstance();
-    InitializeFirebase(*s);
+  engine::CancelToken owner(*this);
+  AnalyticsService::CheckAndFixDependenciesAsync([s, owner](DependencyStatus status) {
+    // The service's worker thread: the answer is taken in on the main thread, for this
+    // controller while it lives.
+    engine::MainThreadQueue::Post(owner, [s, status] {
+      if (status != DependencyStatus::Available) {
+        engine::Log::Warning("analytics: dependencies ", engine::DependencyStatusName(status),
+                             "; no events or crash reports in this run");
+        return;
+      }
+      s->app = engine::AnalyticsApp::DefaultInstance();
+      InitializeFirebase(*s);
+    });
   });
 }
 

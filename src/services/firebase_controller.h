@@ -13,10 +13,8 @@ namespace rr {
 // before the service is up, or in a run where it failed to come up, are dropped.
 class FirebaseController : public engine::Component {
  public:
-  // What the dependency check's completion writes on the worker thread. The completion
-  // holds this record, not the controller, so a controller destroyed before the check
-  // completes is harmless; `app` and `isFirebaseInit` are written before the release
-  // store of `IsFirebaseInitialized` that publishes them to the main thread.
+  // What the dependency check's answer sets up, on the main thread, once the check's
+  // worker has posted it there; a controller gone by then drops the answer.
   struct ServiceState {
     std::shared_ptr<engine::AnalyticsApp> app;
     std::atomic<bool> IsFirebaseInitialized{false};

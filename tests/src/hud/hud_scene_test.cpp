@@ -60,6 +60,7 @@ class HudSceneTest : public rr::testing::HudTest {
     DontDestroyOnLoad(fb->gameObject());
     MainLoop::Frame(kFrame);
     AnalyticsService::WaitForCheck();
+    MainLoop::Frame(kFrame);  // the check's answer is taken in on the main thread
     ASSERT_TRUE(fb->IsFirebaseInitialized());
   }
   void TearDown() override {

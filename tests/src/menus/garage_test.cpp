@@ -210,6 +210,7 @@ TEST_F(MenusTest, OutOfRangeStoredLevelIsLevelOneOnEveryScreen) {
   engine::DontDestroyOnLoad(services);
   frames(1);
   engine::AnalyticsService::WaitForCheck();
+  frames(1);  // the check's answer is taken in on the main thread
   ASSERT_TRUE(fb->IsFirebaseInitialized());
 
   PlayerPrefs::SetInt(MyGamePrefs::Selected_Level, 57);
