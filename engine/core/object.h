@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
+#include <utility>
 
 namespace engine {
 
@@ -62,9 +64,13 @@ class RefCopyLog {
   std::unordered_map<void*, Repoint> refs_;
 };
 
+// Ends the program, naming the type of the reference that was followed while absent.
+[[noreturn]] void AbsentReference(const std::type_info& type);
+
 }  // namespace detail
 
-// A safe reference: reads as absent once the object is destroyed.
+// A safe reference: reads as absent once the object is destroyed. Following one that is
+// absent (-> or *) ends the program with a message naming the type, in every build.
 template <class T>
 class Ref {
  public:
@@ -72,14 +78,38 @@ class Ref {
   Ref(std::nullptr_t) {}
   Ref(T* p) : life_(p ? p->lifeline() : nullptr), ptr_(p) {}
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-  Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
+  Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {
+    noteCopy();
+  }
   Ref(const Ref& o) : life_(o.life_), ptr_(o.ptr_) { noteCopy(); }
   Ref(Ref&& o) noexcept : life_(std::move(o.life_)), ptr_(o.ptr_) {
     o.ptr_ = nullptr;
     noteCopy();
   }
-  Ref& operator=(const Ref&) = default;
-  Ref& operator=(Ref&&) noexcept = default;
+  // Assigned from another reference while Instantiate copies, it is pointed at the copy
+  // just as a copied one is; from a plain pointer it holds that object, as when made so.
+  Ref& operator=(const Ref& o) {
+    life_ = o.life_;
+    ptr_ = o.ptr_;
+    noteCopy();
+    return *this;
+  }
+  Ref& operator=(Ref&& o) noexcept {
+    life_ = std::move(o.life_);
+    ptr_ = std::exchange(o.ptr_, nullptr);
+    noteCopy();
+    return *this;
+  }
+  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  Ref& operator=(const Ref<U>& o) {
+    return *this = Ref(o);
+  }
+  Ref& operator=(T* p) {
+    life_ = p ? p->lifeline() : nullptr;
+    ptr_ = p;
+    if (auto* log = detail::RefCopyLog::current()) log->forget(this);
+    return *this;
+  }
   ~Ref() {
     if (auto* log = detail::RefCopyLog::current()) log->forget(this);
   }
@@ -87,8 +117,10 @@ class Ref {
   T* get() const { return (life_ && life_->object) ? ptr_ : nullptr; }
   explicit operator bool() const { return get() != nullptr; }
   T* operator->() const {
-    assert(get() && "use of a destroyed or absent object");
-    return get();
+    T* p = get();
+    if (!p) [[unlikely]]
+      detail::AbsentReference(typeid(T));
+    return p;
   }
   T& operator*() const { return *operator->(); }
   operator T*() const { return get(); }

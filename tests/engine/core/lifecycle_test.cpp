@@ -232,6 +232,54 @@ TEST_F(CoreTest, InstantiatePointsReferencesInsideTheTemplateAtTheirCopies) {
 }
 
 namespace {
+// Copies its wiring in the body of its copy constructor, by assignment, as a component
+// with other work to do on copying may.
+struct AssignedWiring : engine::Component {
+  Ref<GameObject> child;
+  Ref<engine::Component> part;  // filled from a reference of a derived type
+  Ref<GameObject> outside;
+  AssignedWiring() = default;
+  AssignedWiring(const AssignedWiring& o) : Component(o) {
+    child = o.child;
+    Ref<Recorder> sibling(static_cast<Recorder*>(o.part.get()));
+    part = sibling;
+    outside = o.outside;
+  }
+};
+}  // namespace
+
+TEST_F(CoreTest, InstantiatePointsAssignedReferencesAtTheCopiesToo) {
+  GameObject* scene = GameObject::Create("Canvas");
+  GameObject* tmpl = GameObject::CreateTemplate("PopUp");
+  GameObject* close = GameObject::Create("Close", tmpl->transform());
+  auto* rec = tmpl->AddComponent<Recorder>();
+  auto* w = tmpl->AddComponent<AssignedWiring>();
+  w->child = close;
+  w->part = rec;
+  w->outside = scene;
+
+  GameObject* copy = Instantiate(tmpl, scene->transform());
+  auto* cw = copy->GetComponent<AssignedWiring>();
+  ASSERT_NE(cw, nullptr);
+  EXPECT_EQ(cw->child.get(), copy->transform()->GetChild(0)->gameObject());
+  EXPECT_EQ(cw->part.get(), copy->GetComponent<Recorder>());
+  EXPECT_EQ(cw->outside.get(), scene) << "references outside the template stay";
+  EXPECT_EQ(w->child.get(), close) << "the template keeps its own";
+}
+
+// Following a reference that is absent ends the program naming the type, in release
+// builds too, instead of reading through a null pointer.
+TEST_F(CoreTest, FollowingAnAbsentReferenceEndsWithTheTypesName) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  Ref<Recorder> never;
+  EXPECT_DEATH(never->updateCount = 1, "a reference to Recorder was followed while absent");
+  Ref<GameObject> gone = GameObject::Create("x");
+  Destroy(gone.get());
+  frames(1);
+  EXPECT_DEATH((*gone).name = "y", "a reference to engine::GameObject was followed while absent");
+}
+
+namespace {
 // Reads safe references while it is being destroyed, as an OnDestroy's callees may.
 struct Watcher : engine::Component {
   static inline Ref<Watcher> instance;
