@@ -51,6 +51,8 @@ set(LIBRARY_HOME_SDL engine/backends/desktop)
 set(LIBRARY_HOME_epoxy/ engine/backends/desktop)
 set(LIBRARY_HOME_GL/ engine/backends/desktop)
 set(LIBRARY_HOME_curl/ engine/backends/desktop)
+# The game keeps no locks: what other threads make reaches it through MainThreadQueue.
+set(SRC_REFUSED_HEADERS mutex shared_mutex condition_variable)
 
 # The table entry a file follows: the longest one that is the file or a folder above it.
 function(layer_of rel out)
@@ -105,6 +107,13 @@ foreach(rel ${_files})
         endif()
       endif()
     endforeach()
+    list(FIND SRC_REFUSED_HEADERS "${target}" refused)
+    if(kind STREQUAL "<" AND refused GREATER -1)
+      under("${rel}" src in_game)
+      if(in_game)
+        list(APPEND _bad "${rel}: ${l} (the game posts to MainThreadQueue and keeps no locks)")
+      endif()
+    endif()
     # Where the include points, from the root.
     if(target MATCHES "^(engine|src|app|tests)/")
       set(path "${target}")
