@@ -38,7 +38,9 @@
 #include "engine/platform/address_opener.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/screen.h"
+#include "engine/render/screen_bounds.h"
 #include "engine/render/window.h"
 #include "engine/services/ad_overlay.h"
 #include "engine/services/analytics_app.h"
@@ -52,6 +54,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scrollbar.h"
 #include "engine/ui/text.h"
+#include "src/game/check_point_handler.h"
 #include "src/game/collision_handler.h"
 #include "src/game/game_manager.h"
 #include "src/game/in_game_ui_handler.h"
@@ -61,6 +64,47 @@
 using namespace engine;
 
 namespace rr::script {
+
+namespace {
+
+// Where an object shows on screen, in whole pixels of the 1280 x 720 reference with the
+// origin at the top left: a UI element's rectangle, or the projected bounds of a 3D
+// object's renderers as the main camera sees them. Nothing when it is not on the screen.
+std::optional<Rect> onScreen(const std::string& what) {
+  GameObject* go = nullptr;
+  if (what == "nextring") {
+    CheckPointHandler* rings = CheckPointHandler::_instance.get();
+    Vector3 unused;
+    if (!rings || !rings->NextCheckpointPosition(unused))
+      throw Failure{1, "no ring is due: nothing to find on the screen"};
+    go = rings->mg_NextCheckpoint.get();
+  } else {
+    go = findPath(what);
+  }
+  std::optional<Rect> px;
+  const Rect screen(0, 0, static_cast<float>(Screen::width()),
+                    static_cast<float>(Screen::height()));
+  if (auto* rt = go->GetComponent<RectTransform>()) {
+    if (go->activeInHierarchy()) {
+      Rect r = rt->screenRect().Intersect(screen);
+      if (r.width > 0 && r.height > 0) px = r;
+    }
+  } else {
+    if (go->GetComponentsInChildren<MeshRenderer>(true).empty())
+      throw Failure{1, what + " has neither a UI rectangle nor renderers"};
+    Camera* cam = Camera::main();
+    if (!cam) throw Failure{1, "no main camera in this scene"};
+    if (go->activeInHierarchy()) px = ScreenBounds::Of(*cam, *go);
+  }
+  if (!px || screen.width <= 0 || screen.height <= 0) return std::nullopt;
+  const float kx = 1280.0f / screen.width, ky = 720.0f / screen.height;
+  float x0 = std::round(px->xMin() * kx), x1 = std::round(px->xMax() * kx);
+  float y0 = std::round((screen.height - px->yMax()) * ky),
+        y1 = std::round((screen.height - px->yMin()) * ky);
+  return Rect::MinMaxRect(x0, y0, x1, y1);
+}
+
+}  // namespace
 
 // Runs a query; `args` are the words after the command, returns the value shown.
 // `used` tells how many of the words the query took (the rest is the expectation).
@@ -177,6 +221,22 @@ std::string query(const std::vector<std::string>& w, size_t at, size_t& used) {
     used = 2;
     return fmt(componentAt<Camera>(arg(1, "fov PATH"), "Camera")->fieldOfView);
   }
+  if (cmd == "screen") {
+    const char* usage = "screen PATH|nextring [x|y|w|h]";
+    const std::string& what = arg(1, usage);
+    used = 2;
+    std::optional<Rect> r = onScreen(what);
+    if (w.size() > at + 2) {
+      const std::string& part = w[at + 2];
+      if (part == "x" || part == "y" || part == "w" || part == "h") {
+        used = 3;
+        if (!r) return "offscreen";
+        return fmt(part == "x" ? r->x : part == "y" ? r->y : part == "w" ? r->width : r->height);
+      }
+    }
+    if (!r) return "offscreen";
+    return fmt(r->x) + " " + fmt(r->y) + " " + fmt(r->width) + " " + fmt(r->height);
+  }
   if (cmd == "scrollbar") {
     used = 2;
     return fmt(componentAt<Scrollbar>(arg(1, "scrollbar PATH"), "Scrollbar")->value());
@@ -253,7 +313,7 @@ bool isQuery(const std::string& c) {
       "scene",   "active", "text",     "fill",      "list",      "prefs", "volume", "timescale",
       "playing", "state",  "position", "rotation",  "scale",     "up",    "speed",  "colour",
       "color",   "alpha",  "fov",      "scrollbar", "sounds",    "sound", "events", "event",
-      "toast",   "ad",     "address",  "config",    "xmlloaded", "focus", "layout"};
+      "toast",   "ad",     "address",  "config",    "xmlloaded", "focus", "layout", "screen"};
   for (const char* x : q)
     if (c == x) return true;
   return false;
