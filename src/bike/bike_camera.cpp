@@ -29,6 +29,8 @@ float headingOf(const Transform* t) {
   float deg = Mathf::Repeat(yaw * Mathf::Rad2Deg, 360.0f);
   return deg >= 360.0f ? 0.0f : deg;
 }
+
+constexpr float kRestingFov = 60.0f;
 }  // namespace
 
 void BikeCamera::Awake() {
@@ -177,10 +179,13 @@ void BikeCamera::Update() {
     float s = smooth > 1e-4f ? smooth : 1e-4f;
     float heading = Mathf::SmoothDampAngle(headingOf(me), headingOf(target), yVelocity, s, dt);
     if (!std::isfinite(heading)) heading = headingOf(target), yVelocity = 0.0f;
-    Quaternion rot = Quaternion::Euler(Angle, heading, 0.0f);
-    me->setRotation(rot);
+    const float halfView = Mathf::Clamp(fov_, 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad;
+    const float tanHalf = std::tan(halfView);
+    Angle = std::atan((1.0f - 2.0f * Mathf::Clamp01(horizonFromTop)) * tanHalf) * Mathf::Rad2Deg;
+    float back = distance * std::tan(kRestingFov * 0.5f * Mathf::Deg2Rad) / tanHalf;
+    me->setRotation(Quaternion::Euler(Angle, heading, 0.0f));
     me->setPosition(target->position() + Vector3(0.0f, height, 0.0f) +
-                    (rot * Vector3::back()) * 4.0f);
+                    (Quaternion::Euler(0.0f, heading, 0.0f) * Vector3::back()) * back);
   }
 }
 

@@ -17,9 +17,14 @@ namespace rr {
 
 class BikeControl;
 
-// The chase camera: follows the ridden bike at a fixed pitch, widens its view with
+// The chase camera: follows the ridden bike from behind and above, widens its view with
 // speed, offers the bike's own viewpoints and draws speed, gear, revs and nitro.
 // The on-screen buttons reach the bike through its hooks.
+//
+// The chase view keeps the horizon of level ground at `horizonFromTop` of the screen's
+// height and the bike where it was at the resting field of view: as the view widens the
+// camera closes in (the bike keeps its size while the world streams past), and the pitch
+// follows the field of view.
 class BikeCamera : public engine::Component {
  public:
   struct BikeUIClass {
@@ -34,9 +39,12 @@ class BikeCamera : public engine::Component {
   engine::Ref<engine::Transform> target;
   engine::Ref<engine::Transform> BikerMan;
   float smooth = 0.3f;
-  float distance = 5.0f;
-  float height = 1.0f;
-  float Angle = 20.0f;
+  // Behind the bike at the resting field of view of 60 degrees, and above its origin.
+  float distance = 7.7f;
+  float height = 4.1f;
+  // The pitch in use, degrees: set every frame from the horizon's place and the view.
+  float Angle = 8.2f;
+  float horizonFromTop = 0.375f;
   std::vector<engine::Ref<engine::Transform>> cameraSwitchView;
   BikeUIClass BikeUI;
   int lineOfSightMask = 0;

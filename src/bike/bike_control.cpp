@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/math/mathf.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 // The wheel contact header needs the shape type complete for its inline override.
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
@@ -607,6 +608,29 @@ void BikeControl::turnArrow() {
   Vector3 to{cp.x, from.y, cp.z};
   if ((to - from).sqrMagnitude() < 1e-6f) return;  // right above it: no heading to take
   a->LookAt(to);
+}
+
+void BikeControl::LateUpdate() {
+  faceArrow();
+}
+
+// After the camera has moved: the face points where the arrow heads, as seen on screen.
+void BikeControl::faceArrow() {
+  Camera* cam = Camera::main();
+  if (!mg_ArrowFace || !mg_NavigateArrow || !cam || !mg_NavigateArrow->activeInHierarchy()) return;
+  Transform* face = mg_ArrowFace;
+  Vector3 toCamera = cam->transform()->position() - face->position();
+  if (toCamera.sqrMagnitude() < 1e-6f) return;
+  toCamera = toCamera.normalized();
+  Vector3 heads = mg_NavigateArrow->transform()->forward();
+  Vector3 along = heads - toCamera * Vector3::Dot(heads, toCamera);
+  // Along the line of sight: up the screen for a ring ahead, down for one behind.
+  if (along.sqrMagnitude() < 1e-4f) {
+    Vector3 up = cam->transform()->up() * (Vector3::Dot(heads, toCamera) > 0.0f ? -1.0f : 1.0f);
+    along = up - toCamera * Vector3::Dot(up, toCamera);
+    if (along.sqrMagnitude() < 1e-6f) return;
+  }
+  face->setRotation(Quaternion::LookRotation(along.normalized(), toCamera));
 }
 
 // ---------------------------------------------------------------- booster, level end

@@ -105,6 +105,9 @@ class BikeControl : public engine::Component {
   bool mb_InWater = false;
   bool mb_TakeDiversion = false;
   engine::Ref<engine::GameObject> mg_NavigateArrow;
+  // The arrow's look: flat, pointing along its forward, its face turned to the camera
+  // every frame so it reads as an arrow from the chase view.
+  engine::Ref<engine::Transform> mg_ArrowFace;
   engine::Ref<engine::GameObject> mg_WaterEffect;
   engine::Ref<engine::GameObject> mg_LCCam;
   BikeWheels bikeWheels;
@@ -175,6 +178,7 @@ class BikeControl : public engine::Component {
   void Awake() override;
   void FixedUpdate() override;
   void Update() override;
+  void LateUpdate() override;
   void OnCollisionEnter(const engine::Collision& c) override;
   void OnDestroy() override;
 
@@ -196,6 +200,7 @@ class BikeControl : public engine::Component {
   void engineSound();
   void balance();
   void turnArrow();
+  void faceArrow();
   void updateControlMode();
   void updateOutline();
   engine::ParticleSystem* boosterParticles() const;

@@ -18,6 +18,7 @@
 #include "engine/ui/text.h"
 #include "src/bike/bike_camera.h"
 #include "src/game/in_game_ui_handler.h"
+#include "src/game/next_ring_marker.h"
 #include "src/game/revive_page.h"
 #include "src/game/sound_manager.h"
 #include "src/game/time_trial.h"
@@ -63,6 +64,8 @@ const Color kGold = Color::Hex(0xFFC83D);
 const Color kPurple = Color::Hex(0x8E5BD6);
 const Color kWhite = Color::white();
 const Color kDim = Color(0.02f, 0.04f, 0.08f, 0.62f);
+// The colour of the ring that is due, on the markers that lead to it.
+const Color kRingNext = Color::Hex(0x38FF7A);
 
 // Anchors by name, so a layout line reads like where the thing sits.
 const Vector2 kTopLeft{0, 1}, kTop{0.5f, 1}, kTopRight{1, 1}, kCenter{0.5f, 0.5f},
@@ -309,15 +312,17 @@ struct Builder {
     icon(pause->transform(), "Icon", UiIcons::Pause(), kCenter, {0, 0}, 44);
     engine::Ref<InGameUIHandler> h(hud);
     // The sound toggle goes straight to SoundCheck: no button name reaches it.
-    Button* sound = button(p, "Btn_Sound", "", kBlue, kTopRight, {-60, -146}, {76, 76}, 30, [h] {
+    // Sound and controls side by side under the pause button: the top panels end a
+    // quarter of the way down, well above the horizon where the route runs.
+    Button* sound = button(p, "Btn_Sound", "", kBlue, kTopRight, {-60, -140}, {64, 64}, 30, [h] {
       if (h) h->SoundCheck();
     });
-    hud->Im_Sound = icon(sound->transform(), "Icon", UiIcons::SoundOn(), kCenter, {0, 0}, 48);
+    hud->Im_Sound = icon(sound->transform(), "Icon", UiIcons::SoundOn(), kCenter, {0, 0}, 42);
     hud->Spr_SoundOn = UiIcons::SoundOn();
     hud->Spr_SoundOff = UiIcons::SoundOff();
-    Button* ctl = button(p, "Btn_Controlls", "", kBlue, kTopRight, {-60, -232}, {76, 76});
+    Button* ctl = button(p, "Btn_Controlls", "", kBlue, kTopRight, {-134, -140}, {64, 64});
     hud->im_Controlls =
-        icon(ctl->transform(), "Icon", UiIcons::ControlButtons(), kCenter, {0, 0}, 48);
+        icon(ctl->transform(), "Icon", UiIcons::ControlButtons(), kCenter, {0, 0}, 42);
     hud->spr_Btns = UiIcons::ControlButtons();
     hud->spr_Tilt = UiIcons::ControlTilt();
 
@@ -381,6 +386,8 @@ struct Builder {
     fill->raycastTarget = false;
     refs.bikeUI.barShiftGUI = fill;
 
+    buildRingMarker(play);
+
     // The checkpoint label flies from the middle to the counter.
     GameObject* home = node(p, "CollectHome");
     place(home, kTop, {0, -200}, {10, 10}, {0.5f, 0.5f});
@@ -394,6 +401,33 @@ struct Builder {
     hud->_gCollecteText = lbl;
     hud->_tinitPos = home->transform();
     hud->_tCollectPos = target->transform();
+  }
+
+  // The way to the next ring: its distance over the bike's arrow, and a marker on the
+  // edge of the view while the ring is out of sight.
+  void buildRingMarker(GameObject* play) {
+    auto* marker = play->AddComponent<NextRingMarker>();
+    const Vector2 kCorner{0, 0};
+    GameObject* edge = node(play->transform(), "RingMarker");
+    marker->mg_EdgeMarker = place(edge, kCorner, {0, 0}, {92, 92}, {0.5f, 0.5f});
+    Image* disc = edge->AddComponent<Image>();
+    disc->sprite = engine::Sprite::Circle();
+    disc->color = kPanel;
+    disc->raycastTarget = false;
+    edge->AddComponent<engine::Shadow>()->effectColor = Color(0, 0, 0, 0.35f);
+    GameObject* turn = node(edge->transform(), "Turn");
+    marker->mt_EdgePointer = place(turn, kCenter, {0, 0}, {10, 10}, {0.5f, 0.5f});
+    icon(turn->transform(), "Pointer", UiIcons::Pointer(), kCenter, {0, 58}, 40, kRingNext);
+    icon(edge->transform(), "RingIcon", UiIcons::Ring(), kCenter, {0, 16}, 34, kRingNext);
+    marker->Text_EdgeDistance =
+        textAt(edge->transform(), "Distance", "", 22, true, kWhite, kCenter, {0, -18}, {90, 28});
+    edge->SetActive(false);
+
+    GameObject* tag = node(play->transform(), "ArrowDistance");
+    marker->mg_ArrowLabel = place(tag, kCorner, {0, 0}, {92, 32}, {0.5f, 0.0f});
+    panel(tag, Color(kPanel.r, kPanel.g, kPanel.b, 0.8f));
+    marker->Text_ArrowDistance = label(tag->transform(), "Text", "", 22, true, kWhite);
+    tag->SetActive(false);
   }
 
   void buildPause(Transform* canvas) {

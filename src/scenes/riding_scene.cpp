@@ -168,11 +168,7 @@ GameObject* BuildCamera() {
   cam->tag = "MainCamera";
   visuals::Camera(cam);
   riding::CameraEffects(cam);
-  // Raised and pitched down so the bike's length and the rider read, with the road
-  // ahead still in view.
-  BikeCamera* chase = cam->AddComponent<BikeCamera>();
-  chase->height = 1.4f;
-  chase->Angle = 20.0f;
+  cam->AddComponent<BikeCamera>();
   return cam;
 }
 

@@ -159,12 +159,13 @@ BikeControl* BuildBike(Vector3 position, float yaw) {
 
   // child 5: the arrow to the next checkpoint, shown by level play when it has a route
   GameObject* arrow = GameObject::Create("NavigateArrow", bt);
-  arrow->transform()->setLocalPosition({0, 2.1f, kBodyZ});
-  visuals::Arrow(arrow);
+  arrow->transform()->setLocalPosition({0, 2.65f, kBodyZ});
+  Transform* arrowFace = visuals::Arrow(arrow);
   arrow->SetActive(false);
 
   BikeControl* bc = bike->AddComponent<BikeControl>();
   bc->mg_NavigateArrow = arrow;
+  bc->mg_ArrowFace = arrowFace;
   bc->bikeWheels.wheels.wheelFront = wheelF->transform();
   bc->bikeWheels.wheels.wheelBack = wheelB->transform();
   bc->bikeWheels.wheels.AxleFront = axleF->transform();

@@ -176,13 +176,68 @@ void BikeBody(GameObject* mainBody, GameObject* handlebar, GameObject* rider, Ga
   }
 }
 
-void Arrow(GameObject* arrow) {
-  const Color c = Color::Hex(0xffd23a);
-  part("Shaft", arrow->transform(), {0, 0, -0.1f}, Mesh::Box({0.12f, 0.06f, 0.45f}, c));
-  part("HeadL", arrow->transform(), {-0.08f, 0, 0.17f}, Mesh::Box({0.06f, 0.06f, 0.3f}, c),
-       Quaternion::Euler(0, 40, 0));
-  part("HeadR", arrow->transform(), {0.08f, 0, 0.17f}, Mesh::Box({0.06f, 0.06f, 0.3f}, c),
-       Quaternion::Euler(0, -40, 0));
+namespace {
+// A flat arrow pointing along +z, its face up (+y): a head and a shaft as two slabs of
+// `thickness`, outlined below by a larger dark copy so it reads against sky and snow.
+std::shared_ptr<Mesh> arrowMesh() {
+  return Mesh::Deferred("Arrow", [] {
+    auto m = std::make_shared<Mesh>();
+    auto slab = [&](std::vector<Vector2> outline, float y0, float y1, Color c) {
+      auto tri = [&](Vector3 a, Vector3 b, Vector3 d, Vector3 outward) {
+        Vector3 n = Vector3::Cross(b - a, d - a);
+        if (Vector3::Dot(n, outward) < 0.0f) std::swap(b, d), n = -n;
+        uint32_t base = static_cast<uint32_t>(m->vertices().size());
+        for (Vector3 p : {a, b, d}) {
+          m->vertices().push_back(p);
+          m->normals().push_back(n.normalized());
+          m->colors().push_back(c);
+          m->uv().push_back({0, 0});
+        }
+        m->triangles().insert(m->triangles().end(), {base, base + 1, base + 2});
+      };
+      const size_t n = outline.size();
+      for (size_t i = 1; i + 1 < n; ++i) {
+        Vector2 a = outline[0], b = outline[i], d = outline[i + 1];
+        tri({a.x, y1, a.y}, {b.x, y1, b.y}, {d.x, y1, d.y}, Vector3::up());
+        tri({a.x, y0, a.y}, {b.x, y0, b.y}, {d.x, y0, d.y}, Vector3::down());
+      }
+      Vector2 mid;
+      for (Vector2 p : outline) mid = mid + p / static_cast<float>(n);
+      for (size_t i = 0; i < n; ++i) {
+        Vector2 a = outline[i], b = outline[(i + 1) % n];
+        Vector2 e = (a + b) * 0.5f - mid;
+        Vector3 out{e.x, 0, e.y};
+        tri({a.x, y0, a.y}, {b.x, y0, b.y}, {b.x, y1, b.y}, out);
+        tri({a.x, y0, a.y}, {b.x, y1, b.y}, {a.x, y1, a.y}, out);
+      }
+    };
+    auto shape = [&](float grow, float y0, float y1, Color c) {
+      slab({{-0.36f * grow, 0.02f - 0.06f * (grow - 1)},
+            {0.36f * grow, 0.02f - 0.06f * (grow - 1)},
+            {0.0f, 0.5f + 0.1f * (grow - 1)}},
+           y0, y1, c);
+      slab({{-0.14f * grow, -0.46f - 0.1f * (grow - 1)},
+            {0.14f * grow, -0.46f - 0.1f * (grow - 1)},
+            {0.14f * grow, 0.06f},
+            {-0.14f * grow, 0.06f}},
+           y0, y1, c);
+    };
+    shape(1.0f, -0.04f, 0.05f, Color::Hex(0xffd23a));
+    shape(1.32f, -0.09f, -0.03f, Color::Hex(0x3a2a06));
+    m->RecalculateBounds();
+    m->MarkModified();
+    return m;
+  });
+}
+}  // namespace
+
+Transform* Arrow(GameObject* arrow) {
+  GameObject* face = GameObject::Create("Face", arrow->transform());
+  // Lit by its own glow, so it stays bright whichever way the sun falls on it.
+  auto mat = Material::Create(Color::white());
+  mat->emissionColor = Color(0.45f, 0.36f, 0.05f, 1);
+  face->AddComponent<MeshRenderer>(arrowMesh(), mat);
+  return face->transform();
 }
 
 void Dust(GameObject* dustTemplate) {

@@ -4,7 +4,8 @@
 
 namespace engine {
 class GameObject;
-}
+class Transform;
+}  // namespace engine
 
 namespace rr {
 class BikeControl;
@@ -20,7 +21,8 @@ void Wheel(engine::GameObject* wheel, float radius);
 void BikeBody(engine::GameObject* mainBody, engine::GameObject* handlebar,
               engine::GameObject* rider, engine::GameObject* torso);
 void Dust(engine::GameObject* dustTemplate);
-void Arrow(engine::GameObject* arrow);
+// The arrow's look on a child of `arrow`, returned for the bike to turn to the camera.
+engine::Transform* Arrow(engine::GameObject* arrow);
 void BikeEffects(BikeControl* bike, engine::GameObject* mainBody, engine::GameObject* exhaust);
 void Environment();
 void Camera(engine::GameObject* cameraObject);

@@ -204,6 +204,16 @@ void paintVideo(Painter& p) {
   p.fill([](float x, float y) { return triangleD(x, y, 48, 38, 92, 64, 48, 90); }, kWhite);
 }
 
+void paintPointer(Painter& p) {
+  // A chunky arrowhead pointing up, with a notch so it reads as a pointer, not a triangle.
+  p.fill(
+      [](float x, float y) {
+        return std::max(triangleD(x, y, 64, 122, 10, 18, 118, 18),
+                        -triangleD(x, y, 64, 52, 30, 0, 98, 0));
+      },
+      kWhite);
+}
+
 }  // namespace
 
 const std::shared_ptr<engine::Sprite>& UiIcons::Coin() {
@@ -240,6 +250,10 @@ const std::shared_ptr<engine::Sprite>& UiIcons::Clock() {
 }
 const std::shared_ptr<engine::Sprite>& UiIcons::Video() {
   static const auto s = icon("video", paintVideo);
+  return s;
+}
+const std::shared_ptr<engine::Sprite>& UiIcons::Pointer() {
+  static const auto s = icon("pointer", paintPointer);
   return s;
 }
 const std::shared_ptr<engine::Sprite>& UiIcons::CountdownRing() {

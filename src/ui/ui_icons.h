@@ -21,6 +21,8 @@ struct UiIcons {
   static const std::shared_ptr<engine::Sprite>& Clock();
   // A screen with a play mark, on every button that plays a video.
   static const std::shared_ptr<engine::Sprite>& Video();
+  // An arrowhead pointing up, for markers that turn towards what they show.
+  static const std::shared_ptr<engine::Sprite>& Pointer();
   // A thick circle outline for the revive countdown's radial fill.
   static const std::shared_ptr<engine::Sprite>& CountdownRing();
 };

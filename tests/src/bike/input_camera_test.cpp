@@ -238,12 +238,24 @@ TEST_F(BikeTest, CameraSwitchCyclesTheViewpoints) {
   EXPECT_EQ(cam->Switch, 0);
 }
 
+// At rest the chase view sits its distance behind and its height above the bike; as the
+// view widens it closes in, so the bike keeps its size on screen.
 TEST_F(BikeTest, ChaseViewSitsBehindAndAboveTheBike) {
   load();
   settle();
   Vector3 d = cam->transform()->position() - bike->transform()->position();
-  EXPECT_NEAR(d.y, 1.0f + 4.0f * std::sin(20.0f * Mathf::Deg2Rad), 0.05f);
-  EXPECT_LT(Vector3::Dot(d, bike->transform()->forward()), -3.0f);
+  EXPECT_NEAR(d.y, cam->height, 0.05f);
+  EXPECT_NEAR(Vector3::Dot(d, bike->transform()->forward()), -cam->distance, 0.2f);
+  bike->activeControl = false;
+  for (int i = 0; i < 300; ++i) {
+    bike->speed = 150.0f;
+    steps(1);
+  }
+  d = cam->transform()->position() - bike->transform()->position();
+  float closer =
+      std::tan(30.0f * Mathf::Deg2Rad) / std::tan(cam->fieldOfView() * 0.5f * Mathf::Deg2Rad);
+  EXPECT_NEAR(Vector3::Dot(d, bike->transform()->forward()), -cam->distance * closer, 0.2f);
+  EXPECT_NEAR(d.y, cam->height, 0.05f);
 }
 
 TEST_F(BikeTest, LevelCompleteStopsInputAndReportsLater) {
