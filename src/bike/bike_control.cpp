@@ -526,8 +526,9 @@ void BikeControl::SetWheelsonWater() {
   for (auto& w : wheels) {
     w.rotation = Mathf::Repeat(w.rotation + dt * 360.0f / 60.0f, 360.0f);
     if (!w.wheel) continue;
-    w.wheel->setRotation(Backward ? Quaternion::Euler(0.0f, -w.rotation, 90.0f)
-                                  : Quaternion::Euler(0.0f, w.rotation / 15.0f, 90.0f));
+    // Afloat the wheels turn slowly about their axles, backwards when reversing.
+    w.wheel->setLocalRotation(
+        Quaternion::Euler(Backward ? -w.rotation : w.rotation / 15.0f, 0.0f, 0.0f));
   }
 }
 
@@ -563,9 +564,11 @@ void BikeControl::balance() {
       MotorRotation, steer2 * s.maxTurn * Mathf::Clamp(speed / 100.0f, 0.0f, 1.0f), dt * 5.0f);
   steer2 = finiteOr(steer2);
   MotorRotation = finiteOr(MotorRotation);
+  const float steerAngle = wheels[0].collider ? finiteOr(wheels[0].collider->steerAngle()) : 0.0f;
   if (s.bikeSteer && wheels[0].collider)
-    s.bikeSteer->setLocalRotation(SteerRotation *
-                                  Quaternion::Euler(0.0f, wheels[0].collider->steerAngle(), 0.0f));
+    s.bikeSteer->setLocalRotation(SteerRotation * Quaternion::Euler(0.0f, steerAngle, 0.0f));
+  // The front wheel turns with the bars.
+  if (wheels[0].axle) wheels[0].axle->setLocalRotation(Quaternion::Euler(0.0f, steerAngle, 0.0f));
   if (!crash) {
     Transform* me = transform();
     float z = me->eulerAngles().z;
@@ -580,14 +583,28 @@ void BikeControl::balance() {
     Wheelie = Mathf::Clamp(finiteOr(Wheelie), 0.0f, maxW);
     // Without a parent the local angles are the world ones, taken just above.
     float localZ = me->parent() ? me->localEulerAngles().z : z;
-    deltaRotation1 = Quaternion::Euler(-Wheelie, 0.0f, MotorRotation + (flipRotate - localZ));
+    const float roll = MotorRotation + (flipRotate - localZ);
+    deltaRotation1 = Quaternion::Euler(-Wheelie, 0.0f, roll);
     deltaRotation2 = Quaternion::Euler(0.0f, 0.0f, flipRotate - localZ);
     if (myRigidbody) myRigidbody->MoveRotation(myRigidbody->rotation() * deltaRotation2);
     if (s.MainBody) s.MainBody->setLocalRotation(deltaRotation1);
+    // The wheels lean with the body, about the same line on the ground.
+    if (Transform* frame = wheelFrame())
+      frame->setLocalRotation(Quaternion::Euler(0.0f, 0.0f, roll));
   } else {
     if (s.MainBody) s.MainBody->setLocalRotation(Quaternion::identity());
+    if (Transform* frame = wheelFrame()) frame->setLocalRotation(Quaternion::identity());
     Wheelie = 0.0f;
   }
+}
+
+// The object carrying both axles, when it is one of the bike's own parts (never the bike
+// itself, whose body must not roll).
+Transform* BikeControl::wheelFrame() const {
+  Transform* a = wheels[0].axle ? wheels[0].axle->parent() : nullptr;
+  Transform* b = wheels[1].axle ? wheels[1].axle->parent() : nullptr;
+  if (!a || a != b || a == transform()) return nullptr;
+  return a;
 }
 
 void BikeControl::updateOutline() {

@@ -203,6 +203,7 @@ class BikeControl : public engine::Component {
   void faceArrow();
   void updateControlMode();
   void updateOutline();
+  engine::Transform* wheelFrame() const;
   engine::ParticleSystem* boosterParticles() const;
 
   // The dust object's parts, found once per object rather than every step.

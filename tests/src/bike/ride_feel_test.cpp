@@ -1,0 +1,75 @@
+// The bike as drawn and the ride as felt, on the test track with the desktop keys.
+#include <cmath>
+
+#include "engine/input/scripted_input.h"
+#include "engine/math/mathf.h"
+#include "tests/src/bike/bike_fixture.h"
+
+using namespace engine;
+
+namespace rr::testing {
+namespace {
+
+class RideFeelTest : public BikeTest {
+ protected:
+  void SetUp() override {
+    BikeTest::SetUp();
+    ScriptedInput::releaseAll();
+    Application::platform = RuntimePlatform::Desktop;
+  }
+  void TearDown() override {
+    ScriptedInput::releaseAll();
+    BikeTest::TearDown();
+  }
+  void startAt(Vector3 at) {
+    TrackSceneOptions::get().start = at;
+    load();
+    settle(0.5f);
+  }
+  // The drawn tyre's axis: the ring of the tyre lies round it.
+  static Vector3 axleOf(const BikeControl::WheelComponent& w) {
+    Transform* tyre = w.wheel->Find("Tyre");
+    return tyre ? tyre->forward() : Vector3::zero();
+  }
+  static float degrees(float sine) {
+    return std::asin(Mathf::Clamp(sine, -1.0f, 1.0f)) * Mathf::Rad2Deg;
+  }
+};
+
+// Through the water strip (where the wheels used to be laid flat) and a slalom on the grass
+// beyond: every frame both drawn wheels turn about an axle across the bike, leaned with the
+// body and no further from level than the lean; the front one turned with the bars.
+TEST_F(RideFeelTest, DrawnWheelsKeepTheirAxlesAcrossTheBike) {
+  startAt({TrackLayout::kWaterX, 0.05f, -6.0f});
+  Transform* body = bike->bikeSetting.MainBody;
+  bool wet = false;
+  float leanMost = 0.0f;
+  ScriptedInput::setAxis("Vertical", 1.0f);
+  for (int f = 0; f < 60 * 12; ++f) {
+    const float t = f / 60.0f;
+    // Gently in the strip, then hard from side to side.
+    float steer = bike->transform()->position().z < 45.0f
+                      ? 0.3f * std::sin(t * 3.0f)
+                      : (static_cast<int>(t / 1.2f) % 2 ? 1.0f : -1.0f);
+    ScriptedInput::setAxis("Horizontal", steer);
+    steps(1);
+    wet = wet || bike->mb_InWater;
+    Vector3 forward = bike->transform()->forward(), right = bike->transform()->right();
+    float lean = Vector3::Angle(body->right(), right);
+    leanMost = std::max(leanMost, lean);
+    for (int i = 0; i < 2; ++i) {
+      SCOPED_TRACE(::testing::Message() << (i ? "rear" : "front") << " wheel, frame " << f);
+      const Vector3 axle = axleOf(bike->wheels[i]);
+      ASSERT_NEAR(axle.magnitude(), 1.0f, 1e-3f);
+      float turned = i == 0 ? std::fabs(bike->wheels[0].collider->steerAngle()) : 0.0f;
+      EXPECT_LE(std::fabs(degrees(Vector3::Dot(axle, forward))), turned + 3.0f);
+      EXPECT_LE(std::fabs(degrees(Vector3::Dot(axle, body->up()))), 3.0f);
+      EXPECT_LE(std::fabs(degrees(axle.y)), lean + std::fabs(degrees(right.y)) + 3.0f);
+    }
+  }
+  EXPECT_TRUE(wet);
+  EXPECT_GT(leanMost, 10.0f);
+}
+
+}  // namespace
+}  // namespace rr::testing
