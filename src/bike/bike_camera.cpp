@@ -8,6 +8,10 @@
 #include "engine/input/input.h"
 #include "engine/math/mathf.h"
 #include "engine/physics/rigidbody.h"
+// The wheel contact header needs the shape type complete for its inline override.
+#include <BulletCollision/CollisionShapes/btCollisionShape.h>
+
+#include "engine/physics/wheel_collider.h"
 #include "src/bike/bike_control.h"
 #include "src/bike/bike_fx.h"
 #include "src/bike/police_lights.h"
@@ -30,8 +34,46 @@ float headingOf(const Transform* t) {
   return deg >= 360.0f ? 0.0f : deg;
 }
 
+// A landing jolts the view for this long, harder the faster the bike came down.
+constexpr float kShakeSeconds = 0.45f;
+constexpr float kMinAirTime = 0.25f;
 constexpr float kRestingFov = 60.0f;
 }  // namespace
+
+float BikeCamera::FieldOfViewFor(float speed) {
+  // Most of the widening comes early: the usual 25 to 40 km/h already read as speed.
+  return Mathf::Clamp(60.0f + 30.0f * (1.0f - std::exp(-speed / 60.0f)), 60.0f, 90.0f);
+}
+
+void BikeCamera::followLandings(float dt) {
+  bool air = bikeScript && !bikeScript->crash;
+  if (air)
+    for (const auto& w : bikeScript->wheels)
+      if (w.collider && w.collider->isGrounded()) air = false;
+  if (air) {
+    airTime_ += dt;
+    if (myRigidbody) fallSpeed_ = Mathf::Max(fallSpeed_, -myRigidbody->velocity().y);
+  } else {
+    if (airTime_ >= kMinAirTime && bikeScript && !bikeScript->crash) {
+      shakeSize_ = 0.08f + 0.22f * Mathf::Clamp01(fallSpeed_ / 8.0f);
+      shakeAge_ = 0.0f;
+    }
+    airTime_ = 0.0f;
+    fallSpeed_ = 0.0f;
+  }
+  shake_ = Vector3::zero();
+  if (shakeSize_ <= 0.0f) return;
+  shakeAge_ += dt;
+  float left = 1.0f - shakeAge_ / kShakeSeconds;
+  if (left <= 0.0f) {
+    shakeSize_ = 0.0f;
+    return;
+  }
+  // Mostly up and down, as the suspension takes the blow; the same every run.
+  float a = shakeSize_ * left * left;
+  shake_ = transform()->up() * (a * std::sin(shakeAge_ * 55.0f)) +
+           transform()->right() * (0.4f * a * std::sin(shakeAge_ * 37.0f + 1.0f));
+}
 
 void BikeCamera::Awake() {
   _instance = this;
@@ -162,8 +204,9 @@ void BikeCamera::Update() {
 
   float bikeSpeed = bikeScript && std::isfinite(bikeScript->speed) ? bikeScript->speed : 0.0f;
   fx::fieldOfView(gameObject(), fov_);
-  fov_ = Mathf::Lerp(fov_, Mathf::Clamp(bikeSpeed / 10.0f + 60.0f, 60.0f, 90.0f), 2.0f * dt);
+  fov_ = Mathf::Lerp(fov_, FieldOfViewFor(bikeSpeed), 2.0f * dt);
   fx::setFieldOfView(gameObject(), fov_);
+  followLandings(dt);
 
   Transform* me = transform();
   if (bikeScript && bikeScript->crash) {
@@ -185,7 +228,7 @@ void BikeCamera::Update() {
     float back = distance * std::tan(kRestingFov * 0.5f * Mathf::Deg2Rad) / tanHalf;
     me->setRotation(Quaternion::Euler(Angle, heading, 0.0f));
     me->setPosition(target->position() + Vector3(0.0f, height, 0.0f) +
-                    (Quaternion::Euler(0.0f, heading, 0.0f) * Vector3::back()) * back);
+                    (Quaternion::Euler(0.0f, heading, 0.0f) * Vector3::back()) * back + shake_);
   }
 }
 

@@ -74,9 +74,15 @@ class BikeCamera : public engine::Component {
   float shownNitro() const { return shownNitro_; }
   float restLockout() const { return restTime; }
   BikeControl* bike() const { return bikeScript.get(); }
+  // The camera's jolt after the bike lands from a jump, metres from its chase place.
+  engine::Vector3 shakeOffset() const { return shake_; }
+
+  // The field of view the chase settles at for a display speed.
+  static float FieldOfViewFor(float speed);
 
  private:
   void takeTarget();
+  void followLandings(float dt);
 
   float yVelocity = 0.0f, xVelocity = 0.0f;
   int gearst = 0;
@@ -93,6 +99,10 @@ class BikeCamera : public engine::Component {
   std::string shownGear_ = "N";
   engine::Color shownGearColor_ = engine::Color::white();
   float shownNitro_ = 1.0f;
+  // Landings: how long the bike has been in the air and how fast it came down.
+  float airTime_ = 0.0f, fallSpeed_ = 0.0f;
+  float shakeSize_ = 0.0f, shakeAge_ = 0.0f;
+  engine::Vector3 shake_;
 };
 
 }  // namespace rr

@@ -26,6 +26,7 @@
 #include "engine/ui/text.h"
 #include "src/bike/bike_camera.h"
 #include "src/bike/bike_control.h"
+#include "src/bike/speed_effects.h"
 
 using namespace engine;
 
@@ -87,6 +88,38 @@ AudioClipPtr tone(const char* name, float hz, float noise, float seconds = 1.0f)
     clip = AudioClip::Deferred(name, n, 1, kToneRate,
                                [hz, noise, n] { return synthTone(hz, noise, n); });
   }
+  return clip;
+}
+
+// Wind: noise through two soft low-pass filters, swelling in slow gusts. The loop's start
+// is blended with what would have followed its end, so it repeats without a click.
+AudioClipPtr windClip() {
+  static AudioClipPtr clip = [] {
+    const int n = 3 * kToneRate, fade = kToneRate / 5;
+    return AudioClip::Deferred("wind", n, 1, kToneRate, [n, fade] {
+      std::vector<float> raw(static_cast<size_t>(n + fade));
+      uint32_t seed = 777;
+      float low = 0.0f, lower = 0.0f;
+      for (int i = 0; i < n + fade; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        float white = static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
+        low += (white - low) * 0.12f;
+        lower += (low - lower) * 0.05f;
+        float t = static_cast<float>(i) / static_cast<float>(n);
+        float gust = 0.65f + 0.25f * std::sin(2.0f * Mathf::PI * t) +
+                     0.1f * std::sin(2.0f * Mathf::PI * 3.0f * t + 1.0f);
+        raw[static_cast<size_t>(i)] = (lower * 3.0f + low * 0.6f) * gust;
+      }
+      std::vector<float> out(raw.begin(), raw.begin() + n);
+      for (int i = 0; i < fade; ++i) {
+        float k = static_cast<float>(i) / static_cast<float>(fade);
+        out[static_cast<size_t>(i)] =
+            raw[static_cast<size_t>(i)] * k + raw[static_cast<size_t>(n + i)] * (1.0f - k);
+      }
+      for (float& v : out) v = Mathf::Clamp(v, -1.0f, 1.0f);
+      return out;
+    });
+  }();
   return clip;
 }
 
@@ -338,6 +371,24 @@ void Camera(GameObject* cameraObject) {
     if (i != 1) p->emission.bursts = {ParticleSystem::Burst{0.0f, 25}};
     p->main.loop = i == 1;
   }
+
+  // Wind in the ears and streaks past the lens: the speed felt, not read off the gauge.
+  SpeedEffects* feel = cameraObject->AddComponent<SpeedEffects>();
+  AudioSource* wind = source(cameraObject, windClip(), true, 0.0f);
+  wind->playOnAwake = false;
+  feel->wind = wind;
+  GameObject* streaks = GameObject::Create("Streaks", cameraObject->transform());
+  auto look = Material::Create(Color(1, 1, 1, 0), ShaderKind::Unlit);
+  look->blendMode = BlendMode::Additive;
+  auto line = Mesh::Box({0.025f, 0.025f, 2.2f}, Color(0.85f, 0.95f, 1.0f, 1));
+  for (int i = 0; i < 20; ++i) {
+    GameObject* g = GameObject::Create("Streak", streaks->transform());
+    g->AddComponent<MeshRenderer>(line, look);
+    feel->streaks.emplace_back(g->transform());
+  }
+  streaks->SetActive(false);
+  feel->mg_Streaks = streaks;
+  feel->streakLook = look;
 }
 
 namespace {

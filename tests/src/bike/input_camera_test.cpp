@@ -163,10 +163,12 @@ TEST_F(BikeTest, DustySurfaceRaisesDustUntilTheHandBrake) {
   EXPECT_GE(sound->volume, 0.0f);
 }
 
+// Most of the widening comes at the speeds ridden most, up to 90 degrees at the top.
 TEST_F(BikeTest, FieldOfViewWidensWithSpeed) {
   load();
   bike->activeControl = false;  // speed keeps the value set here
-  for (auto [speed, fov] : {std::pair{150.0f, 75.0f}, std::pair{400.0f, 90.0f}}) {
+  for (auto [speed, fov] : {std::pair{0.0f, 60.0f}, std::pair{30.0f, 71.8f},
+                            std::pair{150.0f, 87.5f}, std::pair{400.0f, 90.0f}}) {
     bike->speed = speed;
     for (int i = 0; i < 300; ++i) {
       bike->speed = speed;

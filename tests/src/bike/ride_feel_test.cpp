@@ -1,8 +1,11 @@
-// The bike as drawn and the ride as felt, on the test track with the desktop keys.
+// The bike as drawn and the ride as felt, on the test track with the desktop keys: wheels
+// that keep their axles across the bike, a jolt of the camera on landing, wind and streaks.
 #include <cmath>
 
+#include "engine/audio/audio_source.h"
 #include "engine/input/scripted_input.h"
 #include "engine/math/mathf.h"
+#include "src/bike/speed_effects.h"
 #include "tests/src/bike/bike_fixture.h"
 
 using namespace engine;
@@ -69,6 +72,62 @@ TEST_F(RideFeelTest, DrawnWheelsKeepTheirAxlesAcrossTheBike) {
   }
   EXPECT_TRUE(wet);
   EXPECT_GT(leanMost, 10.0f);
+}
+
+// Off the ramp at speed: the camera jolts as the bike lands, and settles again.
+TEST_F(RideFeelTest, LandingFromTheRampJoltsTheCameraBriefly) {
+  startAt({TrackLayout::kRampX, 0.05f, TrackLayout::kRampZ - 40.0f});
+  ScriptedInput::setAxis("Vertical", 1.0f);
+  ScriptedInput::holdKey(KeyCode::LeftShift);
+  float before = 0.0f, after = 0.0f;
+  bool flew = false;
+  int landedAt = -1;
+  for (int f = 0; f < 60 * 8 && landedAt < 0; ++f) {
+    steps(1);
+    bool air = !bike->wheels[0].collider->isGrounded() && !bike->wheels[1].collider->isGrounded();
+    if (!flew) before = std::max(before, cam->shakeOffset().magnitude());
+    if (air && bike->transform()->position().z > TrackLayout::kRampZ) flew = true;
+    if (flew && !air) landedAt = f;
+  }
+  ASSERT_TRUE(flew);
+  ASSERT_GE(landedAt, 0);
+  for (int f = 0; f < 15; ++f) {
+    steps(1);
+    after = std::max(after, cam->shakeOffset().magnitude());
+  }
+  EXPECT_EQ(before, 0.0f);
+  EXPECT_GT(after, 0.05f);
+  EXPECT_LT(after, 0.5f);
+  ScriptedInput::setAxis("Vertical", 0.0f);
+  steps(60);
+  EXPECT_EQ(cam->shakeOffset().magnitude(), 0.0f);
+}
+
+// Wind rises with speed; streaks rush past the lens while nitro flows and fade after it.
+TEST_F(RideFeelTest, WindFollowsSpeedAndStreaksFollowTheNitro) {
+  startAt({0.0f, 0.05f, 0.0f});
+  auto* feel = cam->gameObject()->GetComponent<SpeedEffects>();
+  ASSERT_TRUE(feel && feel->wind && feel->mg_Streaks);
+  steps(30);
+  EXPECT_EQ(feel->wind->volume, 0.0f);
+  ScriptedInput::setAxis("Vertical", 1.0f);
+  while (bike->speed < 40.0f && Time::timeSinceLevelLoad < 20.0f) steps(1);
+  steps(60);
+  EXPECT_GT(feel->wind->volume, 0.1f);
+  EXPECT_TRUE(feel->wind->isPlaying());
+  EXPECT_FALSE(feel->mg_Streaks->activeSelf());
+  ScriptedInput::holdKey(KeyCode::LeftShift);
+  steps(30);
+  EXPECT_TRUE(bike->shifting);
+  EXPECT_TRUE(feel->mg_Streaks->activeSelf());
+  EXPECT_FLOAT_EQ(feel->streakStrength(), 1.0f);
+  ScriptedInput::releaseKey(KeyCode::LeftShift);
+  steps(60);
+  EXPECT_FALSE(feel->mg_Streaks->activeSelf());
+  ScriptedInput::setAxis("Vertical", -1.0f);
+  ScriptedInput::holdButton("Jump");
+  steps(60 * 5);
+  EXPECT_LT(feel->wind->volume, 0.05f);
 }
 
 }  // namespace

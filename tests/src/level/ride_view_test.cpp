@@ -102,9 +102,11 @@ TEST_F(RideViewTest, ChaseViewKeepsTheHorizonInItsBandAndTheBikeLow) {
     SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
     Screen::SetResolution(s.w, s.h);
     ride(1);
+    float widest = 0.0f;
     for (int f = 0; f < 60 * 8 && riding(); ++f) {
       frame();
       if (f % 20) continue;
+      widest = std::max(widest, cam->fieldOfView);
       EXPECT_GE(horizon(), 0.35f) << f;
       EXPECT_LE(horizon(), 0.40f) << f;
       // Bike and rider: the body with everything on it, and the wheels.
@@ -121,6 +123,7 @@ TEST_F(RideViewTest, ChaseViewKeepsTheHorizonInItsBandAndTheBikeLow) {
       EXPECT_GT(top, horizon() + 0.1f) << f;
       EXPECT_LT(bottom, 0.86f) << f;
     }
+    EXPECT_GT(widest, 68.0f);  // the view did widen on the way
   }
 }
 
