@@ -5,8 +5,10 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/math/mathf.h"
+#include "engine/math/matrix4x4.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
@@ -24,16 +26,16 @@ namespace rr {
 
 namespace {
 
+constexpr int kSightEvery = 12;
+
 void show(RectTransform* r, bool on) {
   if (r && r->gameObject()->activeSelf() != on) r->gameObject()->SetActive(on);
 }
 
-// Where a screen point (pixels from the bottom-left) sits in canvas units from the
-// canvas's lower-left corner.
-Vector2 toCanvas(const RectTransform* r, Vector2 px) {
+// Canvas units per pixel of the canvas the marker's parts are on.
+float unitsPerPixel(const RectTransform* r) {
   const Canvas* c = r ? r->canvas() : nullptr;
-  float k = c && c->scaleFactor() > 0.0f ? c->scaleFactor() : 1.0f;
-  return px / k;
+  return c && c->scaleFactor() > 0.0f ? 1.0f / c->scaleFactor() : 1.0f;
 }
 
 }  // namespace
@@ -61,25 +63,47 @@ void NextRingMarker::LateUpdate() {
   }
 
   const Rect view = cam->pixelRect();
+  // Both parts sit on the play area, anchored at its lower-left corner: canvas units are
+  // pixels over the canvas's scale.
+  const float units = unitsPerPixel(mg_ArrowLabel ? mg_ArrowLabel.get() : mg_EdgeMarker.get());
+  // Camera space (z ahead) and the pixel a point in front of the camera lands on.
+  const Matrix4x4 toCamera = cam->worldToCameraMatrix();
+  const float tanY = std::tan(Mathf::Clamp(cam->fieldOfView, 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad);
+  const float tanX = tanY * cam->aspect();
+  auto pixel = [&](Vector3 c) {
+    float z = std::max(c.z, 1e-4f);
+    return Vector2(view.x + (c.x / (z * tanX) + 1.0f) * 0.5f * view.width,
+                   view.y + (c.y / (z * tanY) + 1.0f) * 0.5f * view.height);
+  };
+
   // The distance rides over the arrow wherever the arrow is in view.
   bool label = false;
   if (GameObject* arrow = bike->mg_NavigateArrow;
       arrow && arrow->activeInHierarchy() && mg_ArrowLabel) {
-    Vector3 at = cam->WorldToScreenPoint(arrow->transform()->position() + Vector3(0, 0.62f, 0));
-    if (at.z > cam->nearClipPlane && view.Contains({at.x, at.y})) {
+    Vector3 c = toCamera.MultiplyPoint3x4(arrow->transform()->position() + Vector3(0, 0.62f, 0));
+    Vector2 at = pixel(c);
+    if (c.z > cam->nearClipPlane && view.Contains(at)) {
       label = true;
-      mg_ArrowLabel->setAnchoredPosition(toCanvas(mg_ArrowLabel, {at.x, at.y}));
+      // Moves of less than half a unit would not show.
+      Vector2 want = at * units;
+      if ((want - labelAt_).sqrMagnitude() > 0.25f)
+        mg_ArrowLabel->setAnchoredPosition(labelAt_ = want);
     }
   }
   show(mg_ArrowLabel, label);
 
-  Vector3 v = cam->worldToCameraMatrix().MultiplyPoint3x4(ring);
-  Vector3 onScreen = cam->WorldToScreenPoint(ring);
+  Vector3 v = toCamera.MultiplyPoint3x4(ring);
   const bool behind = v.z <= cam->nearClipPlane;
-  offScreen_ = behind || !view.Contains({onScreen.x, onScreen.y});
-  hidden_ = false;
-  if (!offScreen_) {
+  Vector2 onScreen = pixel(v);
+  const bool wasOffScreen = offScreen_;
+  offScreen_ = behind || !view.Contains(onScreen);
+  if (offScreen_) {
+    hidden_ = false;
+  } else if (Time::frameCount % kSightEvery == 0 || wasOffScreen || !(ring == sightOf_)) {
+    sightOf_ = ring;
     // Behind a hill, a tree or a wall of the level: the bike's own body does not count.
+    // A long ray over the terrain is dear, and sight changes slowly: a few times a second.
+    hidden_ = false;
     Vector3 from = cam->transform()->position(), to = ring - from;
     float reach = to.magnitude() - 1.0f;
     RaycastHit hit;
@@ -96,8 +120,7 @@ void NextRingMarker::LateUpdate() {
   }
 
   // The band the marker keeps to, in pixels.
-  const Canvas* canvas = mg_EdgeMarker->canvas();
-  float k = canvas && canvas->scaleFactor() > 0.0f ? canvas->scaleFactor() : 1.0f;
+  const float k = 1.0f / units;
   float x0 = view.xMin() + sideClear * k, x1 = view.xMax() - sideClear * k;
   float y1 = view.yMax() - topClear * k, y0 = std::min(view.yMin() + bottomClear * k, y1);
   Vector2 centre{(x0 + x1) * 0.5f, (y0 + y1) * 0.5f};
@@ -107,7 +130,7 @@ void NextRingMarker::LateUpdate() {
     dir = {v.x >= 0.0f ? 1.0f : -1.0f, 0.0f};
     place = {dir.x > 0 ? x1 : x0, centre.y};
   } else {
-    Vector2 p{onScreen.x, onScreen.y};
+    Vector2 p = onScreen;
     dir = p - centre;
     if (dir.sqrMagnitude() < 1e-6f) dir = {0.0f, -1.0f};
     // Along the line from the band's middle to the ring, up to the band's edge.
@@ -121,7 +144,7 @@ void NextRingMarker::LateUpdate() {
     if (!offScreen_ && p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1) place = p, dir = {0, -1};
   }
   pointing_ = dir.normalized();
-  mg_EdgeMarker->setAnchoredPosition(toCanvas(mg_EdgeMarker, place));
+  mg_EdgeMarker->setAnchoredPosition(place * units);
   if (mt_EdgePointer)
     mt_EdgePointer->transform()->setLocalRotation(
         Quaternion::Euler(0, 0, std::atan2(pointing_.y, pointing_.x) * Mathf::Rad2Deg - 90.0f));

@@ -2,6 +2,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/math/vector2.h"
+#include "engine/math/vector3.h"
 
 namespace engine {
 class RectTransform;
@@ -24,7 +25,7 @@ class NextRingMarker : public engine::Component {
   engine::Ref<engine::Text> Text_ArrowDistance;
   // The band the edge marker keeps to, in canvas units from the canvas's edges: below the
   // HUD's top panels, above the pedals and gauges.
-  float topClear = 236.0f, bottomClear = 300.0f, sideClear = 64.0f;
+  float topClear = 236.0f, bottomClear = 300.0f, sideClear = 96.0f;
 
   void LateUpdate() override;
 
@@ -41,6 +42,9 @@ class NextRingMarker : public engine::Component {
   float distance_ = 0.0f;
   bool offScreen_ = false, hidden_ = false;
   engine::Vector2 pointing_;
+  engine::Vector2 labelAt_{-1e6f, -1e6f};
+  // The ring whose line of sight was last looked along.
+  engine::Vector3 sightOf_;
   int shownMetres_ = -1;
 };
 

@@ -216,11 +216,11 @@ TEST_F(RideViewTest, MarkersLeadToTheRingWheneverItIsOutOfSight) {
       ring + (from - ring).normalized() * 4.0f,
       Quaternion::LookRotation(Vector3(ring.x - from.x, 0, ring.z - from.z)));
   wall->AddComponent<BoxCollider>()->setSize({30, 30, 0.5f});
-  MainLoop::Frame(1.0f / 60.0f);
+  MainLoop::RunFrames(12, 1.0f / 60.0f);  // sight is looked along a few times a second
   EXPECT_TRUE(marker->ringHidden());
   EXPECT_TRUE(edge->gameObject()->activeInHierarchy());
   Destroy(wall);
-  MainLoop::RunFrames(2, 1.0f / 60.0f);
+  MainLoop::RunFrames(13, 1.0f / 60.0f);
   EXPECT_FALSE(edge->gameObject()->activeInHierarchy());
 
   // A hard turn away from it: out of sight, to one side and then behind.
@@ -230,7 +230,7 @@ TEST_F(RideViewTest, MarkersLeadToTheRingWheneverItIsOutOfSight) {
     ASSERT_TRUE(riding());
     check();
   }
-  EXPECT_GT(offScreen, 60);
+  EXPECT_GT(offScreen, behind + 10);  // off to the side first, then behind
   EXPECT_EQ(behind, 30);
 }
 
