@@ -236,6 +236,9 @@ std::shared_ptr<Mesh> arrowMesh() {
       }
       Vector2 mid;
       for (Vector2 p : outline) mid = mid + p / static_cast<float>(n);
+      // Unlit, so the sides carry their own shade and the slab still reads as one.
+      const Color face = c;
+      c = Color(face.r * 0.7f, face.g * 0.7f, face.b * 0.7f, face.a);
       for (size_t i = 0; i < n; ++i) {
         Vector2 a = outline[i], b = outline[(i + 1) % n];
         Vector2 e = (a + b) * 0.5f - mid;
@@ -266,10 +269,9 @@ std::shared_ptr<Mesh> arrowMesh() {
 
 Transform* Arrow(GameObject* arrow) {
   GameObject* face = GameObject::Create("Face", arrow->transform());
-  // Lit by its own glow, so it stays bright whichever way the sun falls on it.
-  auto mat = Material::Create(Color::white());
-  mat->emissionColor = Color(0.45f, 0.36f, 0.05f, 1);
-  face->AddComponent<MeshRenderer>(arrowMesh(), mat);
+  // Unlit: the same bright yellow whichever way the sun falls, in the forest and the snow.
+  face->AddComponent<MeshRenderer>(arrowMesh(),
+                                   Material::Create(Color::white(), ShaderKind::Unlit));
   return face->transform();
 }
 
