@@ -24,13 +24,13 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/renderer.h"
 #include "src/bike/bike_control.h"
+#include "src/content/level_data.h"
 #include "src/game/check_point_handler.h"
 #include "src/game/collision_handler.h"
 #include "src/game/game_manager.h"
 #include "src/game/level_manager.h"
 #include "src/game/my_game_prefs.h"
 #include "src/game/timer_handler.h"
-#include "src/scenes/level_data.h"
 #include "src/scenes/riding_scene.h"
 
 using namespace engine;

@@ -22,7 +22,7 @@
 #include "engine/physics/wheel_collider.h"
 #include "engine/render/renderer.h"
 #include "src/bike/bike_control.h"
-#include "src/scenes/bike_catalog.h"
+#include "src/content/bike_catalog.h"
 #include "src/scenes/track_scene.h"
 
 using namespace engine;

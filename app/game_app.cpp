@@ -31,9 +31,9 @@
 #include "engine/services/desktop_ad_network.h"
 #include "engine/services/social_service.h"
 #include "engine/ui/event_system.h"
-#include "src/scenes/bike_catalog.h"
+#include "src/content/bike_catalog.h"
+#include "src/content/sound_library.h"
 #include "src/scenes/scene_registry.h"
-#include "src/scenes/sound_library.h"
 #include "src/services/game_settings.h"
 
 using namespace engine;

@@ -23,8 +23,8 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/window.h"
 #include "engine/services/local_notifications.h"
+#include "src/content/level_data.h"
 #include "src/game/my_game_prefs.h"
-#include "src/scenes/level_data.h"
 #include "src/scenes/riding_scene.h"
 #include "src/scenes/track_scene.h"
 

@@ -19,7 +19,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
 #include "engine/render/renderer.h"
-#include "src/scenes/bike_catalog.h"
+#include "src/content/bike_catalog.h"
 #include "src/scenes/riding_scene.h"
 
 namespace rr {

@@ -8,7 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/main_loop.h"
 #include "engine/core/world.h"
-#include "src/scenes/sound_library.h"
+#include "src/content/sound_library.h"
 
 using namespace engine;
 

@@ -7,7 +7,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
-#include "src/scenes/level_data.h"
+#include "src/content/level_data.h"
 
 using namespace engine;
 

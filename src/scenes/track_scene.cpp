@@ -12,8 +12,8 @@
 #include "src/bike/bike_camera.h"
 #include "src/bike/bike_control.h"
 #include "src/bike/rider_animator.h"
+#include "src/content/bike_catalog.h"
 #include "src/game/my_game_prefs.h"
-#include "src/scenes/bike_catalog.h"
 #include "src/scenes/riding_visuals.h"
 #include "src/scenes/track_visuals.h"
 

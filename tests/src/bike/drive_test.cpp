@@ -2,7 +2,7 @@
 
 #include "engine/math/mathf.h"
 #include "engine/render/light.h"
-#include "src/scenes/bike_catalog.h"
+#include "src/content/bike_catalog.h"
 #include "tests/src/bike/bike_fixture.h"
 
 using namespace engine;

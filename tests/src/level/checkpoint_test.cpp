@@ -1,7 +1,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "src/content/level_data.h"
 #include "src/editor/points_creator.h"
-#include "src/scenes/level_data.h"
 #include "tests/src/level/level_fixture.h"
 
 using namespace engine;

@@ -1,4 +1,4 @@
-#include "src/scenes/sound_library.h"
+#include "src/content/sound_library.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "src/scenes/level_data.h"
+#include "src/content/level_data.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "engine/core/application.h"
-#include "src/scenes/bike_catalog.h"
+#include "src/content/bike_catalog.h"
 
 namespace rr::testing {
 

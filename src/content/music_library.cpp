@@ -1,9 +1,9 @@
-#include "src/scenes/music_library.h"
+#include "src/content/music_library.h"
 
 #include <map>
 #include <tuple>
 
-#include "src/scenes/sound_parts.h"
+#include "src/content/sound_parts.h"
 
 namespace rr {
 

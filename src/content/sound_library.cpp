@@ -1,4 +1,4 @@
-#include "src/scenes/sound_library.h"
+#include "src/content/sound_library.h"
 
 #include <unistd.h>
 
@@ -17,9 +17,9 @@
 #include "engine/core/regular_file.h"
 #include "engine/core/storage_folders.h"
 #include "engine/core/temp_file.h"
-#include "src/scenes/music_library.h"
-#include "src/scenes/sound_key.h"
-#include "src/scenes/sound_parts.h"
+#include "src/content/music_library.h"
+#include "src/content/sound_key.h"
+#include "src/content/sound_parts.h"
 
 namespace rr {
 

@@ -1,4 +1,4 @@
-#include "src/scenes/bike_catalog.h"
+#include "src/content/bike_catalog.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>

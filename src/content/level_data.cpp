@@ -1,4 +1,4 @@
-#include "src/scenes/level_data.h"
+#include "src/content/level_data.h"
 
 #include <algorithm>
 #include <cmath>
