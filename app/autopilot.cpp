@@ -29,9 +29,9 @@
 #include "src/game/collision_handler.h"
 #include "src/game/game_manager.h"
 #include "src/game/level_manager.h"
-#include "src/game/my_game_prefs.h"
 #include "src/game/timer_handler.h"
 #include "src/scenes/riding_scene.h"
+#include "src/shared/my_game_prefs.h"
 
 using namespace engine;
 

@@ -26,9 +26,9 @@
 #include "src/game/check_point_handler.h"
 #include "src/game/game_manager.h"
 #include "src/game/in_game_ui_handler.h"
-#include "src/game/my_game_prefs.h"
 #include "src/menus/level_list_scroller.h"
 #include "src/menus/upgrade_manager.h"
+#include "src/shared/my_game_prefs.h"
 
 using namespace engine;
 

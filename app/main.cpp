@@ -24,9 +24,9 @@
 #include "engine/render/window.h"
 #include "engine/services/local_notifications.h"
 #include "src/content/level_data.h"
-#include "src/game/my_game_prefs.h"
 #include "src/scenes/riding_scene.h"
 #include "src/scenes/track_scene.h"
+#include "src/shared/my_game_prefs.h"
 
 using namespace engine;
 

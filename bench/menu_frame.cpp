@@ -14,10 +14,10 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_system.h"
-#include "src/game/my_game_prefs.h"
 #include "src/scenes/garage_scene.h"
 #include "src/scenes/loading_scene.h"
 #include "src/scenes/menu_scene.h"
+#include "src/shared/my_game_prefs.h"
 
 using namespace engine;
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "src/ads/ad_enums.h"
+#include "src/shared/ad_enums.h"
 
 namespace rr {
 

@@ -9,7 +9,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/sequence.h"
 #include "src/ads/ad_configs.h"
-#include "src/ads/ad_enums.h"
+#include "src/shared/ad_enums.h"
 
 namespace engine {
 class Text;

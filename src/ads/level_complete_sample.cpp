@@ -8,7 +8,7 @@
 #include "src/ads/ad_log.h"
 #include "src/ads/ad_manager.h"
 #include "src/ads/in_game_sample.h"
-#include "src/rewards/pop_up_motion.h"
+#include "src/ui/pop_up_motion.h"
 
 namespace rr {
 

@@ -4,7 +4,7 @@
 #include "engine/core/scene_manager.h"
 #include "src/ads/ad_manager.h"
 #include "src/ads/in_game_sample.h"
-#include "src/rewards/pop_up_motion.h"
+#include "src/ui/pop_up_motion.h"
 
 namespace rr {
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/component.h"
-#include "src/ads/ad_enums.h"
+#include "src/shared/ad_enums.h"
 
 namespace rr {
 

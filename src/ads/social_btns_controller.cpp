@@ -7,7 +7,7 @@
 #include "engine/ui/text.h"
 #include "src/ads/ad_manager.h"
 #include "src/game/sound_manager.h"
-#include "src/rewards/pop_up_motion.h"
+#include "src/ui/pop_up_motion.h"
 
 namespace rr {
 

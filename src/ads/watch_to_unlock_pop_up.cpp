@@ -6,10 +6,10 @@
 #include "engine/ui/text.h"
 #include "src/ads/ad_log.h"
 #include "src/ads/ad_manager.h"
-#include "src/game/my_game_prefs.h"
 #include "src/game/sound_manager.h"
 #include "src/menus/upgrade_manager.h"
-#include "src/rewards/pop_up_motion.h"
+#include "src/shared/my_game_prefs.h"
+#include "src/ui/pop_up_motion.h"
 
 namespace rr {
 

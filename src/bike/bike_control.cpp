@@ -19,8 +19,8 @@
 #include "src/bike/ride_bindings.h"
 #include "src/game/check_point_handler.h"
 #include "src/game/in_game_ui_handler.h"
-#include "src/game/my_game_prefs.h"
 #include "src/game/timer_handler.h"
+#include "src/shared/my_game_prefs.h"
 
 using namespace engine;
 

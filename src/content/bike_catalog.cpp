@@ -8,7 +8,7 @@
 #include "engine/core/regular_file.h"
 #include "engine/physics/rigidbody.h"
 #include "src/bike/bike_control.h"
-#include "src/game/my_game_prefs.h"
+#include "src/shared/my_game_prefs.h"
 
 using nlohmann::json;
 

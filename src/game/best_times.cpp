@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "engine/prefs/player_prefs.h"
-#include "src/game/my_game_prefs.h"
+#include "src/shared/my_game_prefs.h"
 
 namespace rr {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine/prefs/player_prefs.h"
-#include "src/game/my_game_prefs.h"
+#include "src/shared/my_game_prefs.h"
 
 namespace rr {
 

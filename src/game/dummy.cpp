@@ -1,8 +1,8 @@
 #include "src/game/dummy.h"
 
 #include "engine/prefs/player_prefs.h"
-#include "src/game/my_game_prefs.h"
 #include "src/menus/loading_manager.h"
+#include "src/shared/my_game_prefs.h"
 
 namespace rr {
 

@@ -8,9 +8,9 @@
 #include "src/game/collision_handler.h"
 #include "src/game/in_game_ui_handler.h"
 #include "src/game/level_manager.h"
-#include "src/game/my_game_prefs.h"
 #include "src/game/sound_manager.h"
 #include "src/game/timer_handler.h"
+#include "src/shared/my_game_prefs.h"
 #include "src/ui/page_anim_handler.h"
 
 using namespace engine;

@@ -1,8 +1,8 @@
 #include "src/game/ghost_rider.h"
 
 #include "engine/core/transform.h"
-#include "src/game/my_game_prefs.h"
 #include "src/game/time_trial.h"
+#include "src/shared/my_game_prefs.h"
 
 namespace rr {
 

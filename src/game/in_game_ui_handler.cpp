@@ -24,7 +24,6 @@
 #include "src/game/game_manager.h"
 #include "src/game/level_manager.h"
 #include "src/game/level_win.h"
-#include "src/game/my_game_prefs.h"
 #include "src/game/revive_page.h"
 #include "src/game/sound_manager.h"
 #include "src/game/sound_toggle.h"
@@ -32,6 +31,7 @@
 #include "src/game/timer_handler.h"
 #include "src/menus/loading_manager.h"
 #include "src/services/firebase_controller.h"
+#include "src/shared/my_game_prefs.h"
 #include "src/ui/page_anim_handler.h"
 
 namespace rr {

@@ -4,9 +4,9 @@
 #include "engine/prefs/player_prefs.h"
 #include "src/game/game_manager.h"
 #include "src/game/level_content.h"
-#include "src/game/my_game_prefs.h"
 #include "src/game/timer_handler.h"
 #include "src/menus/loading_manager.h"
+#include "src/shared/my_game_prefs.h"
 
 using namespace engine;
 

@@ -4,7 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
-#include "src/game/my_game_prefs.h"
+#include "src/shared/my_game_prefs.h"
 
 namespace rr {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/application.h"
 #include "engine/input/input.h"
-#include "src/game/my_game_prefs.h"
+#include "src/shared/my_game_prefs.h"
 
 namespace rr {
 

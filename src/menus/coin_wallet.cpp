@@ -2,7 +2,7 @@
 
 #include "engine/prefs/player_prefs.h"
 #include "src/game/callbacks_controller.h"
-#include "src/game/my_game_prefs.h"
+#include "src/shared/my_game_prefs.h"
 
 namespace rr {
 

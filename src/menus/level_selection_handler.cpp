@@ -7,9 +7,9 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/ui/scrollbar.h"
 #include "src/ads/ad_manager.h"
-#include "src/game/my_game_prefs.h"
 #include "src/game/sound_manager.h"
 #include "src/menus/loading_manager.h"
+#include "src/shared/my_game_prefs.h"
 
 namespace rr {
 

@@ -7,7 +7,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "src/ads/ad_manager.h"
-#include "src/game/my_game_prefs.h"
 #include "src/game/sound_manager.h"
 #include "src/game/sound_toggle.h"
 #include "src/menus/coin_wallet.h"
@@ -15,6 +14,7 @@
 #include "src/menus/loading_manager.h"
 #include "src/menus/ui_handler.h"
 #include "src/services/firebase_controller.h"
+#include "src/shared/my_game_prefs.h"
 
 namespace rr {
 

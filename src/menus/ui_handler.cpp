@@ -3,10 +3,10 @@
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
 #include "src/ads/ad_manager.h"
-#include "src/game/my_game_prefs.h"
 #include "src/menus/controls_page.h"
 #include "src/menus/menu_handler.h"
 #include "src/remote/other_game_controller.h"
+#include "src/shared/my_game_prefs.h"
 #include "src/ui/page_anim_handler.h"
 
 namespace rr {

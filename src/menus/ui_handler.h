@@ -4,7 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
-#include "src/ads/ad_enums.h"
+#include "src/shared/ad_enums.h"
 
 namespace rr {
 

@@ -10,12 +10,12 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "src/ads/ad_manager.h"
-#include "src/game/my_game_prefs.h"
 #include "src/game/sound_manager.h"
 #include "src/menus/coin_wallet.h"
 #include "src/menus/loading_manager.h"
 #include "src/services/firebase_controller.h"
 #include "src/services/native_share_handler.h"
+#include "src/shared/my_game_prefs.h"
 #include "src/ui/page_anim_handler.h"
 
 namespace rr {

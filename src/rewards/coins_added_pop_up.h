@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
-#include "src/ads/ad_enums.h"
+#include "src/shared/ad_enums.h"
 
 namespace engine {
 class Text;

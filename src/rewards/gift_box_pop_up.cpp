@@ -4,8 +4,8 @@
 #include "engine/math/random.h"
 #include "src/ads/ad_manager.h"
 #include "src/rewards/coins_added_pop_up.h"
-#include "src/rewards/pop_up_motion.h"
 #include "src/rewards/reward_grant.h"
+#include "src/ui/pop_up_motion.h"
 
 namespace rr {
 

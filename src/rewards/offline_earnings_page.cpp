@@ -4,9 +4,9 @@
 #include "engine/ui/text.h"
 #include "src/ads/ad_manager.h"
 #include "src/rewards/date_controller.h"
-#include "src/rewards/pop_up_motion.h"
 #include "src/rewards/reward_grant.h"
 #include "src/rewards/reward_math.h"
+#include "src/ui/pop_up_motion.h"
 
 namespace rr {
 

@@ -5,7 +5,7 @@
 #include "engine/core/application.h"
 #include "engine/platform/address_opener.h"
 #include "engine/prefs/player_prefs.h"
-#include "src/rewards/pop_up_motion.h"
+#include "src/ui/pop_up_motion.h"
 
 namespace rr {
 

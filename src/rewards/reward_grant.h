@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "src/ads/ad_enums.h"
 #include "src/ads/ad_manager.h"
+#include "src/shared/ad_enums.h"
 
 namespace rr {
 

@@ -2,7 +2,7 @@
 
 #include "engine/prefs/player_prefs.h"
 #include "src/ads/ad_manager.h"
-#include "src/rewards/pop_up_motion.h"
+#include "src/ui/pop_up_motion.h"
 
 namespace rr {
 

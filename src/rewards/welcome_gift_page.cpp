@@ -1,8 +1,8 @@
 #include "src/rewards/welcome_gift_page.h"
 
 #include "src/ads/ad_manager.h"
-#include "src/rewards/pop_up_motion.h"
 #include "src/rewards/reward_grant.h"
+#include "src/ui/pop_up_motion.h"
 
 namespace rr {
 

@@ -31,13 +31,13 @@
 #include "src/game/ghost_rider.h"
 #include "src/game/level_content.h"
 #include "src/game/level_manager.h"
-#include "src/game/my_game_prefs.h"
 #include "src/game/sound_manager.h"
 #include "src/scenes/hud_builder.h"
 #include "src/scenes/riding_visuals.h"
 #include "src/scenes/ring_glow.h"
 #include "src/scenes/track_scene.h"
 #include "src/scenes/track_visuals.h"
+#include "src/shared/my_game_prefs.h"
 
 using namespace engine;
 

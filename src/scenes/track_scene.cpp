@@ -13,9 +13,9 @@
 #include "src/bike/bike_control.h"
 #include "src/bike/rider_animator.h"
 #include "src/content/bike_catalog.h"
-#include "src/game/my_game_prefs.h"
 #include "src/scenes/riding_visuals.h"
 #include "src/scenes/track_visuals.h"
+#include "src/shared/my_game_prefs.h"
 
 using namespace engine;
 

@@ -30,7 +30,7 @@ foreach(b ${_entries})
 endforeach()
 # The game sees the engine's modules, never a backend. Its components never include the
 # scene builders, the level editor or the program; those two see the whole game.
-set(SRC_COMPONENTS game bike menus ui ads remote rewards services)
+set(SRC_COMPONENTS game bike menus ui ads remote rewards services shared content)
 set(_components "")
 foreach(c ${SRC_COMPONENTS})
   list(APPEND _components src/${c})

@@ -22,8 +22,8 @@
 #include "src/ads/ad_manager.h"
 #include "src/ads/dont_destroy_on_load.h"
 #include "src/game/callbacks_controller.h"
-#include "src/game/my_game_prefs.h"
 #include "src/services/game_settings.h"
+#include "src/shared/my_game_prefs.h"
 
 namespace rr::testing {
 

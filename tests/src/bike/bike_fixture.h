@@ -20,8 +20,8 @@
 #include "engine/prefs/player_prefs.h"
 #include "src/bike/bike_camera.h"
 #include "src/bike/bike_control.h"
-#include "src/game/my_game_prefs.h"
 #include "src/scenes/track_scene.h"
+#include "src/shared/my_game_prefs.h"
 
 namespace rr::testing {
 

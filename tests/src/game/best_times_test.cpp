@@ -9,8 +9,8 @@
 #include "engine/core/world.h"
 #include "engine/prefs/player_prefs.h"
 #include "src/game/ghost_recording.h"
-#include "src/game/my_game_prefs.h"
 #include "src/game/time_trial.h"
+#include "src/shared/my_game_prefs.h"
 
 using namespace engine;
 using namespace rr;

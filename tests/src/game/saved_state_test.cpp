@@ -9,7 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/prefs/player_prefs.h"
 #include "src/game/callbacks_controller.h"
-#include "src/game/my_game_prefs.h"
+#include "src/shared/my_game_prefs.h"
 
 using namespace engine;
 using namespace rr;

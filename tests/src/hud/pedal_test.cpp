@@ -10,9 +10,9 @@
 #include "src/bike/bike_camera.h"
 #include "src/bike/bike_control.h"
 #include "src/game/in_game_ui_handler.h"
-#include "src/game/my_game_prefs.h"
 #include "src/scenes/hud_builder.h"
 #include "src/scenes/track_scene.h"
+#include "src/shared/my_game_prefs.h"
 #include "tests/src/hud/hud_fixture.h"
 
 using namespace engine;

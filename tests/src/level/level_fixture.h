@@ -20,8 +20,8 @@
 #include "src/game/collision_handler.h"
 #include "src/game/game_manager.h"
 #include "src/game/level_manager.h"
-#include "src/game/my_game_prefs.h"
 #include "src/scenes/track_scene.h"
+#include "src/shared/my_game_prefs.h"
 
 namespace rr::testing {
 

@@ -19,7 +19,6 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "src/game/my_game_prefs.h"
 #include "src/game/sound_manager.h"
 #include "src/menus/loading_manager.h"
 #include "src/remote/xml_reader.h"
@@ -27,6 +26,7 @@
 #include "src/scenes/launch_scene.h"
 #include "src/scenes/loading_scene.h"
 #include "src/scenes/menu_scene.h"
+#include "src/shared/my_game_prefs.h"
 
 // Every case starts from an empty world and a fresh preferences file of its own.
 class MenusTest : public ::testing::Test {

@@ -26,9 +26,9 @@
 #include "src/ads/ad_manager.h"
 #include "src/ads/dont_destroy_on_load.h"
 #include "src/game/callbacks_controller.h"
-#include "src/game/my_game_prefs.h"
 #include "src/scenes/framework_pop_ups.h"
 #include "src/services/game_settings.h"
+#include "src/shared/my_game_prefs.h"
 #include "src/ui/toast_handler.h"
 
 namespace rr::testing {

@@ -1,4 +1,4 @@
-#include "src/ads/ad_enums.h"
+#include "src/shared/ad_enums.h"
 
 #include <array>
 

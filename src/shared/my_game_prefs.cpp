@@ -1,4 +1,4 @@
-#include "src/game/my_game_prefs.h"
+#include "src/shared/my_game_prefs.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "src/rewards/pop_up_motion.h"
+#include "src/ui/pop_up_motion.h"
 
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
