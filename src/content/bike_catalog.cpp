@@ -6,8 +6,6 @@
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/regular_file.h"
-#include "engine/physics/rigidbody.h"
-#include "src/bike/bike_control.h"
 #include "src/shared/my_game_prefs.h"
 
 using nlohmann::json;
@@ -152,25 +150,6 @@ const BikeCatalog& BikeCatalog::Get() {
     return *c;
   }();
   return catalog;
-}
-
-void ApplyBikeInfo(const BikeInfo& info, BikeControl* bike) {
-  if (!bike) return;
-  BikeControl::BikeSetting& s = bike->bikeSetting;
-  s.bikePower = info.bikePower;
-  s.shiftPower = info.shiftPower;
-  s.brakePower = info.brakePower;
-  s.springs = info.springs;
-  s.dampers = info.dampers;
-  s.maxSteerAngle = info.maxSteerAngle;
-  s.maxTurn = info.maxTurn;
-  s.stiffness = info.stiffness;
-  s.LimitForwardSpeed = info.LimitForwardSpeed;
-  s.shiftUpRPM = info.shiftUpRPM;
-  s.shiftDownRPM = info.shiftDownRPM;
-  s.gears = info.gears;
-  s.shiftCentre = info.centreOfMass;
-  if (auto* rb = bike->gameObject()->GetComponent<engine::Rigidbody>()) rb->setMass(info.mass);
 }
 
 }  // namespace rr

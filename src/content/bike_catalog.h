@@ -9,8 +9,6 @@
 
 namespace rr {
 
-class BikeControl;
-
 // One bike as assets/bikes.json describes it: what the garage shows and what it rides like.
 struct BikeInfo {
   std::string name;
@@ -46,8 +44,5 @@ struct BikeCatalog {
   // The shipped catalogue, loaded once; empty (with the error logged) when it is broken.
   static const BikeCatalog& Get();
 };
-
-// Writes the ride settings of `info` into the bike's settings record and its body's mass.
-void ApplyBikeInfo(const BikeInfo& info, BikeControl* bike);
 
 }  // namespace rr

@@ -20,6 +20,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "src/bike/apply_bike_info.h"
 #include "src/bike/bike_camera.h"
 #include "src/bike/bike_control.h"
 #include "src/content/bike_catalog.h"

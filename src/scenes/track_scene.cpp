@@ -8,6 +8,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
+#include "src/bike/apply_bike_info.h"
 #include "src/bike/bike_animation.h"
 #include "src/bike/bike_camera.h"
 #include "src/bike/bike_control.h"
