@@ -57,6 +57,8 @@ void AdManager::Awake() {
   AdLog::Write("ad manager created");
   if (!PlayerPrefs::HasKey("Version")) M_Ad_Configs.CurrentVersion = "0";
   instance = this;
+  AdService::Provide(this, this);
+  RewardedVideos::Provide(this, this);
   AdLog::enabled = M_Ad_Configs.IsDebugOn == 1;
   M_Ad_Configs.LastAdShownTime = -static_cast<float>(M_Ad_Configs.AdDelay);
   if (std::string url = PromotionUrl(m_publisher, Game_Category); !url.empty())
@@ -82,6 +84,8 @@ void AdManager::OnDisable() {
 
 void AdManager::OnDestroy() {
   if (instance.get() == this) instance.reset();
+  AdService::Withdraw(this);
+  RewardedVideos::Withdraw(this);
 }
 
 void AdManager::Start() {

@@ -10,6 +10,8 @@
 #include "engine/core/sequence.h"
 #include "src/ads/ad_configs.h"
 #include "src/shared/ad_enums.h"
+#include "src/shared/ad_service.h"
+#include "src/shared/rewarded_videos.h"
 
 namespace engine {
 class Text;
@@ -22,8 +24,9 @@ namespace rr {
 
 // The ad framework's central component, on the first scene's services object. Game
 // screens report pages and actions to it and ask it for rewarded videos and toasts,
-// always through `instance` and only when it exists: the game plays the same without it.
-class AdManager : public engine::Component {
+// always through `instance` (the folders below this one through the contracts it provides)
+// and only when it exists: the game plays the same without it.
+class AdManager : public engine::Component, public AdService, public RewardedVideos {
  public:
   using PageType = rr::PageType;
   using Actiontype = rr::Actiontype;
@@ -32,9 +35,7 @@ class AdManager : public engine::Component {
   using GameCategory = rr::GameCategory;
   using e_publisher = rr::e_publisher;
   using Ad_Type = rr::Ad_Type;
-  // Runs at most once per video, on the main thread, with true only when the video both
-  // granted its reward and closed.
-  using RewardVideoCallback = std::function<void(bool rewarded)>;
+  using RewardVideoCallback = RewardedVideos::RewardVideoCallback;
 
   // Where the remote configuration stands. The reader sets Pending when it starts
   // (from its Start or later: the manager exists by then) and Loaded or Failed when it
@@ -115,8 +116,8 @@ class AdManager : public engine::Component {
   bool IsRemoteConfigSettled() const { return remoteConfigState != RemoteConfigState::Pending; }
 
   // Page and action reports, and what they decide.
-  void RunActions(PageType CurrentPage, int LvlNo, int score);
-  void RunActions(Actiontype CurrentAction, int LvlNo, int score);
+  void RunActions(PageType CurrentPage, int LvlNo, int score) override;
+  void RunActions(Actiontype CurrentAction, int LvlNo, int score) override;
   void RequestAd();
   void ShowAd();
   void CheckNShowBannerAd();
@@ -129,10 +130,10 @@ class AdManager : public engine::Component {
   void CheckNDisplayReopenPopups() {}
 
   // Rewarded videos, toast and links.
-  void ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback);
+  void ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback) override;
   void RequestRewardVideo();
   void VideoWatchedSuccessfully(bool isRewarded);
-  void ShowToast(const std::string& msg);
+  void ShowToast(const std::string& msg) override;
   engine::Sequence AddCoinsWithDelay(float waitTime, int coins, RewardDescType TypeofDesc);
   void FBLike(int rewardCoins);
   void YoutubeSubscribe(int rewardCoins);
@@ -141,7 +142,7 @@ class AdManager : public engine::Component {
   void FacebookShare(int rewardCoins);
   void ShowRatePopUp();
   void ShowSharePopUp();
-  void ShowMoreGames();
+  void ShowMoreGames() override;
   void PrivayPolicyClick();
   void ShowSocialBtns();
   void HideSocialBtns();

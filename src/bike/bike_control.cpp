@@ -14,13 +14,11 @@
 
 #include "engine/input/input.h"
 #include "engine/physics/wheel_collider.h"
-#include "src/ads/ad_manager.h"
 #include "src/bike/bike_fx.h"
 #include "src/bike/ride_bindings.h"
-#include "src/game/check_point_handler.h"
-#include "src/game/in_game_ui_handler.h"
-#include "src/game/timer_handler.h"
+#include "src/shared/ad_service.h"
 #include "src/shared/my_game_prefs.h"
+#include "src/shared/ride_hooks.h"
 
 using namespace engine;
 
@@ -617,9 +615,10 @@ void BikeControl::updateOutline() {
 }
 
 void BikeControl::turnArrow() {
-  CheckPointHandler* rings = CheckPointHandler::_instance.get();
   Vector3 cp;
-  if (!mg_NavigateArrow || !rings || !rings->NextCheckpointPosition(cp)) return;
+  if (!mg_NavigateArrow || !RideHooks::NextCheckpointPosition ||
+      !RideHooks::NextCheckpointPosition(cp))
+    return;
   Transform* a = mg_NavigateArrow->transform();
   Vector3 from = a->position();
   Vector3 to{cp.x, from.y, cp.z};
@@ -679,14 +678,13 @@ void BikeControl::Show_LCCam() {
   currentGear = 0;
   activeControl = false;
   // The ride is over: the clock stops and the complete page follows.
-  if (TimerHandler::_instance) TimerHandler::_instance->TimerCanRun = false;
-  if (InGameUIHandler::_instance) InGameUIHandler::_instance->Schedule_LC(2.5f);
+  if (RideHooks::RideFinished) RideHooks::RideFinished();
   Invoke(&BikeControl::Call_LCAd, 2.0f);
 }
 
 void BikeControl::Call_LCAd() {
-  if (!AdManager::instance) return;
-  AdManager::instance->RunActions(Actiontype::Lvl_Win, MyGamePrefs::SelectedLevel(), 0);
+  if (AdService* ads = AdService::Get())
+    ads->RunActions(Actiontype::Lvl_Win, MyGamePrefs::SelectedLevel(), 0);
 }
 
 void BikeControl::OnCollisionEnter(const Collision& /*c*/) {

@@ -6,6 +6,7 @@
 #include "src/bike/bike_control.h"
 #include "src/game/game_manager.h"
 #include "src/game/in_game_ui_handler.h"
+#include "src/game/level_play_hooks.h"
 
 using namespace engine;
 
@@ -14,6 +15,7 @@ namespace rr {
 void CheckPointHandler::Awake() {
   // Only the played level's handler wakes.
   _instance = this;
+  LevelPlayHooks::Install();
 }
 
 bool CheckPointHandler::NextCheckpointPosition(Vector3& out) const {

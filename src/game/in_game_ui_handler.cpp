@@ -15,7 +15,6 @@
 #include "engine/ui/focus_navigator.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "src/ads/ad_manager.h"
 #include "src/bike/bike_camera.h"
 #include "src/bike/bike_control.h"
 #include "src/bike/ride_bindings.h"
@@ -23,15 +22,18 @@
 #include "src/game/collision_handler.h"
 #include "src/game/game_manager.h"
 #include "src/game/level_manager.h"
+#include "src/game/level_play_hooks.h"
 #include "src/game/level_win.h"
 #include "src/game/revive_page.h"
 #include "src/game/sound_manager.h"
 #include "src/game/sound_toggle.h"
 #include "src/game/time_trial.h"
 #include "src/game/timer_handler.h"
-#include "src/menus/loading_manager.h"
 #include "src/services/firebase_controller.h"
+#include "src/shared/ad_service.h"
 #include "src/shared/my_game_prefs.h"
+#include "src/shared/rewarded_videos.h"
+#include "src/shared/scene_change.h"
 #include "src/ui/page_anim_handler.h"
 
 namespace rr {
@@ -75,6 +77,7 @@ int InGameUIHandler::storedLevel() {
 
 void InGameUIHandler::Awake() {
   _instance = this;
+  LevelPlayHooks::Install();
 }
 
 void InGameUIHandler::Start() {
@@ -89,7 +92,7 @@ void InGameUIHandler::Start() {
     SoundManager::_instance->StopAllSounds();
     SoundManager::_instance->PlayInGame_sound();
   }
-  if (AdManager::instance) AdManager::instance->RunActions(PageType::InGame, storedLevel(), 0);
+  if (AdService* ads = AdService::Get()) ads->RunActions(PageType::InGame, storedLevel(), 0);
   if (FirebaseController::Instance) logEvent("InGame_" + std::to_string(storedLevel()));
 }
 
@@ -193,7 +196,7 @@ void InGameUIHandler::PauseGame() {
 void InGameUIHandler::leaveRide(const std::string& scene) {
   CancelInvoke(&InGameUIHandler::PauseGame);
   Time::timeScale = 1.0f;
-  LoadingManager::LoadViaLoadingScene(scene);
+  SceneChange::LoadViaLoadingScene(scene);
 }
 
 void InGameUIHandler::goToMenu(int page) {
@@ -215,7 +218,7 @@ void InGameUIHandler::OnBtnClick(const std::string& Btn_Name) {
       if (auto* anim = mg_Pause->GetComponent<PageAnimHandler>()) anim->Call_TweenIn();
     }
     Invoke(&InGameUIHandler::PauseGame, 0.5f);
-    if (AdManager::instance) AdManager::instance->RunActions(PageType::Pause, 1, 0);
+    if (AdService* ads = AdService::Get()) ads->RunActions(PageType::Pause, 1, 0);
   } else if (Btn_Name == "Btn_Resume") {
     // A resume inside the half second must not let the freeze land afterwards.
     CancelInvoke(&InGameUIHandler::PauseGame);
@@ -225,7 +228,7 @@ void InGameUIHandler::OnBtnClick(const std::string& Btn_Name) {
       pauseMutedSound_ = false;
     }
     if (mg_Pause) mg_Pause->SetActive(false);
-    if (AdManager::instance) AdManager::instance->RunActions(PageType::InGame, 1, 0);
+    if (AdService* ads = AdService::Get()) ads->RunActions(PageType::InGame, 1, 0);
   } else if (Btn_Name == "Btn_PauseRetry") {
     leaveRide(engine::SceneManager::GetActiveScene().name);
   } else if (Btn_Name == "Btn_Home") {
@@ -235,7 +238,7 @@ void InGameUIHandler::OnBtnClick(const std::string& Btn_Name) {
   } else if (Btn_Name == "Btn_Store") {
     goToMenu(3);
   } else if (Btn_Name == "Btn_MG") {
-    if (AdManager::instance) AdManager::instance->ShowMoreGames();
+    if (AdService* ads = AdService::Get()) ads->ShowMoreGames();
   } else if (Btn_Name == "Btn_Controlls") {
     MyGamePrefs::ToggleControlls();
     Check_Controlls();
@@ -246,16 +249,16 @@ void InGameUIHandler::OnBtnClick(const std::string& Btn_Name) {
   } else if (Btn_Name == "Btn_NextLevel") {
     goToMenu(mi_CurrentLevel == MyGamePrefs::kLevelCount ? 1 : 6);
   } else if (Btn_Name == "Btn_SkipLevel") {
-    if (AdManager::instance) {
+    if (RewardedVideos* videos = RewardedVideos::Get()) {
       engine::Ref<InGameUIHandler> self(this);
-      AdManager::instance->ShowRewardVideoWithCallback([self](bool rewarded) {
+      videos->ShowRewardVideoWithCallback([self](bool rewarded) {
         if (self) self->OnSkipLevelVideo(rewarded);
       });
     }
   } else if (Btn_Name == "Btn_WatchResume") {
-    if (AdManager::instance) {
+    if (RewardedVideos* videos = RewardedVideos::Get()) {
       engine::Ref<InGameUIHandler> self(this);
-      AdManager::instance->ShowRewardVideoWithCallback([self](bool rewarded) {
+      videos->ShowRewardVideoWithCallback([self](bool rewarded) {
         if (self) self->OnResumeVideo(rewarded);
       });
     }
@@ -265,8 +268,7 @@ void InGameUIHandler::OnBtnClick(const std::string& Btn_Name) {
       mg_Revive->gameObject()->SetActive(false);
       mg_Revive->Call_TweenOut();
     }
-    if (AdManager::instance)
-      AdManager::instance->RunActions(Actiontype::Lvl_Fail, storedLevel(), 0);
+    if (AdService* ads = AdService::Get()) ads->RunActions(Actiontype::Lvl_Fail, storedLevel(), 0);
     Call_LF();
     RevivePage::IsRevive = false;
     RevivePage::temptimer = rp ? rp->time : RevivePage::kDefaultTime;
@@ -306,8 +308,8 @@ void InGameUIHandler::Call_LC() {
   stopBikeEngine();
   showPage(mg_LC);
   Invoke(&InGameUIHandler::Show_LCProperties, 0.15f);
-  if (AdManager::instance) {
-    AdManager::instance->RunActions(PageType::LCPage, storedLevel(), 0);
+  if (AdService* ads = AdService::Get()) {
+    ads->RunActions(PageType::LCPage, storedLevel(), 0);
     logEvent("LC_" + std::to_string(storedLevel()));
   }
 }
@@ -374,9 +376,10 @@ void InGameUIHandler::LF_UpdateCheckPoint_Count() {
 }
 
 void InGameUIHandler::Call_SuccessDoubleRewrad() {
-  if (!AdManager::instance) return;
+  RewardedVideos* videos = RewardedVideos::Get();
+  if (!videos) return;
   engine::Ref<InGameUIHandler> self(this);
-  AdManager::instance->ShowRewardVideoWithCallback([self](bool rewarded) {
+  videos->ShowRewardVideoWithCallback([self](bool rewarded) {
     if (self) self->OnDoubleRewardVideo(rewarded);
   });
 }
@@ -432,7 +435,7 @@ void InGameUIHandler::Call_LF() {
   }
   stopBikeEngine();
   LF_UpdateCheckPoint_Count();
-  if (AdManager::instance) AdManager::instance->RunActions(PageType::LFPage, storedLevel(), 0);
+  if (AdService* ads = AdService::Get()) ads->RunActions(PageType::LFPage, storedLevel(), 0);
   logEvent("LF_" + std::to_string(storedLevel()));
 }
 

@@ -5,8 +5,9 @@
 #include "src/game/game_manager.h"
 #include "src/game/level_content.h"
 #include "src/game/timer_handler.h"
-#include "src/menus/loading_manager.h"
+#include "src/shared/game_names.h"
 #include "src/shared/my_game_prefs.h"
+#include "src/shared/scene_change.h"
 
 using namespace engine;
 
@@ -18,8 +19,9 @@ void LevelManager::Awake() {
     PlayerPrefs::SetInt(MyGamePrefs::Selected_Level, 1);
 }
 
-// The riding scene's builder makes this object before the bikes, the camera and the
-// level roots, so this Start runs ahead of theirs; the unchosen roots stay asleep.
+// The riding scene's builder makes this object before the bikes, the camera and
+// the level roots, so this Start runs ahead of theirs; the unchosen roots stay
+// asleep.
 void LevelManager::Start() {
   Enable_Level();
 }
@@ -49,7 +51,8 @@ void LevelManager::Enable_Level() {
       !levelErrors[mi_SelectedLevel].empty())
     return refuse(levelErrors[mi_SelectedLevel]);
   if (!mg_Levels[mi_SelectedLevel]) {
-    // Level from the other riding scene (opened by hand): the first level this one has.
+    // Level from the other riding scene (opened by hand): the first level this
+    // one has.
     for (int i = 0; i < count; ++i)
       if (mg_Levels[i]) {
         Log::Warning("LevelManager: level ", mi_SelectedLevel + 1,
@@ -79,8 +82,8 @@ void LevelManager::Enable_Level() {
 
 void LevelManager::refuse(const std::string& error) {
   Log::Error("LevelManager: level ", mi_SelectedLevel + 1, " cannot be played: ", error);
-  MyGamePrefs::mi_UIPageEnableID = 6;
-  LoadingManager::LoadViaLoadingScene("F_Menu");
+  MyGamePrefs::mi_UIPageEnableID = MenuPages::kLevelSelection;
+  SceneChange::LoadViaLoadingScene(SceneNames::kMenu);
 }
 
 GameObject* LevelManager::currentLevelRoot() const {

@@ -15,11 +15,6 @@ namespace rr {
 using engine::Log;
 using engine::SceneManager;
 
-void LoadingManager::LoadViaLoadingScene(const std::string& target) {
-  SceneManager::LoadScene(kLoadingScene);
-  SceneName = target;
-}
-
 float LoadingManager::WholePercent(float progress) {
   if (!std::isfinite(progress)) return 0.0f;
   float pct = progress * 100.0f;

@@ -5,6 +5,8 @@
 #include "engine/core/async_operation.h"
 #include "engine/core/component.h"
 #include "engine/core/sequence.h"
+#include "src/shared/game_names.h"
+#include "src/shared/scene_change.h"
 
 namespace engine {
 class Text;
@@ -18,16 +20,18 @@ class LoadingProgressBar;
 // background and hands over once the load is done.
 class LoadingManager : public engine::Component {
  public:
-  static constexpr const char* kLoadingScene = "Loading";
+  static constexpr const char* kLoadingScene = SceneNames::kLoading;
   // Where a target that cannot be loaded sends the player instead of leaving them here.
-  static constexpr const char* kFallbackScene = "F_Menu";
+  static constexpr const char* kFallbackScene = SceneNames::kMenu;
 
   static inline engine::Ref<LoadingManager> myScript;
-  // The scene to load next; set by whoever asks for "Loading", never cleared.
-  static inline std::string SceneName;
+  // The scene to load next, as SceneChange keeps it; set by whoever asks for "Loading",
+  // never cleared.
+  static inline std::string& SceneName = SceneChange::SceneName;
 
-  // Names the target and asks for the loading scene (the switch happens after this frame).
-  static void LoadViaLoadingScene(const std::string& target);
+  static void LoadViaLoadingScene(const std::string& target) {
+    SceneChange::LoadViaLoadingScene(target);
+  }
 
   std::shared_ptr<engine::AsyncOperation> AsyncOp;
   bool Is_ReadyToLoad = false;

@@ -2,7 +2,7 @@
 
 #include "engine/core/application.h"
 #include "engine/services/share_sheet.h"
-#include "src/ads/ad_manager.h"
+#include "src/shared/ad_service.h"
 
 namespace rr {
 
@@ -20,8 +20,8 @@ void NativeShareHandler::NativeShareLink() {
   appUrl = StoreLink();
   std::string text = std::string(kShareLine) + "\n" + appUrl;
   // Only a share that reached the clipboard says so; headless it went to the log.
-  if (engine::ShareSheet::Share(engine::Application::productName, text) && AdManager::instance)
-    AdManager::instance->ShowToast(kCopiedToast);
+  if (!engine::ShareSheet::Share(engine::Application::productName, text)) return;
+  if (AdService* ads = AdService::Get()) ads->ShowToast(kCopiedToast);
 }
 
 }  // namespace rr
