@@ -13,14 +13,11 @@
 #include "engine/ui/text.h"
 #include "src/ads/ad_controller.h"
 #include "src/ads/ad_log.h"
+#include "src/ads/menu_hooks.h"
 #include "src/ads/menu_pop_up_queue.h"
 #include "src/ads/social_btns_controller.h"
 #include "src/ads/watch_to_unlock_pop_up.h"
 #include "src/game/callbacks_controller.h"
-#include "src/remote/menu_ad_page.h"
-#include "src/rewards/gift_box_pop_up.h"
-#include "src/rewards/rate_page.h"
-#include "src/rewards/share_page.h"
 #include "src/services/native_share_handler.h"
 #include "src/ui/toast_handler.h"
 
@@ -245,7 +242,8 @@ void AdManager::RunActions(PageType CurrentPage, int LvlNo, int score) {
   IsShowBannerAd = M_Ad_Configs.BannerActive(CurrentPage);
   AdLog::Write("page ", NameOf(CurrentPage), " level ", LvlNo);
   // The player has moved on before a delayed menu ad came up: it would cover this page.
-  if (CurrentPage != PageType::Menu && MenuAdPage::instance) MenuAdPage::instance->CancelPending();
+  if (CurrentPage != PageType::Menu && MenuHooks::CancelPendingMenuAd)
+    MenuHooks::CancelPendingMenuAd();
   switch (CurrentPage) {
     case PageType::Menu:
       if (M_Ad_Configs.ActionActive(Actiontype::Menu_Play)) RequestAd();
@@ -407,12 +405,12 @@ void AdManager::CheckAndDisplayRateNSharePopUp(int LvlNo) {
 void AdManager::openMenuAd() {
   AdLog::Write("menu ad opens");
   auto open = [] {
-    if (MenuAdPage::instance) MenuAdPage::instance->Open();
+    if (MenuHooks::OpenMenuAd) MenuHooks::OpenMenuAd();
   };
   // First among the pop-ups over the menu, after a welcome gift still on screen.
   if (MenuPopUpQueue* queue = MenuPopUpQueue::instance.get())
     queue->Add(MenuPopUpQueue::Kind::MenuAd, open,
-               [] { return MenuAdPage::instance && MenuAdPage::instance->Due(); });
+               [] { return MenuHooks::MenuAdDue && MenuHooks::MenuAdDue(); });
   else
     open();
 }
@@ -424,7 +422,7 @@ void AdManager::openWatchToUnlock() {
 
 void AdManager::openGiftBox() {
   AdLog::Write("gift box opens");
-  if (GiftBoxPopUp::instance) GiftBoxPopUp::instance->Open();
+  if (MenuHooks::OpenGiftBox) MenuHooks::OpenGiftBox();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -556,11 +554,11 @@ void AdManager::FacebookShare(int /*rewardCoins*/) {
 }
 void AdManager::ShowRatePopUp() {
   AdLog::Write("rate page opens");
-  if (RatePage::instance) RatePage::instance->Open();
+  if (MenuHooks::OpenRatePage) MenuHooks::OpenRatePage();
 }
 void AdManager::ShowSharePopUp() {
   AdLog::Write("share page opens");
-  if (SharePage::instance) SharePage::instance->Open();
+  if (MenuHooks::OpenSharePage) MenuHooks::OpenSharePage();
 }
 
 }  // namespace rr

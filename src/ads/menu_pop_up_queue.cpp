@@ -6,15 +6,10 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/transform.h"
 #include "src/ads/ad_log.h"
+#include "src/ads/menu_hooks.h"
 #include "src/ads/watch_to_unlock_pop_up.h"
-#include "src/menus/ui_handler.h"
-#include "src/remote/exit_pop_up.h"
 
 namespace rr {
-
-namespace {
-constexpr int kMainMenuPage = 1;
-}  // namespace
 
 void MenuPopUpQueue::Awake() {
   instance = this;
@@ -45,18 +40,14 @@ bool MenuPopUpQueue::Showing() const {
 }
 
 bool MenuPopUpQueue::MainMenuShowing() {
-  UI_Handler* ui = UI_Handler::_instance.get();
-  if (!ui || static_cast<size_t>(kMainMenuPage) >= ui->mg_UIObjs.size()) return false;
-  const auto& page = ui->mg_UIObjs[kMainMenuPage];
-  return page && page->activeInHierarchy() && page->transform()->localScale().x > 0.0f;
+  return MenuHooks::MainMenuShowing && MenuHooks::MainMenuShowing();
 }
 
 bool MenuPopUpQueue::screenHeldElsewhere() {
   // Pop-ups that pages' own checks or the player open; the queue's wait behind them.
   WatchToUnlockPopUp* unlock = WatchToUnlockPopUp::instance.get();
   if (unlock && unlock->gameObject()->activeInHierarchy()) return true;
-  ExitPopUp* exit = ExitPopUp::instance.get();
-  return exit && exit->isNativeExtiOpened;
+  return MenuHooks::ExitDialogOpen && MenuHooks::ExitDialogOpen();
 }
 
 void MenuPopUpQueue::Update() {
@@ -69,7 +60,8 @@ void MenuPopUpQueue::next() {
   auto first = std::min_element(waiting_.begin(), waiting_.end(),
                                 [](const Entry& a, const Entry& b) { return a.kind < b.kind; });
   // A scene without the game's menu (the framework's sample menu) reports its own page.
-  bool menuGated = first->kind != Kind::WelcomeGift && UI_Handler::_instance;
+  bool menuGated = first->kind != Kind::WelcomeGift && MenuHooks::GameMenuPresent &&
+                   MenuHooks::GameMenuPresent();
   if (menuGated && !MainMenuShowing()) return;
   Entry e = std::move(*first);
   waiting_.erase(first);

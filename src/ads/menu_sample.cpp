@@ -3,8 +3,8 @@
 #include "engine/core/scene_manager.h"
 #include "src/ads/ad_log.h"
 #include "src/ads/ad_manager.h"
+#include "src/ads/menu_hooks.h"
 #include "src/ads/sample_coins.h"
-#include "src/rewards/coins_added_pop_up.h"
 
 namespace rr {
 
@@ -34,8 +34,8 @@ void MenuSample::WatchVideo() {
     SampleCoins::Add(kVideoCoins);
     if (self) SampleCoins::Show(self->CoinsTxt);
     AdLog::Write("sample menu: ", kVideoCoins, " coins for the video");
-    if (CoinsAddedPopUp::instance)
-      CoinsAddedPopUp::instance->Open(kVideoCoins, RewardDescType::WatchVideo);
+    if (MenuHooks::OpenCoinsAdded)
+      MenuHooks::OpenCoinsAdded(kVideoCoins, RewardDescType::WatchVideo);
   });
 }
 

@@ -6,8 +6,8 @@
 #include "engine/ui/text.h"
 #include "src/ads/ad_log.h"
 #include "src/ads/ad_manager.h"
+#include "src/ads/menu_hooks.h"
 #include "src/game/sound_manager.h"
-#include "src/menus/upgrade_manager.h"
 #include "src/shared/my_game_prefs.h"
 #include "src/ui/pop_up_motion.h"
 
@@ -126,7 +126,7 @@ void WatchToUnlockPopUp::OnUnlockVideo(bool rewarded) {
   MyGamePrefs::UnlockBike(SelectedUpgradeIndex);
   Close();
   IsShowUnlockedPop = false;
-  if (UpgradeManager::_instance) UpgradeManager::_instance->Set_Details();
+  if (MenuHooks::BikeUnlocked) MenuHooks::BikeUnlocked();
   if (AdManager::instance) AdManager::instance->ShowToast("Congratulations! New Bike Unlocked.");
 }
 

@@ -3,9 +3,11 @@
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
 #include "src/ads/ad_manager.h"
+#include "src/ads/menu_hooks.h"
 #include "src/menus/controls_page.h"
 #include "src/menus/menu_handler.h"
-#include "src/remote/other_game_controller.h"
+#include "src/menus/page_shown_listener.h"
+#include "src/shared/game_names.h"
 #include "src/shared/my_game_prefs.h"
 #include "src/ui/page_anim_handler.h"
 
@@ -15,6 +17,15 @@ using engine::Vector3;
 
 void UI_Handler::Awake() {
   _instance = this;
+  MenuHooks::GameMenuPresent = [] { return static_cast<bool>(_instance); };
+  MenuHooks::MainMenuShowing = &UI_Handler::MainMenuShowing;
+}
+
+bool UI_Handler::MainMenuShowing() {
+  UI_Handler* ui = _instance.get();
+  if (!ui || !ui->hasPage(MenuPages::kMainMenu)) return false;
+  const auto& page = ui->mg_UIObjs[MenuPages::kMainMenu];
+  return page->activeInHierarchy() && page->transform()->localScale().x > 0.0f;
 }
 
 void UI_Handler::Start() {
@@ -61,8 +72,8 @@ void UI_Handler::Enable_UIObj(int ID) {
     engine::GameObject* page = mg_UIObjs[ID];
     page->transform()->setLocalScale(Vector3::one());
     if (auto* anim = page->GetComponent<PageAnimHandler>()) anim->Call_TweenIn();
-    // Cards that show a different promoted game at every showing of their page.
-    for (auto* card : page->GetComponentsInChildren<OtherGameController>(true)) card->ShowAnew();
+    // Such as the cards that show a different promoted game at every showing of their page.
+    for (auto* c : page->GetComponentsInChildren<PageShownListener>(true)) c->OnPageShown();
   }
   if (auto kind = ReportedPage(ID); kind && AdManager::instance)
     AdManager::instance->RunActions(*kind, 1, 0);

@@ -29,6 +29,8 @@ class UI_Handler : public engine::Component {
   static std::optional<PageType> ReportedPage(int ID);
   // The page the scene opens on: the requested number when that page exists, else 1.
   int StartPage(int requested) const;
+  // Whether the main menu is the page on screen.
+  static bool MainMenuShowing();
 
  private:
   bool hasPage(int ID) const;

@@ -10,6 +10,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "src/ads/ad_manager.h"
+#include "src/ads/menu_hooks.h"
 #include "src/game/sound_manager.h"
 #include "src/menus/coin_wallet.h"
 #include "src/menus/loading_manager.h"
@@ -31,6 +32,9 @@ T UpgradeManager::entry(const std::vector<T>& list, int i, T fallback) {
 
 void UpgradeManager::Awake() {
   _instance = this;
+  MenuHooks::BikeUnlocked = [] {
+    if (_instance) _instance->Set_Details();
+  };
   if (!PlayerPrefs::HasKey(MyGamePrefs::UnlockedBikes))
     PlayerPrefs::SetString(MyGamePrefs::UnlockedBikes, MyGamePrefs::kDefaultUnlockedBikes);
   if (!PlayerPrefs::HasKey(MyGamePrefs::Selected_Bike))

@@ -5,6 +5,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/raw_image.h"
 #include "src/ads/ad_manager.h"
+#include "src/ads/menu_hooks.h"
 #include "src/game/sound_manager.h"
 #include "src/menus/ui_handler.h"
 #include "src/remote/xml_reader.h"
@@ -13,6 +14,7 @@ namespace rr {
 
 void ExitPopUp::Awake() {
   instance = this;
+  MenuHooks::ExitDialogOpen = [] { return instance && instance->isNativeExtiOpened; };
   hideAll();
   SetExitAdTexture();
 }

@@ -4,6 +4,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/raw_image.h"
 #include "src/ads/ad_manager.h"
+#include "src/ads/menu_hooks.h"
 #include "src/game/sound_manager.h"
 #include "src/remote/xml_reader.h"
 
@@ -13,6 +14,13 @@ using engine::Vector3;
 
 void MenuAdPage::Awake() {
   instance = this;
+  MenuHooks::OpenMenuAd = [] {
+    if (instance) instance->Open();
+  };
+  MenuHooks::MenuAdDue = [] { return instance && instance->Due(); };
+  MenuHooks::CancelPendingMenuAd = [] {
+    if (instance) instance->CancelPending();
+  };
   // The page outlives scene loads; a menu ad still waiting to show belongs to the old scene.
   engine::Ref<MenuAdPage> self = this;
   sceneLoadedSub_ = engine::SceneManager::AddSceneLoaded([self](const engine::SceneInfo&) {

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "src/menus/page_shown_listener.h"
 
 namespace engine {
 class Image;
@@ -11,7 +12,7 @@ namespace rr {
 
 // The more-games card: one promoted game at a time, the next one at every showing,
 // across runs. It hides itself when it has nothing to show.
-class OtherGameController : public engine::Component {
+class OtherGameController : public engine::Component, public PageShownListener {
  public:
   engine::Ref<engine::Image> OtherGameImage;
   int OtherGameIndex = 0;
@@ -23,6 +24,7 @@ class OtherGameController : public engine::Component {
   void OnBtnClick(const std::string& name);
   // Activates the card again so that it decides anew; its page calls this on showing.
   void ShowAnew();
+  void OnPageShown() override { ShowAnew(); }
 
   static constexpr const char* kLastShownKey = "LastShownMGIndex";
 };

@@ -2,6 +2,7 @@
 
 #include "engine/ui/text.h"
 #include "src/ads/ad_manager.h"
+#include "src/ads/menu_hooks.h"
 #include "src/rewards/reward_grant.h"
 #include "src/rewards/reward_math.h"
 #include "src/ui/pop_up_motion.h"
@@ -16,6 +17,9 @@ int bonus() {
 
 void CoinsAddedPopUp::Awake() {
   instance = this;
+  MenuHooks::OpenCoinsAdded = [](int coins, RewardDescType why) {
+    if (instance) instance->Open(coins, why);
+  };
   gameObject()->SetActive(false);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/math/random.h"
 #include "src/ads/ad_manager.h"
+#include "src/ads/menu_hooks.h"
 #include "src/rewards/coins_added_pop_up.h"
 #include "src/rewards/reward_grant.h"
 #include "src/ui/pop_up_motion.h"
@@ -19,6 +20,9 @@ const std::vector<int>* amounts() {
 
 void GiftBoxPopUp::Awake() {
   instance = this;
+  MenuHooks::OpenGiftBox = [] {
+    if (instance) instance->Open();
+  };
   gameObject()->SetActive(false);
 }
 

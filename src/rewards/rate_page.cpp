@@ -5,6 +5,7 @@
 #include "engine/core/application.h"
 #include "engine/platform/address_opener.h"
 #include "engine/prefs/player_prefs.h"
+#include "src/ads/menu_hooks.h"
 #include "src/ui/pop_up_motion.h"
 
 namespace rr {
@@ -28,6 +29,9 @@ void RatePage::RateEvent::Raise() const {
 
 void RatePage::Awake() {
   instance = this;
+  MenuHooks::OpenRatePage = [] {
+    if (instance) instance->Open();
+  };
   gameObject()->SetActive(false);
 }
 

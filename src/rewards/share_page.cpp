@@ -2,12 +2,16 @@
 
 #include "engine/prefs/player_prefs.h"
 #include "src/ads/ad_manager.h"
+#include "src/ads/menu_hooks.h"
 #include "src/ui/pop_up_motion.h"
 
 namespace rr {
 
 void SharePage::Awake() {
   instance = this;
+  MenuHooks::OpenSharePage = [] {
+    if (instance) instance->Open();
+  };
   gameObject()->SetActive(false);
 }
 
