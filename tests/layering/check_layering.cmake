@@ -1,10 +1,13 @@
-# Fails when an include points against the layers, naming every file and include that does.
+# Fails when an include points against the layers, naming every file and include that does,
+# and every cycle of includes between sibling folders.
 # Usage: cmake -DROOT=<tree> -P check_layering.cmake
 #
 # The table below says, for each folder (or single file), which folders its files may
 # include besides their own folder. A file follows the most specific entry that contains
-# it; files under no entry are not checked. Includes are read rooted ("engine/core/x.h")
-# or relative to the file ("../scenes/x.h", "x.h"); angle includes too.
+# it; a file of src/ under no entry is refused, so a new game folder has to take its place in
+# the order first; other files under no entry are not checked. Includes are read rooted
+# ("engine/core/x.h") or relative to the file ("../scenes/x.h", "x.h"); angle includes too.
+cmake_policy(VERSION 3.20)
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT not set")
 endif()
@@ -28,22 +31,38 @@ foreach(b ${_entries})
     set(LAYER_${b} ${ENGINE_MODULES})
   endif()
 endforeach()
-# The game sees the engine's modules, never a backend. Its components never include the
-# scene builders, the level editor or the program; those two see the whole game.
-set(SRC_COMPONENTS game bike menus ui ads remote rewards services shared content)
-set(_components "")
-foreach(c ${SRC_COMPONENTS})
-  list(APPEND _components src/${c})
+# The game's folders, lowest first. Each sees the engine's modules (never a backend) and
+# every row below it; the folders of one row are siblings and may include each other one
+# way, never in a cycle.
+set(SRC_ORDER
+    "shared"          # contracts the folders above share, the saved state, the names
+    "content"         # level data, bike catalogue, sound and music libraries
+    "ui"              # the animation kit
+    "services"        # analytics, social, share, notifications, full screen
+    "bike"            # the bike, its input and effects, the chase camera
+    "game"            # session, level play, HUD, outcome, sounds, coin balance
+    "ads"             # the ad manager, the pop-up queue, samples, watch-to-unlock
+    "menus"           # loading, menu pages, level selection, garage
+    "rewards remote"  # reward pages; promotion and remote configuration
+    "editor"          # level authoring
+    "scenes")         # builders that assemble every scene
+set(_below ${ENGINE_MODULES})
+set(_folders "")
+foreach(row ${SRC_ORDER})
+  string(REPLACE " " ";" _row "${row}")
+  list(TRANSFORM _row PREPEND src/)
+  foreach(f ${_row})
+    set(LAYER_${f} ${_below} ${_row})
+    set(ROW_${f} "${_row}")
+  endforeach()
+  list(APPEND _folders ${_row})
+  list(APPEND _below ${_row})
 endforeach()
-foreach(c ${SRC_COMPONENTS})
-  set(LAYER_src/${c} ${ENGINE_MODULES} ${_components})
-endforeach()
-set(LAYER_src/scenes ${ENGINE_MODULES} src)
-set(LAYER_src/editor ${ENGINE_MODULES} src)
+# The program sees the whole game; start-up alone also names the backends.
 set(LAYER_app ${ENGINE_MODULES} src)
 set(LAYER_app/game_app.cpp ${ENGINE_MODULES} src app engine/backends)
 list(TRANSFORM ENGINE_ORDER PREPEND engine/ OUTPUT_VARIABLE _modules)
-set(LAYERS ${_modules} ${_backends} ${_components} src/scenes src/editor app app/game_app.cpp)
+set(LAYERS ${_modules} ${_backends} ${_folders} app app/game_app.cpp)
 
 # Libraries' own headers, allowed only in the backend that wraps them.
 set(LIBRARY_HEADERS "SDL" "epoxy/" "GL/" "curl/")
@@ -76,11 +95,16 @@ function(under path folder out)
 endfunction()
 
 set(_bad "")
+set(_sibling_edges "")  # "from>to" pairs between folders of one row
 file(GLOB_RECURSE _files RELATIVE "${ROOT}" "${ROOT}/engine/*.h" "${ROOT}/engine/*.cpp"
      "${ROOT}/src/*.h" "${ROOT}/src/*.cpp" "${ROOT}/app/*.h" "${ROOT}/app/*.cpp")
 foreach(rel ${_files})
   layer_of("${rel}" layer)
   if(NOT layer)
+    under("${rel}" src _in_src)
+    if(_in_src)
+      list(APPEND _bad "${rel}: a folder with no place in the order")
+    endif()
     continue()
   endif()
   get_filename_component(dir "${rel}" DIRECTORY)
@@ -124,10 +148,18 @@ foreach(rel ${_files})
       continue()  # the system's or a library's
     endif()
     under("${path}" "${own}" ok)
+    if(ok)
+      continue()
+    endif()
     foreach(allowed ${LAYER_${layer}})
       under("${path}" "${allowed}" inside)
       if(inside)
         set(ok TRUE)
+        if(allowed IN_LIST ROW_${layer})
+          list(APPEND _sibling_edges "${layer}>${allowed}")
+          list(APPEND _why_${layer}_${allowed} "${rel}: ${l}")
+        endif()
+        break()
       endif()
     endforeach()
     if(NOT ok)
@@ -136,12 +168,40 @@ foreach(rel ${_files})
   endforeach()
 endforeach()
 
+# Cycles between siblings: an edge whose target reaches its source again.
+list(REMOVE_DUPLICATES _sibling_edges)
+foreach(e ${_sibling_edges})
+  string(REPLACE ">" ";" _pair "${e}")
+  list(GET _pair 0 from)
+  list(GET _pair 1 to)
+  set(reached ${to})
+  set(frontier ${to})
+  while(frontier)
+    set(next "")
+    foreach(n ${frontier})
+      foreach(e2 ${_sibling_edges})
+        if(e2 MATCHES "^${n}>(.*)$" AND NOT CMAKE_MATCH_1 IN_LIST reached)
+          list(APPEND reached ${CMAKE_MATCH_1})
+          list(APPEND next ${CMAKE_MATCH_1})
+        endif()
+      endforeach()
+    endforeach()
+    set(frontier ${next})
+  endwhile()
+  if(from IN_LIST reached)
+    foreach(w ${_why_${from}_${to}})
+      list(APPEND _bad "${w} (${from} and ${to} include each other)")
+    endforeach()
+  endif()
+endforeach()
+
 if(_bad)
   list(LENGTH _bad _count)
   list(JOIN _bad "\n  " _text)
-  list(JOIN ENGINE_ORDER " " _order)
+  list(JOIN ENGINE_ORDER " " _engine)
+  list(JOIN SRC_ORDER " < " _src)
   message(FATAL_ERROR "${_count} include(s) against the layers (app -> src -> engine; engine "
-                      "modules in the order ${_order}; backends named only by start-up; "
-                      "components never include src/scenes or app):\n  ${_text}")
+                      "modules in the order ${_engine}; backends named only by start-up; src "
+                      "folders lowest first ${_src}, siblings never in a cycle):\n  ${_text}")
 endif()
 message(STATUS "layering: no include against the layers")

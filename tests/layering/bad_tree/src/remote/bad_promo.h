@@ -1,0 +1,2 @@
+// The other half of the cycle, written relatively.
+#include "../rewards/bad_gift.h"

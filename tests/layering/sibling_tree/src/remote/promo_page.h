@@ -1,0 +1,1 @@
+#include "src/shared/my_game_prefs.h"
