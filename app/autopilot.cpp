@@ -31,6 +31,7 @@
 #include "src/game/level_manager.h"
 #include "src/game/timer_handler.h"
 #include "src/scenes/riding_scene.h"
+#include "src/shared/game_names.h"
 #include "src/shared/my_game_prefs.h"
 
 using namespace engine;
@@ -272,7 +273,7 @@ std::string DescribeRide(const RideResult& r) {
 }
 
 int RunAutopilot(const Options& opt) {
-  if (!SceneManager::IsRegistered("Forest")) RegisterRidingScenes();
+  if (!SceneManager::IsRegistered(SceneNames::kForest)) RegisterRidingScenes();
   // Nobody looks at a headless frame: skip building what it would draw.
   if (Application::isHeadless) Renderer::instance().buildWhenHeadless = false;
   int bike = opt.bike >= 0 ? opt.bike : 0;

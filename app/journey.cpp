@@ -28,6 +28,7 @@
 #include "src/game/in_game_ui_handler.h"
 #include "src/menus/level_list_scroller.h"
 #include "src/menus/upgrade_manager.h"
+#include "src/shared/game_names.h"
 #include "src/shared/my_game_prefs.h"
 
 using namespace engine;
@@ -394,7 +395,7 @@ int RunJourney(const Options& opt) {
     rides.push_back({n, n == 1 ? Plan::PauseThenRide : n == 3 ? Plan::CrashAndRevive : Plan::Ride});
   }
   for (auto [n, plan] : rides) {
-    if (!untilScene("F_Menu", 30.0f)) return 1;
+    if (!untilScene(SceneNames::kMenu, 30.0f)) return 1;
     std::string card = "Btn_Level" + std::to_string(n);
     // After a ride the menu opens on the level selection; from launch on the main page.
     if (!onLevelSelection(card)) return 1;
@@ -402,7 +403,7 @@ int RunJourney(const Options& opt) {
     bool waits = plan == Plan::CrashAndFail || (n >= 2 && !watcher.winShown);
     if (waits && !waitOutAdDelay()) return 1;
     if (!press(card)) return 1;
-    if (!untilScene("Upgrade", 30.0f)) return 1;
+    if (!untilScene(SceneNames::kGarage, 30.0f)) return 1;
     if (!buyWhatWeCanAfford()) return 1;
     if (!press("Btn_Play")) return 1;
     std::string riding = MyGamePrefs::SceneForLevel(n);
@@ -411,7 +412,7 @@ int RunJourney(const Options& opt) {
     if (plan != Plan::CrashAndFail) allDone = allDone && done;
     if (!done && plan != Plan::CrashAndFail) break;
   }
-  untilScene("F_Menu", 30.0f);
+  untilScene(SceneNames::kMenu, 30.0f);
   std::string owned;
   for (int i = 0; i < MyGamePrefs::kBikeCount; ++i)
     if (MyGamePrefs::IsBikeUnlocked(i)) owned += (owned.empty() ? "" : ", ") + std::to_string(i);

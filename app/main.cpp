@@ -26,6 +26,7 @@
 #include "src/content/level_data.h"
 #include "src/scenes/riding_scene.h"
 #include "src/scenes/track_scene.h"
+#include "src/shared/game_names.h"
 #include "src/shared/my_game_prefs.h"
 
 using namespace engine;
@@ -42,7 +43,7 @@ bool loadFirstScene(const rr::Options& opt) {
     // Straight into a ride: the same keys the menus would have written.
     PlayerPrefs::SetInt(rr::MyGamePrefs::Selected_Level, opt.level);
     PlayerPrefs::SetInt(rr::MyGamePrefs::Selected_Bike, opt.bike >= 0 ? opt.bike : 0);
-    return SceneManager::LoadScene("F_Scene");
+    return SceneManager::LoadScene(rr::SceneNames::kStoredLevel);
   }
   if (opt.bike >= 0) rr::TrackSceneOptions::get().bike = opt.bike;
   std::string first = opt.scene.empty() ? SceneManager::NameOfBuildIndex(0) : opt.scene;

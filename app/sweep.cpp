@@ -21,6 +21,7 @@
 #include "engine/render/renderer.h"
 #include "src/content/bike_catalog.h"
 #include "src/scenes/riding_scene.h"
+#include "src/shared/game_names.h"
 
 namespace rr {
 
@@ -169,7 +170,7 @@ int RunSweep(const Options& opt) {
 }
 
 int RunSweepWorker(const Options& opt) {
-  if (!engine::SceneManager::IsRegistered("Forest")) RegisterRidingScenes();
+  if (!engine::SceneManager::IsRegistered(SceneNames::kForest)) RegisterRidingScenes();
   engine::Renderer::instance().buildWhenHeadless = false;
   FILE* answers = ::fdopen(opt.sweepWorker, "w");
   if (!answers) return 2;

@@ -17,6 +17,7 @@
 #include "src/bike/bike_fx.h"
 #include "src/bike/ride_bindings.h"
 #include "src/shared/ad_service.h"
+#include "src/shared/game_names.h"
 #include "src/shared/my_game_prefs.h"
 #include "src/shared/ride_hooks.h"
 
@@ -387,7 +388,7 @@ void BikeControl::groundEffects(int index) {
   for (const HitGround& g : bikeSetting.hitGround) {
     if (g.tag != groundTag) continue;
     dusty = g.grounded;
-    if (groundTag == "Water") {
+    if (groundTag == Tags::kWater) {
       SetWheelsonWater();
     } else {
       if (mg_WaterEffect) mg_WaterEffect->SetActive(false);

@@ -11,6 +11,7 @@
 #include "engine/math/color.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
+#include "src/shared/game_names.h"
 
 namespace engine {
 class Rigidbody;
@@ -54,7 +55,7 @@ class BikeControl : public engine::Component {
     engine::Ref<engine::ParticleSystem> shiftParticle1, shiftParticle2;
   };
   struct HitGround {
-    std::string tag = "street";
+    std::string tag = Tags::kStreet;
     bool grounded = false;
     std::shared_ptr<const engine::AudioClip> brakeSound;
     std::shared_ptr<const engine::AudioClip> groundSound;

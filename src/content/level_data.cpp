@@ -12,6 +12,7 @@
 #include "engine/core/regular_file.h"
 #include "engine/core/temp_file.h"
 #include "engine/math/mathf.h"
+#include "src/shared/game_names.h"
 
 using engine::Vector3;
 using nlohmann::json;
@@ -193,10 +194,10 @@ LevelData parse(const json& root) {
         if (!it->is_boolean()) fail(sub(p, "trigger"), "expected true or false");
         b.trigger = it->get<bool>();
       }
-      b.tag = text(e, "tag", p, "Obstacle");
-      if (b.tag.find("Obstacle") == std::string::npos)
+      b.tag = text(e, "tag", p, Tags::kObstacle);
+      if (b.tag.find(Tags::kObstacle) == std::string::npos)
         fail(sub(p, "tag"), "must contain \"Obstacle\"");
-      if (b.trigger && b.tag != "Obstacle")
+      if (b.trigger && b.tag != Tags::kObstacle)
         fail(sub(p, "tag"), "a trigger obstacle must be tagged exactly \"Obstacle\"");
       b.kind = text(e, "kind", p, "crate");
       d.obstacles.push_back(b);

@@ -13,6 +13,7 @@
 #include "src/game/game_manager.h"
 #include "src/game/in_game_ui_handler.h"
 #include "src/game/level_manager.h"
+#include "src/shared/game_names.h"
 
 using namespace engine;
 
@@ -70,7 +71,7 @@ void CollisionHandler::OnCollisionEnter(const Collision& c) {
 void CollisionHandler::TriggerEntered(GameObject* other) {
   if (!other) return;
   const std::string& tag = other->tag;
-  if (tag == "Ring") {
+  if (tag == Tags::kRing) {
     if (Playing() && scr_CheckpointHandler && scr_CheckpointHandler->RemoveCheckpoint(other)) {
       scr_CheckpointHandler->Assign_NextCheckpoint();
       Destroy(other, 0.2f);
@@ -83,7 +84,7 @@ void CollisionHandler::TriggerEntered(GameObject* other) {
       Log::Debug("CollisionHandler: ring \"", other->name, "\" is not the one due");
     }
   }
-  if (tag == "Coin") {
+  if (tag == Tags::kCoin) {
     // Off at the first touch, so a coin counts once however often it is entered.
     switchOffColliders(other);
     for (MeshRenderer* r : other->GetComponentsInChildren<MeshRenderer>(true)) r->setEnabled(false);
@@ -94,7 +95,7 @@ void CollisionHandler::TriggerEntered(GameObject* other) {
     playCameraEffect(0);
     Destroy(other, 0.02f);
   }
-  if (tag == "LFTrigger" && !_bTriggered) {
+  if (tag == Tags::kFailTrigger && !_bTriggered) {
     _bTriggered = true;
     Transform* t = other->transform();
     if (mg_BlastEffect) {
@@ -108,11 +109,11 @@ void CollisionHandler::TriggerEntered(GameObject* other) {
     Destroy(t->parent() ? t->parent()->gameObject() : other, 1.0f);
     offerRevive(scr_CheckpointHandler.get());
   }
-  if (tag == "Obstacle" && !_bTriggered) {
+  if (tag == Tags::kObstacle && !_bTriggered) {
     _bTriggered = true;
     offerRevive(scr_CheckpointHandler.get());
   }
-  if (tag == "Booster") {
+  if (tag == Tags::kBooster) {
     switchOffColliders(other);
     if (BikeControl* bike =
             GameManager::_instance ? GameManager::_instance->selectedBike() : nullptr)
@@ -123,7 +124,7 @@ void CollisionHandler::TriggerEntered(GameObject* other) {
 }
 
 void CollisionHandler::ContactWith(GameObject* other) {
-  if (!other || other->tag.find("Obstacle") == std::string::npos || _bTriggered) return;
+  if (!other || other->tag.find(Tags::kObstacle) == std::string::npos || _bTriggered) return;
   _bTriggered = true;
   offerRevive(scr_CheckpointHandler.get());
 }

@@ -31,6 +31,7 @@
 #include "src/game/timer_handler.h"
 #include "src/services/firebase_controller.h"
 #include "src/shared/ad_service.h"
+#include "src/shared/game_names.h"
 #include "src/shared/my_game_prefs.h"
 #include "src/shared/rewarded_videos.h"
 #include "src/shared/scene_change.h"
@@ -201,7 +202,7 @@ void InGameUIHandler::leaveRide(const std::string& scene) {
 
 void InGameUIHandler::goToMenu(int page) {
   MyGamePrefs::mi_UIPageEnableID = page;
-  leaveRide("F_Menu");
+  leaveRide(SceneNames::kMenu);
 }
 
 // ------------------------------------------------------------------ buttons
@@ -232,11 +233,11 @@ void InGameUIHandler::OnBtnClick(const std::string& Btn_Name) {
   } else if (Btn_Name == "Btn_PauseRetry") {
     leaveRide(engine::SceneManager::GetActiveScene().name);
   } else if (Btn_Name == "Btn_Home") {
-    goToMenu(1);
+    goToMenu(MenuPages::kMainMenu);
   } else if (Btn_Name == "Btn_Retry") {
-    goToMenu(6);
+    goToMenu(MenuPages::kLevelSelection);
   } else if (Btn_Name == "Btn_Store") {
-    goToMenu(3);
+    goToMenu(MenuPages::kStore);
   } else if (Btn_Name == "Btn_MG") {
     if (AdService* ads = AdService::Get()) ads->ShowMoreGames();
   } else if (Btn_Name == "Btn_Controlls") {
@@ -247,7 +248,8 @@ void InGameUIHandler::OnBtnClick(const std::string& Btn_Name) {
   } else if (Btn_Name == "Btn_SoundOff") {
     SoundOff();
   } else if (Btn_Name == "Btn_NextLevel") {
-    goToMenu(mi_CurrentLevel == MyGamePrefs::kLevelCount ? 1 : 6);
+    goToMenu(mi_CurrentLevel == MyGamePrefs::kLevelCount ? MenuPages::kMainMenu
+                                                         : MenuPages::kLevelSelection);
   } else if (Btn_Name == "Btn_SkipLevel") {
     if (RewardedVideos* videos = RewardedVideos::Get()) {
       engine::Ref<InGameUIHandler> self(this);

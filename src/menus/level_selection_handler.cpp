@@ -9,6 +9,7 @@
 #include "src/ads/ad_manager.h"
 #include "src/game/sound_manager.h"
 #include "src/menus/loading_manager.h"
+#include "src/shared/game_names.h"
 #include "src/shared/my_game_prefs.h"
 
 namespace rr {
@@ -77,7 +78,7 @@ void LevelSelectionHandler::SelectLevel(int _val) {
     if (!problem.empty()) return;
   }
   PlayerPrefs::SetInt(MyGamePrefs::Selected_Level, _val);
-  LoadingManager::LoadViaLoadingScene("Upgrade");
+  LoadingManager::LoadViaLoadingScene(SceneNames::kGarage);
   if (AdManager::instance) AdManager::instance->RunActions(Actiontype::LvlSelection_Play, 1, 0);
 }
 

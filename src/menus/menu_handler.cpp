@@ -14,6 +14,7 @@
 #include "src/menus/loading_manager.h"
 #include "src/menus/ui_handler.h"
 #include "src/services/firebase_controller.h"
+#include "src/shared/game_names.h"
 #include "src/shared/my_game_prefs.h"
 
 namespace rr {
@@ -70,25 +71,25 @@ void MenuHandler::OnBtnClick(const std::string& _str) {
   if (SoundManager::_instance && SoundManager::_instance->Btn_audioSource)
     SoundManager::_instance->Btn_audioSource->Play();
   if (_str == "Btn_Play") {
-    showPage(6);
+    showPage(MenuPages::kLevelSelection);
     if (LevelSelectionHandler::_instance) LevelSelectionHandler::_instance->Set_ScrollOnPosition();
     if (AdManager::instance) AdManager::instance->RunActions(Actiontype::Menu_Play, 1, 0);
   } else if (_str == "Btn_Home" || _str == "Btn_RateNo") {
-    showPage(1);
+    showPage(MenuPages::kMainMenu);
   } else if (_str == "Btn_Settings") {
-    showPage(2);
+    showPage(MenuPages::kSettings);
   } else if (_str == "Btn_Store") {
-    showPage(3);
+    showPage(MenuPages::kStore);
   } else if (_str == "Btn_FreeCash") {
-    showPage(5);
+    showPage(MenuPages::kFreeCoins);
   } else if (_str == "Btn_Rate") {
-    showPage(7);
+    showPage(MenuPages::kRate);
   } else if (_str == "Btn_RateYes") {
-    showPage(8);
+    showPage(MenuPages::kRateThanks);
   } else if (_str == "Btn_Collect") {
     collectWelcomeBonus();
   } else if (_str == "Btn_Upgrade") {
-    LoadingManager::LoadViaLoadingScene("Upgrade");
+    LoadingManager::LoadViaLoadingScene(SceneNames::kGarage);
   } else if (_str == "Btn_Policy") {
     if (AdManager::instance) AdManager::instance->PrivayPolicyClick();
   } else if (_str == "Btn_MG") {
@@ -99,7 +100,7 @@ void MenuHandler::OnBtnClick(const std::string& _str) {
 }
 
 void MenuHandler::collectWelcomeBonus() {
-  showPage(1);
+  showPage(MenuPages::kMainMenu);
   // Added, not set: the welcome gift, or coins earned before the tap, stay the player's.
   // It pays once.
   if (PlayerPrefs::GetInt(MyGamePrefs::WelcomeBonus, 0) != 1) {

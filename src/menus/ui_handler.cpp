@@ -33,20 +33,20 @@ void UI_Handler::Start() {
 }
 
 void UI_Handler::Update() {
-  if (current_ == 1 || current_ == 0 || !MenuHandler::_instance) return;
+  if (current_ == MenuPages::kMainMenu || current_ == 0 || !MenuHandler::_instance) return;
   if (ControlsPage::_instance && ControlsPage::_instance->IsOpen()) return;  // its own Back
   if (engine::Input::UseBack()) MenuHandler::_instance->OnBtnClick("Btn_Home");
 }
 
 std::optional<PageType> UI_Handler::ReportedPage(int ID) {
   switch (ID) {
-    case 1:
+    case MenuPages::kMainMenu:
       return PageType::Menu;
-    case 2:
+    case MenuPages::kSettings:
       return PageType::Settings;
-    case 3:
+    case MenuPages::kStore:
       return PageType::Store;
-    case 6:
+    case MenuPages::kLevelSelection:
       return PageType::LvlSelection;
     default:
       return std::nullopt;
@@ -58,7 +58,7 @@ bool UI_Handler::hasPage(int ID) const {
 }
 
 int UI_Handler::StartPage(int requested) const {
-  return hasPage(requested) ? requested : 1;
+  return hasPage(requested) ? requested : MenuPages::kMainMenu;
 }
 
 void UI_Handler::Enable_UIObj(int ID) {

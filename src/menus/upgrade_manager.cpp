@@ -16,6 +16,7 @@
 #include "src/menus/loading_manager.h"
 #include "src/services/firebase_controller.h"
 #include "src/services/native_share_handler.h"
+#include "src/shared/game_names.h"
 #include "src/shared/my_game_prefs.h"
 #include "src/ui/page_anim_handler.h"
 
@@ -147,7 +148,7 @@ void UpgradeManager::showShortfall() {
 
 void UpgradeManager::leaveForMenu(int page) {
   MyGamePrefs::mi_UIPageEnableID = page;
-  LoadingManager::LoadViaLoadingScene("F_Menu");
+  LoadingManager::LoadViaLoadingScene(SceneNames::kMenu);
 }
 
 void UpgradeManager::Update() {

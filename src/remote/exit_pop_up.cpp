@@ -9,6 +9,7 @@
 #include "src/game/sound_manager.h"
 #include "src/menus/ui_handler.h"
 #include "src/remote/xml_reader.h"
+#include "src/shared/game_names.h"
 
 namespace rr {
 
@@ -27,8 +28,8 @@ bool ExitPopUp::BackQuitsHere() {
   engine::SceneInfo s = engine::SceneManager::GetActiveScene();
   if (s.buildIndex == 0) return true;
   // In the menu only from its main page: elsewhere Back goes back a page.
-  return s.name == "F_Menu" &&
-         (!UI_Handler::_instance || UI_Handler::_instance->currentPage() == 1);
+  return s.name == SceneNames::kMenu &&
+         (!UI_Handler::_instance || UI_Handler::_instance->currentPage() == MenuPages::kMainMenu);
 }
 
 void ExitPopUp::hideAll() {

@@ -21,6 +21,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/shadow.h"
 #include "engine/ui/text.h"
+#include "src/shared/game_names.h"
 
 namespace rr {
 
@@ -130,7 +131,7 @@ void buildWorld() {
   RenderSettings::ambientLight = Color::Hex(0x6d7a88);
 
   GameObject* cam = GameObject::Create("Main Camera");
-  cam->tag = "MainCamera";
+  cam->tag = Tags::kMainCamera;
   cam->transform()->setPosition({0, 7.5f, -18});
   cam->transform()->LookAt(Vector3(0, 2.0f, 14));
   Camera* c = cam->AddComponent<Camera>();

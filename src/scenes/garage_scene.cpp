@@ -22,6 +22,7 @@
 #include "src/scenes/riding_visuals.h"
 #include "src/scenes/track_visuals.h"
 #include "src/scenes/width_keeping_camera.h"
+#include "src/shared/game_names.h"
 #include "src/ui/button_effects/button_high_light_script.h"
 #include "src/ui/button_effects/loop_scale_tween_anim.h"
 #include "src/ui/button_effects/rotateobject.h"
@@ -74,7 +75,7 @@ void BuildShowroom(UpgradeManager* um) {
   engine::RenderSettings::fog = false;
 
   GameObject* cam = GameObject::Create("Main Camera");
-  cam->tag = "MainCamera";
+  cam->tag = Tags::kMainCamera;
   // Far enough back that the rider's head stays clear of the title.
   cam->transform()->setPosition({-3.1f, 3.0f, -7.4f});
   cam->transform()->LookAt(Vector3(0.3f, 1.05f, 0));
@@ -275,7 +276,7 @@ void BuildGarageScene() {
 }
 
 void RegisterGarageScene() {
-  engine::SceneManager::Register("Upgrade", 3, BuildGarageScene);
+  engine::SceneManager::Register(SceneNames::kGarage, 3, BuildGarageScene);
 }
 
 }  // namespace rr

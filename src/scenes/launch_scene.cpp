@@ -18,6 +18,7 @@
 #include "src/scenes/platform_services.h"
 #include "src/scenes/promotion_pages.h"
 #include "src/scenes/reward_pages.h"
+#include "src/shared/game_names.h"
 
 namespace rr {
 
@@ -88,7 +89,7 @@ AdManager* BuildFrameworkServices() {
 }
 
 void RegisterLaunchScene() {
-  engine::SceneManager::Register("Launch", 0, BuildLaunchScene);
+  engine::SceneManager::Register(SceneNames::kLaunch, 0, BuildLaunchScene);
 }
 
 }  // namespace rr

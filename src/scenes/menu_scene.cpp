@@ -37,6 +37,7 @@
 #include "src/rewards/welcome_gift_page.h"
 #include "src/scenes/promotion_pages.h"
 #include "src/services/facebook_controller.h"
+#include "src/shared/game_names.h"
 #include "src/shared/my_game_prefs.h"
 #include "src/ui/button_effects/button_high_light_script.h"
 #include "src/ui/button_effects/material_offset_change.h"
@@ -80,7 +81,7 @@ void BuildBackdrop() {
   engine::RenderSettings::fogEndDistance = 160.0f;
 
   GameObject* cam = GameObject::Create("Main Camera");
-  cam->tag = "MainCamera";
+  cam->tag = Tags::kMainCamera;
   cam->transform()->setPosition({0, 4.0f, -14.0f});
   cam->transform()->setRotation(engine::Quaternion::Euler(8, 0, 0));
   auto* camera = cam->AddComponent<engine::Camera>();
@@ -470,7 +471,7 @@ GameObject* BuildLevelPage(GameObject* canvas, const MenuRefs& refs) {
   std::vector<Ref<engine::RectTransform>> cards;
 
   for (int n = 1; n <= MyGamePrefs::kLevelCount; ++n) {
-    bool forest = MyGamePrefs::SceneForLevel(n) == "Forest";
+    bool forest = MyGamePrefs::SceneForLevel(n) == SceneNames::kForest;
     Ref<LevelSelectionHandler> handler = lsh;
     engine::Button* card =
         W::TextButton("Btn_Level" + std::to_string(n), content, "", {0, 0.5f}, {0, 0}, {cardW, 290},
@@ -614,15 +615,15 @@ void BuildMenuScene() {
   UI_Handler* ui = handlers->AddComponent<UI_Handler>();
 
   ui->mg_UIObjs.resize(9);
-  ui->mg_UIObjs[1] = BuildMainPage(canvas, refs);
-  ui->mg_UIObjs[2] = BuildSettingsPage(canvas, refs);
-  ui->mg_UIObjs[3] = BuildCoinPage(canvas, "Page_Store", "STORE",
-                                   "Watch a short video\nand the coins are yours.", refs);
-  ui->mg_UIObjs[5] = BuildCoinPage(canvas, "Page_FreeCoins", "FREE COINS",
-                                   "Free coins for every\nvideo you watch.", refs);
-  ui->mg_UIObjs[6] = BuildLevelPage(canvas, refs);
-  ui->mg_UIObjs[7] = BuildRatePage(canvas, refs);
-  ui->mg_UIObjs[8] = BuildThanksPage(canvas, refs);
+  ui->mg_UIObjs[MenuPages::kMainMenu] = BuildMainPage(canvas, refs);
+  ui->mg_UIObjs[MenuPages::kSettings] = BuildSettingsPage(canvas, refs);
+  ui->mg_UIObjs[MenuPages::kStore] = BuildCoinPage(
+      canvas, "Page_Store", "STORE", "Watch a short video\nand the coins are yours.", refs);
+  ui->mg_UIObjs[MenuPages::kFreeCoins] = BuildCoinPage(
+      canvas, "Page_FreeCoins", "FREE COINS", "Free coins for every\nvideo you watch.", refs);
+  ui->mg_UIObjs[MenuPages::kLevelSelection] = BuildLevelPage(canvas, refs);
+  ui->mg_UIObjs[MenuPages::kRate] = BuildRatePage(canvas, refs);
+  ui->mg_UIObjs[MenuPages::kRateThanks] = BuildThanksPage(canvas, refs);
   ControlsPage::Build(canvas);
   // Nothing shows until the switcher picks the page, so no page flashes in the first frame.
   for (auto& page : ui->mg_UIObjs)
@@ -630,7 +631,7 @@ void BuildMenuScene() {
 }
 
 void RegisterMenuScene() {
-  engine::SceneManager::Register("F_Menu", 1, BuildMenuScene);
+  engine::SceneManager::Register(SceneNames::kMenu, 1, BuildMenuScene);
 }
 
 }  // namespace rr

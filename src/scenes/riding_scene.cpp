@@ -38,6 +38,7 @@
 #include "src/scenes/ring_glow.h"
 #include "src/scenes/track_scene.h"
 #include "src/scenes/track_visuals.h"
+#include "src/shared/game_names.h"
 #include "src/shared/my_game_prefs.h"
 
 using namespace engine;
@@ -79,7 +80,7 @@ GameObject* BuildLevelRoot(const LevelData& d, Transform*& start) {
   Transform* rt = root->transform();
   GameObject* rings = GameObject::Create("Checkpoints", rt);
   root->AddComponent<CheckPointHandler>()->mg_CheckpointObj = rings;
-  start = Piece("BikeStart", "Untagged", rt, d.startPosition, d.startYaw)->transform();
+  start = Piece("BikeStart", Tags::kUntagged, rt, d.startPosition, d.startYaw)->transform();
   return root;
 }
 
@@ -91,7 +92,7 @@ void BuildLevelContent(const LevelData& d, const Palette& p, GameObject& root) {
   for (size_t i = 0; i < d.rings.size(); ++i) {
     const LevelData::Ring& r = d.rings[i];
     GameObject* g =
-        Piece(("Ring_" + std::to_string(i + 1)).c_str(), "Ring", rings, r.position, r.yaw);
+        Piece(("Ring_" + std::to_string(i + 1)).c_str(), Tags::kRing, rings, r.position, r.yaw);
     Box(g, {r.size * 0.9f, r.size * 0.9f, 1.5f}, true);
     riding::RingLook(g, r.size, p);
     RingGlow* glow = g->AddComponent<RingGlow>();
@@ -106,7 +107,7 @@ void BuildLevelContent(const LevelData& d, const Palette& p, GameObject& root) {
 
   GameObject* coins = GameObject::Create("Coins", rt);
   for (size_t i = 0; i < d.coins.size(); ++i) {
-    GameObject* g = Piece("Coin", "Coin", coins->transform(), d.coins[i], 0);
+    GameObject* g = Piece("Coin", Tags::kCoin, coins->transform(), d.coins[i], 0);
     SphereCollider* s = g->AddComponent<SphereCollider>();
     s->setRadius(1.0f);
     s->setIsTrigger(true);
@@ -121,7 +122,7 @@ void BuildLevelContent(const LevelData& d, const Palette& p, GameObject& root) {
     GameObject* g = Piece(h.kind == "fire" ? "FirePit" : "Spikes", "Hazard", hazards->transform(),
                           h.position, h.yaw);
     riding::HazardLook(g, h.size, h.kind);
-    GameObject* t = Piece("LFTrigger", "LFTrigger", g->transform(), h.position, h.yaw);
+    GameObject* t = Piece("LFTrigger", Tags::kFailTrigger, g->transform(), h.position, h.yaw);
     Box(t, {h.size.x, std::max(h.size.y, 1.5f), h.size.z}, true, {0, 0.75f, 0});
   }
   GameObject* obstacles = GameObject::Create("Obstacles", rt);
@@ -132,12 +133,12 @@ void BuildLevelContent(const LevelData& d, const Palette& p, GameObject& root) {
   }
   GameObject* boosters = GameObject::Create("Boosters", rt);
   for (const LevelData::Pad& b : d.boosters) {
-    GameObject* g = Piece("Booster", "Booster", boosters->transform(), b.position, b.yaw);
+    GameObject* g = Piece("Booster", Tags::kBooster, boosters->transform(), b.position, b.yaw);
     Box(g, {3.0f, 1.5f, 4.0f}, true, {0, 0.75f, 0});
     riding::BoosterLook(g);
   }
   for (const LevelData::Box& w : d.water) {
-    GameObject* g = Piece("Water", "Water", rt, w.position, w.yaw);
+    GameObject* g = Piece("Water", Tags::kWater, rt, w.position, w.yaw);
     Box(g, w.size, false);
     riding::WaterLook(g, w.size, p);
   }
@@ -148,14 +149,15 @@ void BuildLevelContent(const LevelData& d, const Palette& p, GameObject& root) {
     Vector3 centre = r.position + fwd * (std::cos(rad) * r.size.z * 0.5f) +
                      Vector3(0, std::sin(rad) * r.size.z * 0.5f - r.size.y * 0.5f, 0);
     GameObject* g = GameObject::Create("Ramp", rt);
-    g->tag = "street";
+    g->tag = Tags::kStreet;
     g->transform()->SetPositionAndRotation(centre, Quaternion::Euler(-r.pitch, r.yaw, 0));
     Box(g, r.size, false);
     riding::RampLook(g, r.size, p);
   }
   GameObject* props = GameObject::Create("Props", rt);
   for (const LevelData::Prop& pr : d.props) {
-    GameObject* g = Piece(pr.kind.c_str(), "Untagged", props->transform(), pr.position, pr.yaw);
+    GameObject* g =
+        Piece(pr.kind.c_str(), Tags::kUntagged, props->transform(), pr.position, pr.yaw);
     g->transform()->setLocalScale({pr.scale, pr.scale, pr.scale});
     riding::PropLook(g, pr.kind, p);
     if (pr.kind == "tree" || pr.kind == "pine") Box(g, {0.6f, 3.0f, 0.6f}, false, {0, 1.5f, 0});
@@ -166,7 +168,7 @@ void BuildLevelContent(const LevelData& d, const Palette& p, GameObject& root) {
 
 GameObject* BuildCamera() {
   GameObject* cam = GameObject::Create("Main Camera");
-  cam->tag = "MainCamera";
+  cam->tag = Tags::kMainCamera;
   visuals::Camera(cam);
   riding::CameraEffects(cam);
   cam->AddComponent<BikeCamera>();
@@ -188,7 +190,7 @@ void BuildBikes(GameManager* gm, GameObject* camera, const GameObject* blast) {
       ApplyBikeInfo(info, bc);
       riding::PaintBike(bike, info.body, info.accent, i);
     }
-    bc->bikeSetting.hitGround.push_back(BikeControl::HitGround{"Untagged", false, {}, {}, {}});
+    bc->bikeSetting.hitGround.push_back(BikeControl::HitGround{Tags::kUntagged, false, {}, {}, {}});
     // The trigger handler sits on the third child with a shell a little larger than the
     // body, so it is the first to meet rings, pickups and obstacles.
     GameObject* sense = bike->transform()->GetChild(2)->gameObject();
@@ -243,7 +245,7 @@ void BuildEditor(const LevelData* d) {
     centre = sum / static_cast<float>(d->rings.size() + 1);
   }
   GameObject* cam = GameObject::Create("EditorCamera");
-  cam->tag = "MainCamera";
+  cam->tag = Tags::kMainCamera;
   cam->transform()->SetPositionAndRotation({centre.x, 380.0f, centre.z},
                                            Quaternion::Euler(90, 0, 0));
   Camera* c = cam->AddComponent<Camera>();
@@ -358,7 +360,7 @@ void BuildRiding(bool snow) {
   if (auto* chase = cam->GetComponent<BikeCamera>()) chase->BikeUI = ui.bikeUI;
   lm->gameObject()->AddComponent<GhostRider>()->mg_Ghost = BuildGhost();
   if (opt.editMode) {
-    cam->tag = "Untagged";
+    cam->tag = Tags::kUntagged;
     BuildEditor(edited ? &*edited : nullptr);
   }
 }
@@ -374,9 +376,9 @@ class OpenStoredLevelScene : public Component {
 }  // namespace
 
 void RegisterRidingScenes() {
-  SceneManager::Register("Forest", kForestBuildIndex, [] { BuildRiding(false); });
-  SceneManager::Register("Snow", kSnowBuildIndex, [] { BuildRiding(true); });
-  SceneManager::Register("F_Scene", kFSceneBuildIndex, [] {
+  SceneManager::Register(SceneNames::kForest, kForestBuildIndex, [] { BuildRiding(false); });
+  SceneManager::Register(SceneNames::kSnow, kSnowBuildIndex, [] { BuildRiding(true); });
+  SceneManager::Register(SceneNames::kStoredLevel, kFSceneBuildIndex, [] {
     GameObject::Create("OpenStoredLevel")->AddComponent<OpenStoredLevelScene>();
   });
 }
@@ -386,7 +388,7 @@ void StartLevelEditor(int level) {
   opt.editMode = true;
   opt.editLevel = std::clamp(level, 1, MyGamePrefs::kLevelCount);
   PlayerPrefs::SetInt(MyGamePrefs::Selected_Level, opt.editLevel);
-  if (!SceneManager::IsRegistered("Forest")) RegisterRidingScenes();
+  if (!SceneManager::IsRegistered(SceneNames::kForest)) RegisterRidingScenes();
   SceneManager::LoadScene(MyGamePrefs::SceneForLevel(opt.editLevel));
 }
 

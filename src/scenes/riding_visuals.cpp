@@ -18,6 +18,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
+#include "src/shared/game_names.h"
 
 using namespace engine;
 
@@ -246,7 +247,7 @@ void Sky(const Palette& p) {
 
 void Terrain(const Palette& p, Transform* parent) {
   GameObject* ground = GameObject::Create("Terrain", parent);
-  ground->tag = "street";
+  ground->tag = Tags::kStreet;
   // Collider: one heightfield over the whole ground, 10 m cells.
   const int res = 121;
   std::vector<float> heights(static_cast<size_t>(res * res));
@@ -284,7 +285,7 @@ void Terrain(const Palette& p, Transform* parent) {
 
   // The river (forest) or frozen lake (valley): ridden over, tagged as water.
   GameObject* water = GameObject::Create(p.snow ? "FrozenLake" : "River", parent);
-  water->tag = "Water";
+  water->tag = Tags::kWater;
   Vector3 wsize =
       p.snow ? Vector3(kLakeSize, 0.1f, kLakeSize) : Vector3(2.0f * kPlayRadius, 0.1f, kRiverWidth);
   water->transform()->setPosition(p.snow ? Vector3(kLakeX, -0.02f, kLakeZ)

@@ -16,6 +16,7 @@
 #include "src/content/bike_catalog.h"
 #include "src/scenes/riding_visuals.h"
 #include "src/scenes/track_visuals.h"
+#include "src/shared/game_names.h"
 #include "src/shared/my_game_prefs.h"
 
 using namespace engine;
@@ -60,22 +61,25 @@ void BuildGround() {
     box(name, tag, {(ax + bx) * 0.5f, -0.5f, (az + bz) * 0.5f}, {bx - ax, 1.0f, bz - az},
         Quaternion::identity(), c);
   };
-  slab("Ground", "street", -far, x0, back, ahead, grass);
-  slab("Ground", "street", x1, far, back, ahead, grass);
-  slab("Ground", "street", x0, x1, back, z0, grass);
-  slab("Ground", "street", x0, x1, z1, ahead, grass);
+  slab("Ground", Tags::kStreet, -far, x0, back, ahead, grass);
+  slab("Ground", Tags::kStreet, x1, far, back, ahead, grass);
+  slab("Ground", Tags::kStreet, x0, x1, back, z0, grass);
+  slab("Ground", Tags::kStreet, x0, x1, z1, ahead, grass);
   const float half = 3.0f;
-  slab("Street", "street", TrackLayout::kStreetX - half, TrackLayout::kStreetX + half, z0, z1,
+  slab("Street", Tags::kStreet, TrackLayout::kStreetX - half, TrackLayout::kStreetX + half, z0, z1,
        asphalt);
-  slab("Verge", "street", TrackLayout::kStreetX + half, TrackLayout::kDustX - half, z0, z1, grass);
-  slab("DustRoad", "Dust", TrackLayout::kDustX - half, TrackLayout::kDustX + half, z0, z1, dust);
-  slab("Verge", "street", TrackLayout::kDustX + half, TrackLayout::kWaterX - half, z0, z1, grass);
-  slab("WaterStrip", "Water", TrackLayout::kWaterX - half, TrackLayout::kWaterX + half, z0, z1,
+  slab("Verge", Tags::kStreet, TrackLayout::kStreetX + half, TrackLayout::kDustX - half, z0, z1,
+       grass);
+  slab("DustRoad", Tags::kDust, TrackLayout::kDustX - half, TrackLayout::kDustX + half, z0, z1,
+       dust);
+  slab("Verge", Tags::kStreet, TrackLayout::kDustX + half, TrackLayout::kWaterX - half, z0, z1,
+       grass);
+  slab("WaterStrip", Tags::kWater, TrackLayout::kWaterX - half, TrackLayout::kWaterX + half, z0, z1,
        water);
   // A ramp rising 15 degrees to the far end, then a table to land on.
   const float rampLen = 12.0f, angle = 15.0f;
   float rise = std::sin(angle * Mathf::Deg2Rad) * rampLen;
-  box("Ramp", "street", {TrackLayout::kRampX, rise * 0.5f - 0.25f, TrackLayout::kRampZ},
+  box("Ramp", Tags::kStreet, {TrackLayout::kRampX, rise * 0.5f - 0.25f, TrackLayout::kRampZ},
       {6, 0.5f, rampLen}, Quaternion::Euler(-angle, 0, 0), ramp);
   // Banked curve: a half circle of tilted slabs beyond the strips.
   const Vector3 centre{-70, 0, 60};
@@ -84,7 +88,8 @@ void BuildGround() {
     float a = -90.0f + 15.0f * i;
     float r = a * Mathf::Deg2Rad;
     Vector3 p = centre + Vector3(std::sin(r) * radius, 0.6f, std::cos(r) * radius);
-    box("BankedCurve", "street", p, {9, 0.4f, 8.5f}, Quaternion::Euler(0, a + 90.0f, -18.0f), bank);
+    box("BankedCurve", Tags::kStreet, p, {9, 0.4f, 8.5f}, Quaternion::Euler(0, a + 90.0f, -18.0f),
+        bank);
   }
 }
 
@@ -99,7 +104,7 @@ GameObject* dustTemplate() {
 BikeControl* BuildBike(Vector3 position, float yaw) {
   const TrackSceneOptions& opt = TrackSceneOptions::get();
   GameObject* bike = GameObject::Create("Bike");
-  bike->tag = "Player";
+  bike->tag = Tags::kPlayer;
   bike->transform()->SetPositionAndRotation(position, Quaternion::Euler(0, yaw, 0));
   Transform* bt = bike->transform();
 
@@ -177,9 +182,9 @@ BikeControl* BuildBike(Vector3 position, float yaw) {
   s.bikerMan = rider->transform();
   s.cameraSwitchView = viewList;
   s.automaticGear = opt.automaticGear;
-  s.hitGround = {BikeControl::HitGround{"street", false, {}, {}, {}},
-                 BikeControl::HitGround{"Dust", true, {}, {}, {}},
-                 BikeControl::HitGround{"Water", false, {}, {}, {}}};
+  s.hitGround = {BikeControl::HitGround{Tags::kStreet, false, {}, {}, {}},
+                 BikeControl::HitGround{Tags::kDust, true, {}, {}, {}},
+                 BikeControl::HitGround{Tags::kWater, false, {}, {}, {}}};
   if (opt.dust) bc->bikeParticles.brakeParticlePrefab = dustTemplate();
   visuals::BikeEffects(bc, mainBody, exhaust);
 
@@ -203,7 +208,7 @@ void BuildTrackScene() {
     riding::PaintBike(bike->gameObject(), info.body, info.accent, chosen);
   }
   GameObject* cam = GameObject::Create("Main Camera");
-  cam->tag = "MainCamera";
+  cam->tag = Tags::kMainCamera;
   visuals::Camera(cam);
   BikeCamera* bc = cam->AddComponent<BikeCamera>();
   bc->target = bike->transform();

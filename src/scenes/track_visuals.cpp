@@ -27,6 +27,7 @@
 #include "src/bike/bike_camera.h"
 #include "src/bike/bike_control.h"
 #include "src/bike/speed_effects.h"
+#include "src/shared/game_names.h"
 
 using namespace engine;
 
@@ -314,9 +315,9 @@ void BikeEffects(BikeControl* bike, GameObject* mainBody, GameObject* exhaust) {
   AudioClipPtr gravel = tone("gravel", 180, 0.95f), skid = tone("skid", 700, 0.6f),
                road = tone("road", 120, 0.5f), splash = tone("splash", 300, 0.98f);
   for (auto& g : bike->bikeSetting.hitGround) {
-    if (g.tag == "Dust") g.groundSound = gravel, g.brakeSound = gravel;
-    if (g.tag == "street") g.groundSound = road, g.brakeSound = skid;
-    if (g.tag == "Water") g.groundSound = splash, g.brakeSound = splash;
+    if (g.tag == Tags::kDust) g.groundSound = gravel, g.brakeSound = gravel;
+    if (g.tag == Tags::kStreet) g.groundSound = road, g.brakeSound = skid;
+    if (g.tag == Tags::kWater) g.groundSound = splash, g.brakeSound = splash;
   }
 
   GameObject* splashFx = GameObject::Create("WaterSplash", bike->transform());

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/prefs/player_prefs.h"
+#include "src/shared/game_names.h"
 
 namespace rr {
 
@@ -32,7 +33,7 @@ float MyGamePrefs::SoundVolume() {
 std::string MyGamePrefs::SceneForLevel(int level) {
   bool forest =
       std::find(_iForestLevels.begin(), _iForestLevels.end(), level) != _iForestLevels.end();
-  return forest ? "Forest" : "Snow";
+  return forest ? SceneNames::kForest : SceneNames::kSnow;
 }
 
 int MyGamePrefs::SelectedLevel() {

@@ -2,6 +2,8 @@
 #include <array>
 #include <string>
 
+#include "src/shared/game_names.h"
+
 namespace rr {
 
 // An integer preference read and written straight through the store, no cache:
@@ -24,7 +26,7 @@ struct MyGamePrefs {
   static constexpr int kBikeCount = 10;
 
   // Menu page to open on: 1 main menu, 3 store, 6 level selection. Not persisted.
-  static inline int mi_UIPageEnableID = 1;
+  static inline int mi_UIPageEnableID = MenuPages::kMainMenu;
 
   static inline const std::string Selected_Level = "SelectedLevelA";
   static inline const std::string Selected_Bike = "SelectedBikeA";
