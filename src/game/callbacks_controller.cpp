@@ -1,11 +1,6 @@
 #include "src/game/callbacks_controller.h"
 
-#include <algorithm>
-#include <climits>
-#include <cstdint>
-
-#include "engine/prefs/player_prefs.h"
-#include "src/shared/my_game_prefs.h"
+#include "src/shared/wallet.h"
 
 namespace rr {
 
@@ -22,14 +17,11 @@ void CallbacksController::AddCoins(int coins) {
 }
 
 int CallbacksController::Balance() {
-  return std::max(0, engine::PlayerPrefs::GetInt(MyGamePrefs::TotalCoins, 0));
+  return Wallet::Balance();
 }
 
 int CallbacksController::AddToBalance(int coins) {
-  int64_t sum = static_cast<int64_t>(Balance()) + coins;
-  int balance = static_cast<int>(std::clamp<int64_t>(sum, 0, INT_MAX));
-  engine::PlayerPrefs::SetInt(MyGamePrefs::TotalCoins, balance);
-  return balance;
+  return Wallet::Add(coins);
 }
 
 }  // namespace rr

@@ -17,11 +17,9 @@ class CallbacksController : public engine::Component {
   void AddCoins(int coins, RewardDescType rewardDescType, RewardType rewardType);
   void AddCoins(int coins);
 
-  // What AddCoins does, for the screens that pay coins without the framework object:
-  // the sum stays within 0 and the 32-bit limit instead of wrapping. Returns the new balance.
+  // What AddCoins does, for the screens that pay coins without the framework object: the
+  // wallet's Add (Wallet::Balance for the balance).
   static int AddToBalance(int coins);
-  // The stored balance as every screen reads it: a negative one, which nothing the game pays
-  // or spends can leave (an edited or damaged store), reads as 0.
   static int Balance();
 };
 

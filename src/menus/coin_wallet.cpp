@@ -1,19 +1,19 @@
 #include "src/menus/coin_wallet.h"
 
 #include "engine/prefs/player_prefs.h"
-#include "src/game/callbacks_controller.h"
 #include "src/shared/my_game_prefs.h"
+#include "src/shared/wallet.h"
 
 namespace rr {
 
 using engine::PlayerPrefs;
 
 int CoinWallet::Total() {
-  return CallbacksController::Balance();
+  return Wallet::Balance();
 }
 
 void CoinWallet::Add(int coins) {
-  CallbacksController::AddToBalance(coins);
+  Wallet::Add(coins);
 }
 
 void CoinWallet::Set(int coins) {

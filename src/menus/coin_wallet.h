@@ -3,7 +3,7 @@
 namespace rr {
 
 // The menus' view of the stored coin balance ("TotalCoinsA"). Adding goes through the
-// framework's coin operation, so every screen changes coins one way.
+// wallet, so every screen adds coins one way.
 class CoinWallet {
  public:
   static int Total();
