@@ -9,7 +9,9 @@
 #include "src/ads/watch_to_unlock_pop_up.h"
 #include "src/game/revive_page.h"
 #include "src/menus/upgrade_manager.h"
+#include "src/rewards/coins_added_pop_up.h"
 #include "src/scenes/garage_scene.h"
+#include "src/scenes/reward_pages.h"
 #include "src/scenes/sample_scenes.h"
 #include "tests/src/pages/pages_fixture.h"
 
@@ -164,6 +166,28 @@ TEST_F(RewardedPagesTest, WatchToUnlockUnlocksExactlyTheOfferedBikeWhenTheVideoI
   EXPECT_EQ(pop->SelectedUpgradeIndex, 3);
 }
 
+TEST_F(RewardedPagesTest, ABikeUnlockedByAVideoIsReadyToRideInTheGarageAtOnce) {
+  PlayerPrefs::SetString(MyGamePrefs::UnlockedBikes, "1000000000");
+  openGarage();
+  press("Btn_NextBike");
+  frames(30);
+  ASSERT_TRUE(visible("Btn_Buy"));
+  WatchToUnlockPopUp* pop = WatchToUnlockPopUp::instance.get();
+  ASSERT_TRUE(pop);
+  pop->Open();
+  frames(60);
+  ASSERT_EQ(pop->SelectedUpgradeIndex, 1);
+  press("Btn_WatchToUnlock");
+  ASSERT_TRUE(until(videoReady));
+  press("Btn_WatchToUnlock");
+  ASSERT_TRUE(until(videoOnScreen, 5));
+  ASSERT_TRUE(net().finish());
+  ASSERT_TRUE(until([pop] { return !pop->gameObject()->activeSelf(); }, 10));
+  frames(30);
+  EXPECT_FALSE(visible("Btn_Buy"));
+  EXPECT_TRUE(visible("Btn_Play"));
+}
+
 TEST_F(RewardedPagesTest, SampleMenuReportsItsPageAfterTheMenuAdDelay) {
   RegisterSampleScenes();
   openFramework();
@@ -175,6 +199,25 @@ TEST_F(RewardedPagesTest, SampleMenuReportsItsPageAfterTheMenuAdDelay) {
   EXPECT_EQ(AdManager::instance->CurrentLevel, 0) << "reported early";
   seconds(0.2f);
   EXPECT_EQ(AdManager::instance->CurrentLevel, 1);
+}
+
+TEST_F(RewardedPagesTest, SampleMenuVideoOpensTheCoinsAddedPopUpWithItsCoins) {
+  RegisterSampleScenes();
+  openFramework();
+  BuildRewardPages(*AdManager::instance);
+  frames(1);
+  ASSERT_TRUE(SceneManager::LoadScene("MenuSample"));
+  frames(2);
+  AdManager::instance->RequestRewardVideo();
+  ASSERT_TRUE(until(videoReady));
+  press("Btn_WatchVideo");
+  ASSERT_TRUE(until(videoOnScreen, 5));
+  ASSERT_TRUE(net().finish());
+  CoinsAddedPopUp* pop = CoinsAddedPopUp::instance.get();
+  ASSERT_TRUE(pop);
+  ASSERT_TRUE(until([pop] { return pop->gameObject()->activeSelf(); }, 10));
+  EXPECT_EQ(pop->RewardDesc->text, "1000");
+  EXPECT_EQ(pop->Desc->text, "Thank you for Watching!");
 }
 
 TEST_F(RewardedPagesTest, SampleLevelCompleteDoublesForAVideoAndNextReportsTheNextLevel) {
