@@ -211,6 +211,29 @@ std::shared_ptr<Mesh> MakeCylinder(float radius, float height, int segments, Col
   return b.done();
 }
 
+std::shared_ptr<Mesh> MakeCone(float r0, float r1, float height, int segments, Color color) {
+  segments = std::max(3, segments);
+  FlatBuilder b("Cone");
+  float h = height * 0.5f;
+  // Outward on the slanted side: radial, tipped up by how fast the side narrows.
+  const float rise = height > 0.0f ? (r0 - r1) / height : 0.0f;
+  for (int j = 0; j < segments; ++j) {
+    float a0 = kTau * j / segments, a1 = kTau * (j + 1) / segments;
+    Vector3 d0(std::cos(a0), 0, std::sin(a0)), d1(std::cos(a1), 0, std::sin(a1));
+    Vector3 lo0 = d0 * r0 - Vector3(0, h, 0), lo1 = d1 * r0 - Vector3(0, h, 0);
+    Vector3 hi0 = d0 * r1 + Vector3(0, h, 0), hi1 = d1 * r1 + Vector3(0, h, 0);
+    float u0 = float(j) / segments, u1 = float(j + 1) / segments;
+    Vector3 out = (d0 + d1) * 0.5f + Vector3(0, rise, 0);
+    if (r1 > 0.0f)
+      b.quad(lo0, lo1, hi1, hi0, {u0, 0}, {u1, 0}, {u1, 1}, {u0, 1}, color, out);
+    else
+      b.tri(lo0, lo1, hi0, {u0, 0}, {u1, 0}, {u0, 1}, color, out);
+    if (r1 > 0.0f) b.tri(Vector3(0, h, 0), hi0, hi1, color, Vector3::up());
+    b.tri(Vector3(0, -h, 0), lo1, lo0, color, Vector3::down());
+  }
+  return b.done();
+}
+
 std::shared_ptr<Mesh> MakeTorus(float radius, float tubeRadius, int segments, int tubeSegments,
                                 Color color) {
   segments = std::max(3, segments);
@@ -306,6 +329,12 @@ std::shared_ptr<Mesh> Mesh::Sphere(float radius, int segments, int rings, Color 
 
 std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments, Color color) {
   return Deferred("Cylinder", [=] { return MakeCylinder(radius, height, segments, color); });
+}
+
+std::shared_ptr<Mesh> Mesh::Cone(float bottomRadius, float topRadius, float height, int segments,
+                                 Color color) {
+  return Deferred("Cone",
+                  [=] { return MakeCone(bottomRadius, topRadius, height, segments, color); });
 }
 
 std::shared_ptr<Mesh> Mesh::Torus(float radius, float tubeRadius, int segments, int tubeSegments,

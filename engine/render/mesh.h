@@ -71,6 +71,10 @@ class Mesh {
   // Upright along y, centred: y from -height/2 to height/2.
   static std::shared_ptr<Mesh> Cylinder(float radius, float height, int segments = 16,
                                         Color color = Color::white());
+  // Upright along y, centred, narrowing from bottomRadius to topRadius (0: a point):
+  // pines, peaks, tapered parts.
+  static std::shared_ptr<Mesh> Cone(float bottomRadius, float topRadius, float height,
+                                    int segments = 12, Color color = Color::white());
   // In the xy plane around the z axis, so an unrotated ring is ridden through along +z.
   static std::shared_ptr<Mesh> Torus(float radius, float tubeRadius, int segments = 24,
                                      int tubeSegments = 8, Color color = Color::white());

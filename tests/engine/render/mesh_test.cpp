@@ -30,6 +30,8 @@ TEST(MeshTest, GeneratorsMakeFlatShadedOutwardFacingMeshes) {
       {"box", Mesh::Box({2, 4, 6}), {2, 4, 6}, fromCentre},
       {"sphere", Mesh::Sphere(1.5f, 12, 8), {3, 3, 3}, fromCentre},
       {"cylinder", Mesh::Cylinder(0.5f, 3, 12), {1, 3, 1}, fromCentre},
+      {"cone", Mesh::Cone(1.0f, 0.0f, 2, 8), {2, 2, 2}, fromCentre},
+      {"cut cone", Mesh::Cone(0.5f, 1.0f, 0.4f, 12), {2, 0.4f, 2}, fromCentre},
       {"capsule",
        Mesh::Capsule(0.5f, 3, 12),
        {1, 3, 1},
