@@ -33,6 +33,8 @@ struct MeshBatch {
   ShaderKind shader = ShaderKind::Lit;
   BlendMode blend = BlendMode::Opaque;
   bool doubleSided = false;
+  bool cullFront = false;
+  bool depthWrite = false;  // see-through batches; opaque ones always write depth
   uint32_t firstInstance = 0;
   uint32_t instanceCount = 0;
 };

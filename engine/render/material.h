@@ -37,6 +37,14 @@ class Material {
   BlendMode blendMode = BlendMode::Opaque;
   // Draw both faces (thin cards, foliage).
   bool doubleSided = false;
+  // Draw only the faces turned away: a slightly larger shell drawn so outlines what it
+  // encloses.
+  bool cullFront = false;
+  // See-through surfaces draw after the opaque ones in increasing queue, far to near
+  // within one. One that writes depth hides what a later queue draws behind it: a
+  // see-through body, then its outline shell, which then shows only around the body.
+  int renderQueue = 0;
+  bool depthWrite = false;
 
   // Named properties as scene data names them ("_MainTex", "_Color", "_EmissionColor");
   // unknown names are ignored.

@@ -238,8 +238,8 @@ void Renderer::buildPass(const Camera& cam, const Light* sun, DrawList& out) {
 
   auto key = [](const Visible& v) {
     const Material* m = v.item->material;
-    return std::make_tuple(static_cast<int>(m->shader), m->doubleSided, m->mainTexture.get(),
-                           v.item->renderer->mesh.get());
+    return std::make_tuple(static_cast<int>(m->shader), m->doubleSided, m->cullFront,
+                           m->mainTexture.get(), v.item->renderer->mesh.get());
   };
   std::sort(opaque_.begin(), opaque_.end(), [&](const Visible& a, const Visible& b) {
     auto ka = key(a), kb = key(b);
@@ -257,8 +257,11 @@ void Renderer::buildPass(const Camera& cam, const Light* sun, DrawList& out) {
   sorted.reserve(order.size());
   for (size_t i : order) sorted.push_back(std::move(pass.opaque[i]));
   pass.opaque = std::move(sorted);
-  std::sort(transparent_.begin(), transparent_.end(),
-            [](const Visible& a, const Visible& b) { return a.distance > b.distance; });
+  std::sort(transparent_.begin(), transparent_.end(), [](const Visible& a, const Visible& b) {
+    int qa = a.item->material->renderQueue, qb = b.item->material->renderQueue;
+    if (qa != qb) return qa < qb;
+    return a.distance > b.distance;
+  });
   appendBatches(transparent_, true, pass.transparent, out, nullptr);
 
   // The strongest nearby point and spot lights.
@@ -306,13 +309,16 @@ void Renderer::appendBatches(std::vector<Visible>& vis, bool transparent,
         m.blendMode == BlendMode::Opaque && transparent ? BlendMode::Transparent : m.blendMode;
     if (batches.empty() || batches.back().mesh != mesh || batches.back().texture != m.mainTexture ||
         batches.back().shader != m.shader || batches.back().blend != blend ||
-        batches.back().doubleSided != m.doubleSided) {
+        batches.back().doubleSided != m.doubleSided || batches.back().cullFront != m.cullFront ||
+        batches.back().depthWrite != m.depthWrite) {
       MeshBatch b;
       b.mesh = mesh;
       b.texture = m.mainTexture;
       b.shader = m.shader;
       b.blend = blend;
       b.doubleSided = m.doubleSided;
+      b.cullFront = m.cullFront;
+      b.depthWrite = m.depthWrite;
       b.firstInstance = static_cast<uint32_t>(out.instances.size());
       batches.push_back(std::move(b));
       if (nearest) nearest->push_back(v.distance);

@@ -185,15 +185,17 @@ struct GlBackend::State {
   }
 
   void drawBatches(const std::vector<MeshBatch>& batches, bool transparent) {
-    glDepthMask(transparent ? GL_FALSE : GL_TRUE);
     const LitProgram* current = nullptr;
     for (const MeshBatch& b : batches) {
       if (!b.mesh || !bindMesh(*b.mesh)) continue;
+      glDepthMask(!transparent || b.depthWrite ? GL_TRUE : GL_FALSE);
       setBlend(transparent ? b.blend : BlendMode::Opaque);
-      if (b.doubleSided)
+      if (b.doubleSided) {
         glDisable(GL_CULL_FACE);
-      else
+      } else {
         glEnable(GL_CULL_FACE);
+        glCullFace(b.cullFront ? GL_FRONT : GL_BACK);
+      }
       const LitProgram* program = b.texture ? &litTextured : &lit;
       if (program != current) {
         current = program;
