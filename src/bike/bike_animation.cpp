@@ -25,6 +25,11 @@ void BikeAnimation::Awake() {
     myPosition = player->localPosition();
     myRotation = player->localRotation();
   }
+  // The hands reach for the IK points (the grips of the bars).
+  if (animator && ikActive) {
+    if (IKPoints.rightHand) animator->arms[0].grip = IKPoints.rightHand;
+    if (IKPoints.leftHand) animator->arms[1].grip = IKPoints.leftHand;
+  }
   DisableRagdoll(true);
 }
 

@@ -9,17 +9,38 @@
 namespace rr {
 
 // A small animator for the rider: named float and bool parameters drive a lean into
-// the turn, a crouch with speed and a tucked pose in the air.
+// the turn, a crouch with speed and a tucked pose in the air. After the pose its arms
+// reach for the handlebar's grips, wherever torso and bars have turned.
 class RiderAnimator : public engine::Component {
  public:
   engine::Ref<engine::Transform> torso;  // leans and crouches; the rider's root when absent
-  float leanPerSteer = 25.0f;
+  float leanPerSteer = 10.0f;
   float crouchAtSpeed = 15.0f;
+
+  // Two bones from the shoulder to the grip. The bones are children of the rider's
+  // object with their own +z along the bone; the shoulder is a point of the torso.
+  struct Arm {
+    engine::Ref<engine::Transform> upper, fore, grip;
+    engine::Vector3 shoulder;
+    float side = 1.0f;  // +1 right, -1 left: which way the elbow points
+  };
+  Arm arms[2];
+  float upperArmLength = 0.31f, foreArmLength = 0.31f;
 
   void SetFloat(const std::string& name, float v) { floats_[name] = v; }
   void SetBool(const std::string& name, bool v) { bools_[name] = v; }
   float GetFloat(const std::string& name) const;
   bool GetBool(const std::string& name) const;
+
+  // The torso's present local rotation becomes the rest pose the animation starts from.
+  void TakeRestPose();
+  // Puts each arm's bones from its shoulder to its grip (elbow out and down).
+  void ReachForGrips();
+
+  // Where two bones of these lengths bend to reach from `root` towards `target`, the
+  // bend turned towards `pole`.
+  static engine::Vector3 Bend(engine::Vector3 root, engine::Vector3 target, float first,
+                              float second, engine::Vector3 pole);
 
   void Awake() override;
   void LateUpdate() override;
@@ -28,6 +49,8 @@ class RiderAnimator : public engine::Component {
   std::map<std::string, float> floats_;
   std::map<std::string, bool> bools_;
   engine::Quaternion rest_;
+  bool rested_ = false;
+  float lean_ = 0.0f;
 };
 
 }  // namespace rr

@@ -18,9 +18,8 @@
 #include "src/menus/menu_art.h"
 #include "src/menus/menu_widgets.h"
 #include "src/menus/upgrade_manager.h"
+#include "src/scenes/bike_model.h"
 #include "src/scenes/menu_scene.h"
-#include "src/scenes/riding_visuals.h"
-#include "src/scenes/track_visuals.h"
 #include "src/scenes/width_keeping_camera.h"
 #include "src/shared/game_names.h"
 #include "src/ui/button_effects/button_high_light_script.h"
@@ -45,21 +44,19 @@ GameObject* BuildShowBike(const BikeInfo& info, int index, GameObject* parent) {
   GameObject* bike = GameObject::Create("Bike" + std::to_string(index + 1), parent->transform());
   GameObject* mainBody = GameObject::Create("MainBody", bike->transform());
   GameObject* handlebar = GameObject::Create("Handlebar", mainBody->transform());
-  handlebar->transform()->setLocalPosition({0, 1.05f, 0.62f});
   GameObject* rider = GameObject::Create("Rider", mainBody->transform());
-  rider->transform()->setLocalPosition({0, 0.95f, -0.15f});
   GameObject* torso = GameObject::Create("Torso", rider->transform());
-  torso->transform()->setLocalPosition({0, 0.25f, 0});
-  visuals::BikeBody(mainBody, handlebar, rider, torso);
   // The rider sits on every bike in the showroom, as on the road.
+  const visuals::BikePaint paint{index, info.body, info.accent};
+  visuals::BikeBody(mainBody, handlebar, rider, torso, paint);
   GameObject* wheels = GameObject::Create("Suspension", bike->transform());
   for (float z : {0.75f, -0.75f}) {
     GameObject* axle = GameObject::Create(z > 0 ? "AxleFront" : "AxleBack", wheels->transform());
     axle->transform()->setLocalPosition({0, 0.4f, z});
     GameObject* w = GameObject::Create(z > 0 ? "WheelFront" : "WheelBack", axle->transform());
-    visuals::Wheel(w, 0.3f);
+    visuals::Wheel(w, 0.3f, paint, z > 0);
+    if (z > 0) visuals::ForkSliders(axle, paint);
   }
-  riding::PaintBike(bike, info.body, info.accent, index);
   return bike;
 }
 

@@ -181,14 +181,17 @@ void BuildBikes(GameManager* gm, GameObject* camera, const GameObject* blast) {
   const BikeCatalog& cat = BikeCatalog::Get();
   int count = std::max<int>(1, static_cast<int>(cat.bikes.size()));
   for (int i = 0; i < count; ++i) {
-    BikeControl* bc = BuildBike({0, 0.05f, 0}, 0);
+    const BikeInfo* info =
+        i < static_cast<int>(cat.bikes.size()) ? &cat.bikes[static_cast<size_t>(i)] : nullptr;
+    visuals::BikePaint paint;
+    paint.index = i;
+    if (info) paint.body = info->body, paint.accent = info->accent;
+    BikeControl* bc = BuildBike({0, 0.05f, 0}, 0, paint);
     GameObject* bike = bc->gameObject();
     bike->name = "Bike_" + std::to_string(i);
-    if (i < static_cast<int>(cat.bikes.size())) {
-      const BikeInfo& info = cat.bikes[static_cast<size_t>(i)];
-      bike->name = info.name;
-      ApplyBikeInfo(info, bc);
-      riding::PaintBike(bike, info.body, info.accent, i);
+    if (info) {
+      bike->name = info->name;
+      ApplyBikeInfo(*info, bc);
     }
     bc->bikeSetting.hitGround.push_back(BikeControl::HitGround{Tags::kUntagged, false, {}, {}, {}});
     // The trigger handler sits on the third child with a shell a little larger than the

@@ -581,31 +581,4 @@ void CameraEffects(GameObject* camera) {
   burst("BoosterBurst", H::Hex(0x2ee6ff), 30, 3.0f);
 }
 
-void PaintBike(GameObject* bike, Color body, Color accent, int index) {
-  for (MeshRenderer* r : bike->GetComponentsInChildren<MeshRenderer>(true)) {
-    const std::string& n = r->gameObject()->name;
-    Color c;
-    if (n == "Tank" || n == "Tail")
-      c = body;
-    else if (n == "Engine" || n == "Seat")
-      c = accent;
-    else
-      continue;
-    r->mesh = Mesh::Deferred(r->mesh->name, [from = r->mesh, c] {
-      auto m = std::make_shared<Mesh>(*from);
-      for (Color& vc : m->colors()) vc = c;
-      return m;
-    });
-  }
-  // Trim of its own: faster bikes carry a fairing, the best a tail wing.
-  Transform* mainBody = bike->transform()->GetChild(0);
-  if (index >= 3)
-    part("Fairing", mainBody, {0, 1.02f, 0.55f}, Mesh::Box({0.4f, 0.3f, 0.25f}, body),
-         Quaternion::Euler(-25, 0, 0));
-  if (index >= 6)
-    part("Stripe", mainBody, {0, 1.06f, 0.2f}, Mesh::Box({0.1f, 0.02f, 0.6f}, accent));
-  if (index >= 8)
-    part("Wing", mainBody, {0, 1.12f, -0.85f}, Mesh::Box({0.5f, 0.04f, 0.18f}, accent));
-}
-
 }  // namespace rr::riding

@@ -61,7 +61,5 @@ void PropLook(engine::GameObject* obj, const std::string& kind, const Palette& p
 void MarkerLook(engine::GameObject* obj);
 // Pickup bursts and the booster's running effect, as children 0..2 of the camera.
 void CameraEffects(engine::GameObject* camera);
-// Recolours a bike built by the test track's builder and gives it its own trim.
-void PaintBike(engine::GameObject* bike, engine::Color body, engine::Color accent, int index);
 
 }  // namespace rr::riding

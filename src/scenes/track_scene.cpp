@@ -12,9 +12,7 @@
 #include "src/bike/bike_animation.h"
 #include "src/bike/bike_camera.h"
 #include "src/bike/bike_control.h"
-#include "src/bike/rider_animator.h"
 #include "src/content/bike_catalog.h"
-#include "src/scenes/riding_visuals.h"
 #include "src/scenes/track_visuals.h"
 #include "src/shared/game_names.h"
 #include "src/shared/my_game_prefs.h"
@@ -101,7 +99,7 @@ GameObject* dustTemplate() {
 
 }  // namespace
 
-BikeControl* BuildBike(Vector3 position, float yaw) {
+BikeControl* BuildBike(Vector3 position, float yaw, const visuals::BikePaint& paint) {
   const TrackSceneOptions& opt = TrackSceneOptions::get();
   GameObject* bike = GameObject::Create("Bike");
   bike->tag = Tags::kPlayer;
@@ -122,12 +120,10 @@ BikeControl* BuildBike(Vector3 position, float yaw) {
   GameObject* steerObj = GameObject::Create("Handlebar", mainBody->transform());
   steerObj->transform()->setLocalPosition({0, 1.05f, 0.62f});
   GameObject* rider = GameObject::Create("Rider", mainBody->transform());
-  rider->transform()->setLocalPosition({0, 0.95f, -0.15f});
   GameObject* torso = GameObject::Create("Torso", rider->transform());
-  torso->transform()->setLocalPosition({0, 0.25f, 0});
-  RiderAnimator* anim = rider->AddComponent<RiderAnimator>();
-  anim->torso = torso->transform();
-  visuals::BikeBody(mainBody, steerObj, rider, torso);
+  // The model seats the rider on this bike's seat, with the animator that keeps the
+  // hands on the bars.
+  visuals::BikeModelPoints model = visuals::BikeBody(mainBody, steerObj, rider, torso, paint);
 
   // child 1: suspension arms carrying the wheels
   GameObject* susp = GameObject::Create("Suspension", bt);
@@ -138,11 +134,12 @@ BikeControl* BuildBike(Vector3 position, float yaw) {
     SphereCollider* sc = w->AddComponent<SphereCollider>();
     sc->setRadius(0.3f);
     sc->setEnabled(false);
-    visuals::Wheel(w, 0.3f);
+    visuals::Wheel(w, 0.3f, paint, z > 0.0f);
     return std::pair{axle, w};
   };
   auto [axleF, wheelF] = wheel("AxleFront", "WheelFront", kFrontZ);
   auto [axleB, wheelB] = wheel("AxleBack", "WheelBack", kRearZ);
+  visuals::ForkSliders(axleF, paint);
 
   // child 2: where level play puts the bike's trigger handler
   GameObject::Create("CollisionHandler", bt);
@@ -159,9 +156,9 @@ BikeControl* BuildBike(Vector3 position, float yaw) {
     viewList.push_back(v->transform());
   }
 
-  // child 4: exhaust
+  // child 4: exhaust, at the first pipe's end
   GameObject* exhaust = GameObject::Create("Exhaust", bt);
-  exhaust->transform()->setLocalPosition({0.15f, 0.55f, kBodyZ - 0.95f});
+  exhaust->transform()->setLocalPosition(model.exhaust[0] + Vector3(0, 0, kBodyZ));
 
   // child 5: the arrow to the next checkpoint, shown by level play when it has a route
   GameObject* arrow = GameObject::Create("NavigateArrow", bt);
@@ -187,10 +184,15 @@ BikeControl* BuildBike(Vector3 position, float yaw) {
                  BikeControl::HitGround{Tags::kWater, false, {}, {}, {}}};
   if (opt.dust) bc->bikeParticles.brakeParticlePrefab = dustTemplate();
   visuals::BikeEffects(bc, mainBody, exhaust);
+  // A second pipe's end gets the second nitro flame; a single pipe carries both.
+  exhaust->transform()->GetChild(1)->setLocalPosition(
+      model.exhausts > 1 ? model.exhaust[1] - model.exhaust[0] : Vector3::zero());
 
   BikeAnimation* ba = bike->AddComponent<BikeAnimation>();
   ba->myBike = bt;
   ba->player = rider->transform();
+  ba->IKPoints = {model.grips[0], model.grips[1], model.pegs[0], model.pegs[1]};
+  ba->ikActive = true;
   return bc;
 }
 
@@ -199,14 +201,16 @@ void BuildTrackScene() {
   const TrackSceneOptions& opt = TrackSceneOptions::get();
   BuildGround();
   visuals::Environment();
-  BikeControl* bike = BuildBike(opt.start, opt.startYaw);
   const BikeCatalog& catalog = BikeCatalog::Get();
   int chosen = opt.bike.value_or(MyGamePrefs::SelectedBike());
-  if (!opt.plainBike && chosen >= 0 && chosen < static_cast<int>(catalog.bikes.size())) {
-    const BikeInfo& info = catalog.bikes[static_cast<size_t>(chosen)];
-    ApplyBikeInfo(info, bike);
-    riding::PaintBike(bike->gameObject(), info.body, info.accent, chosen);
-  }
+  const BikeInfo* info =
+      !opt.plainBike && chosen >= 0 && chosen < static_cast<int>(catalog.bikes.size())
+          ? &catalog.bikes[static_cast<size_t>(chosen)]
+          : nullptr;
+  visuals::BikePaint paint;
+  if (info) paint = {chosen, info->body, info->accent};
+  BikeControl* bike = BuildBike(opt.start, opt.startYaw, paint);
+  if (info) ApplyBikeInfo(*info, bike);
   GameObject* cam = GameObject::Create("Main Camera");
   cam->tag = Tags::kMainCamera;
   visuals::Camera(cam);

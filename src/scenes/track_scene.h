@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "engine/math/vector3.h"
+#include "src/scenes/bike_model.h"
 
 namespace engine {
 class GameObject;
@@ -46,7 +47,7 @@ struct TrackLayout {
 void RegisterTrackScene();
 
 // Builds the bike at the given pose with the settings record's defaults (the track and the
-// riding scenes give it a garage bike's settings afterwards).
-BikeControl* BuildBike(engine::Vector3 position, float yaw);
+// riding scenes give it a garage bike's settings afterwards), in the look and paint given.
+BikeControl* BuildBike(engine::Vector3 position, float yaw, const visuals::BikePaint& paint = {});
 
 }  // namespace rr

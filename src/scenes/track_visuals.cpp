@@ -156,60 +156,6 @@ void Box(GameObject* obj, Vector3 size, Color colour) {
   draw(obj, Mesh::Box(size, colour));
 }
 
-void Wheel(GameObject* wheel, float radius) {
-  const Color tyre = Color::Hex(0x222326), rim = Color::Hex(0xb8bcc4);
-  Quaternion side = Quaternion::Euler(0, 0, 90);
-  part("Tyre", wheel->transform(), {}, Mesh::Torus(radius * 0.78f, radius * 0.22f, 18, 6, tyre),
-       Quaternion::Euler(0, 90, 0));
-  part("Hub", wheel->transform(), {}, Mesh::Cylinder(radius * 0.35f, 0.14f, 10, rim), side);
-  for (int i = 0; i < 3; ++i)
-    part("Spoke", wheel->transform(), {}, Mesh::Box({0.04f, radius * 1.5f, 0.04f}, rim),
-         Quaternion::Euler(60.0f * i, 0, 0));
-}
-
-void BikeBody(GameObject* mainBody, GameObject* handlebar, GameObject* rider, GameObject* torso) {
-  const Color paint = Color::Hex(0xd8452b), dark = Color::Hex(0x2d2f36),
-              metal = Color::Hex(0xa7abb3), seat = Color::Hex(0x1c1c1f),
-              jacket = Color::Hex(0x2f5fa8), skin = Color::Hex(0xe0b08a),
-              helmet = Color::Hex(0xf2c230);
-  Transform* b = mainBody->transform();
-  part("Tank", b, {0, 0.92f, 0.2f}, Mesh::Box({0.34f, 0.26f, 0.62f}, paint));
-  part("Engine", b, {0, 0.58f, 0.05f}, Mesh::Box({0.3f, 0.3f, 0.5f}, dark));
-  part("Seat", b, {0, 0.95f, -0.35f}, Mesh::Box({0.28f, 0.1f, 0.6f}, seat));
-  part("Tail", b, {0, 0.9f, -0.78f}, Mesh::Box({0.22f, 0.16f, 0.3f}, paint));
-  part("Frame", b, {0, 0.72f, 0.0f}, Mesh::Box({0.08f, 0.08f, 1.3f}, metal),
-       Quaternion::Euler(-8, 0, 0));
-  part("SwingArm", b, {0, 0.48f, -0.42f}, Mesh::Box({0.07f, 0.07f, 0.7f}, metal),
-       Quaternion::Euler(-8, 0, 0));
-  part("Exhaust", b, {0.17f, 0.5f, -0.55f}, Mesh::Cylinder(0.05f, 0.55f, 8, metal),
-       Quaternion::Euler(80, 0, 0));
-  part("Fork", b, {0, 0.72f, 0.7f}, Mesh::Box({0.06f, 0.6f, 0.06f}, metal),
-       Quaternion::Euler(20, 0, 0));
-  part("Headlight", b, {0, 0.98f, 0.72f}, Mesh::Sphere(0.09f, 8, 6, Color::Hex(0xfff6c8)));
-  Transform* h = handlebar->transform();
-  part("Bar", h, {}, Mesh::Box({0.7f, 0.04f, 0.04f}, dark));
-  part("Grips", h, {}, Mesh::Box({0.76f, 0.05f, 0.05f}, seat));
-
-  Transform* r = rider->transform();
-  part("Hips", r, {0, 0.05f, 0}, Mesh::Box({0.32f, 0.16f, 0.26f}, dark));
-  for (float x : {-0.13f, 0.13f}) {
-    part("Thigh", r, {x, 0.0f, 0.2f}, Mesh::Box({0.12f, 0.12f, 0.42f}, dark),
-         Quaternion::Euler(10, 0, 0));
-    part("Shin", r, {x + (x > 0 ? 0.05f : -0.05f), -0.3f, 0.33f},
-         Mesh::Box({0.1f, 0.46f, 0.11f}, dark), Quaternion::Euler(-15, 0, 0));
-  }
-  Transform* t = torso->transform();
-  part("Chest", t, {0, 0.2f, 0.12f}, Mesh::Box({0.36f, 0.46f, 0.22f}, jacket),
-       Quaternion::Euler(35, 0, 0));
-  part("Helmet", t, {0, 0.55f, 0.33f}, Mesh::Sphere(0.15f, 10, 8, helmet));
-  part("Visor", t, {0, 0.55f, 0.46f}, Mesh::Box({0.2f, 0.08f, 0.04f}, dark));
-  for (float x : {-0.2f, 0.2f}) {
-    part("Arm", t, {x, 0.25f, 0.38f}, Mesh::Box({0.09f, 0.09f, 0.46f}, jacket),
-         Quaternion::Euler(25, 0, 0));
-    part("Hand", t, {x * 1.3f, 0.12f, 0.6f}, Mesh::Box({0.08f, 0.08f, 0.08f}, skin));
-  }
-}
-
 namespace {
 // A flat arrow pointing along +z, its face up (+y): a head and a shaft as two slabs of
 // `thickness`, outlined below by a larger dark copy so it reads against sky and snow.

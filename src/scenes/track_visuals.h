@@ -17,9 +17,6 @@ class BikeCamera;
 namespace rr::visuals {
 
 void Box(engine::GameObject* obj, engine::Vector3 size, engine::Color colour);
-void Wheel(engine::GameObject* wheel, float radius);
-void BikeBody(engine::GameObject* mainBody, engine::GameObject* handlebar,
-              engine::GameObject* rider, engine::GameObject* torso);
 void Dust(engine::GameObject* dustTemplate);
 // The arrow's look on a child of `arrow`, returned for the bike to turn to the camera.
 engine::Transform* Arrow(engine::GameObject* arrow);

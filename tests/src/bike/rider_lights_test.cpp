@@ -1,4 +1,8 @@
+#include <algorithm>
+#include <cmath>
+
 #include "engine/audio/audio_source.h"
+#include "engine/math/mathf.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -40,6 +44,41 @@ TEST_F(BikeTest, RiderFollowsSteeringSpeedAndGroundAndIsReseatedAfterReset) {
   EXPECT_EQ(rider->parent(), bike->bikeSetting.MainBody.get());
   EXPECT_LT(Vector3::Distance(rider->localPosition(), seat), 1e-4f);
   EXPECT_FALSE(bike->crash);
+}
+
+// Through a slalom at speed the bars turn and the bike leans, and the rider holds on:
+// both hands stay on the grips, and the rider leans the way the bike does.
+TEST_F(BikeTest, RiderKeepsBothHandsOnTheGripsThroughTurnsAndLeans) {
+  load();
+  RiderAnimator* anim = bike->bikeSetting.bikerMan->gameObject()->GetComponent<RiderAnimator>();
+  ASSERT_TRUE(anim && anim->torso);
+  settle();
+  cam->BikeAccelForward(1.0f);
+  steps(200);
+  Transform* body = bike->bikeSetting.MainBody;
+  float widestLean = 0.0f, widestSteer = 0.0f, farthestHand = 0.0f;
+  for (int i = 0; i < 400; ++i) {
+    cam->BikeSteer((i / 100) % 2 ? -1.0f : 1.0f);
+    steps(1);
+    for (const RiderAnimator::Arm& arm : anim->arms) {
+      ASSERT_TRUE(arm.fore && arm.grip);
+      Vector3 hand = arm.fore->position() + arm.fore->forward() * anim->foreArmLength;
+      farthestHand = std::max(farthestHand, Vector3::Distance(hand, arm.grip->position()));
+    }
+    // Lean: how far an up axis tips across the bike, seen along the bike's heading.
+    Transform* bt = bike->transform();
+    auto lean = [bt](Vector3 up) {
+      return std::atan2(Vector3::Dot(up, bt->right()), Vector3::Dot(up, bt->up())) * Mathf::Rad2Deg;
+    };
+    float bodyLean = lean(body->up()), riderLean = lean(anim->torso->up());
+    if (std::fabs(bodyLean) > 5.0f) EXPECT_EQ(bodyLean > 0, riderLean > 0) << "frame " << i;
+    EXPECT_LT(std::fabs(riderLean - bodyLean), 15.0f) << "frame " << i;
+    widestLean = std::max(widestLean, std::fabs(bodyLean));
+    widestSteer = std::max(widestSteer, std::fabs(bike->wheels[0].collider->steerAngle()));
+  }
+  EXPECT_LT(farthestHand, 0.02f);
+  EXPECT_GT(widestLean, 8.0f) << "the slalom leaned the bike";
+  EXPECT_GT(widestSteer, 3.0f) << "and turned the bars";
 }
 
 TEST_F(BikeTest, RagdollPartsArePhysicalOnlyWhenActive) {

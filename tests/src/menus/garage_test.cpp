@@ -1,11 +1,17 @@
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <tuple>
+#include <vector>
 
 #include "engine/render/camera.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/services/analytics_app.h"
 #include "engine/services/analytics_service.h"
 #include "engine/ui/image.h"
 #include "menus_fixture.h"
+#include "src/bike/rider_animator.h"
 #include "src/content/bike_catalog.h"
 #include "src/content/level_data.h"
 #include "src/game/check_point_handler.h"
@@ -100,6 +106,67 @@ TEST_F(GarageTest, StepReplaysTheModelScaleAndFillsDetailsAfterAFifthOfASecond) 
   EXPECT_TRUE(shown(garage()->mg_BtnPrev));
   garage()->OnBtnClick("Btn_NextBike");  // at the end of the row nothing moves
   EXPECT_EQ(garage()->_iBikeIndex, 9);
+}
+
+// Stepping through the garage shows ten different bikes, in shape and in paint, each
+// with the rider seated on it: hands on the grips and boots on the pegs.
+TEST_F(GarageTest, EveryBikeHasAModelOfItsOwnWithTheRiderOnIt) {
+  using engine::Color;
+  using engine::Transform;
+  using engine::Vector3;
+  ASSERT_NO_FATAL_FAILURE(openGarage());
+  struct Model {
+    std::vector<Vector3> shape;  // in the model's own space, whatever the turntable's angle
+    std::set<std::tuple<float, float, float>> paint;
+  };
+  std::vector<Model> models;
+  for (int b = 0; b < 10; ++b) {
+    SCOPED_TRACE("bike " + std::to_string(b));
+    stepTo(b);
+    Transform* model = garage()->mg_Bikes[b]->transform();
+    ASSERT_TRUE(model->gameObject()->activeInHierarchy());
+    Model m;
+    for (engine::MeshRenderer* r :
+         model->gameObject()->GetComponentsInChildren<engine::MeshRenderer>()) {
+      for (Vector3 v : r->mesh->vertices())
+        m.shape.push_back(model->InverseTransformPoint(r->transform()->TransformPoint(v)));
+      for (Color c : r->mesh->colors()) m.paint.insert({c.r, c.g, c.b});
+    }
+    models.push_back(std::move(m));
+
+    Transform* rider = model->Find("MainBody/Rider");
+    ASSERT_TRUE(rider);
+    auto* anim = rider->gameObject()->GetComponent<rr::RiderAnimator>();
+    ASSERT_TRUE(anim);
+    const float scale = model->localScale().x;
+    for (const rr::RiderAnimator::Arm& arm : anim->arms) {
+      ASSERT_TRUE(arm.fore && arm.grip);
+      Vector3 hand = arm.fore->position() + arm.fore->forward() * (anim->foreArmLength * scale);
+      EXPECT_LT(Vector3::Distance(hand, arm.grip->position()), 0.02f * scale)
+          << arm.grip->gameObject()->name;
+    }
+    // The lowest points of the legs on each side are the soles, on the peg.
+    Transform* legs = rider->Find("Legs");
+    ASSERT_TRUE(legs);
+    for (const char* pegName : {"PegR", "PegL"}) {
+      Transform* peg = model->Find(std::string("MainBody/") + pegName);
+      ASSERT_TRUE(peg);
+      Vector3 p = peg->localPosition();
+      Vector3 sole{0, 1e9f, 0};
+      for (Vector3 v : legs->gameObject()->GetComponent<engine::MeshRenderer>()->mesh->vertices()) {
+        Vector3 at = peg->parent()->InverseTransformPoint(legs->TransformPoint(v));
+        if ((at.x > 0) == (p.x > 0) && at.y < sole.y) sole = at;
+      }
+      EXPECT_NEAR(sole.y, p.y, 0.05f) << pegName;
+      EXPECT_NEAR(sole.z, p.z, 0.18f) << pegName;
+      EXPECT_NEAR(sole.x, p.x, 0.1f) << pegName;
+    }
+  }
+  for (size_t i = 0; i < models.size(); ++i)
+    for (size_t j = i + 1; j < models.size(); ++j) {
+      EXPECT_NE(models[i].shape, models[j].shape) << "bikes " << i << " and " << j;
+      EXPECT_NE(models[i].paint, models[j].paint) << "bikes " << i << " and " << j;
+    }
 }
 
 TEST_F(GarageTest, BuyingTakesExactlyThePriceOrNothing) {

@@ -1,0 +1,62 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/color.h"
+#include "engine/math/matrix4x4.h"
+#include "engine/math/quaternion.h"
+#include "engine/math/vector3.h"
+
+namespace engine {
+class Mesh;
+}
+
+namespace rr {
+
+// A model written down as coloured primitives at their places, made into one combined
+// mesh only when the mesh is first read: a bike or a grove of trees costs one draw call
+// in a window and nothing but this list headless.
+class MeshRecipe {
+ public:
+  void Box(engine::Vector3 centre, engine::Vector3 size, engine::Color c,
+           engine::Quaternion q = engine::Quaternion::identity());
+  // A square tube from one point to another (frame tubes, bars, limbs).
+  void Tube(engine::Vector3 from, engine::Vector3 to, float thickness, engine::Color c);
+  // A round rod from one point to another (pipes, fork legs).
+  void Rod(engine::Vector3 from, engine::Vector3 to, float radius, engine::Color c,
+           int segments = 6);
+  void Cylinder(engine::Vector3 centre, float radius, float height, engine::Color c,
+                engine::Quaternion q = engine::Quaternion::identity(), int segments = 8);
+  void Cone(engine::Vector3 centre, float bottomRadius, float topRadius, float height,
+            engine::Color c, engine::Quaternion q = engine::Quaternion::identity(),
+            int segments = 8);
+  // A sphere stretched to the three radii.
+  void Ball(engine::Vector3 centre, engine::Vector3 radii, engine::Color c,
+            engine::Quaternion q = engine::Quaternion::identity(), int segments = 8, int rings = 5);
+  void Torus(engine::Vector3 centre, float radius, float tube, engine::Color c,
+             engine::Quaternion q = engine::Quaternion::identity(), int segments = 16,
+             int tubeSegments = 5, engine::Vector3 scale = {1, 1, 1});
+  // Another recipe placed by `at`.
+  void Add(const MeshRecipe& other, const engine::Matrix4x4& at);
+
+  bool empty() const { return pieces_.empty(); }
+  size_t size() const { return pieces_.size(); }
+
+  // The combined mesh, deferred until it is read.
+  std::shared_ptr<engine::Mesh> Make(std::string name) const;
+
+ private:
+  enum class Shape { Box, Cylinder, Cone, Sphere, Torus };
+  struct Piece {
+    Shape shape;
+    float a = 0, b = 0, c = 0;  // shape sizes
+    int segments = 0, rings = 0;
+    engine::Color colour;
+    engine::Matrix4x4 at;
+  };
+  void put(Piece p, engine::Vector3 centre, engine::Quaternion q, engine::Vector3 scale);
+  std::vector<Piece> pieces_;
+};
+
+}  // namespace rr
