@@ -20,6 +20,8 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "src/bike/apply_bike_info.h"
 #include "src/bike/bike_camera.h"
 #include "src/bike/bike_control.h"
@@ -33,6 +35,7 @@
 #include "src/game/level_content.h"
 #include "src/game/level_manager.h"
 #include "src/game/sound_manager.h"
+#include "src/scenes/ghost_look.h"
 #include "src/scenes/hud_builder.h"
 #include "src/scenes/riding_visuals.h"
 #include "src/scenes/ring_glow.h"
@@ -264,24 +267,20 @@ void BuildEditor(const LevelData* d) {
   p->levelFile = LevelFilePath(RidingSceneOptions::get().editLevel).string();
 }
 
-// The best ride's ghost: a see-through bike and rider of plain shapes, with no collider.
-GameObject* BuildGhost() {
-  GameObject* ghost = GameObject::Create("GhostBike");
-  auto mat = engine::Material::Create(Color(0.35f, 0.8f, 1.0f, 0.5f), engine::ShaderKind::Unlit);
-  mat->blendMode = engine::BlendMode::Transparent;
-  auto part = [&](const char* name, std::shared_ptr<Mesh> mesh, Vector3 at, Quaternion rot) {
-    GameObject* g = GameObject::Create(name, ghost->transform());
-    g->transform()->setLocalPosition(at);
-    g->transform()->setLocalRotation(rot);
-    g->AddComponent<engine::MeshRenderer>(std::move(mesh), mat);
-  };
-  const Quaternion wheel = Quaternion::Euler(0, 0, 90);
-  part("FrontWheel", Mesh::Cylinder(0.3f, 0.12f, 12), {0, 0.3f, 1.2f}, wheel);
-  part("RearWheel", Mesh::Cylinder(0.3f, 0.14f, 12), {0, 0.3f, -0.3f}, wheel);
-  part("Body", Mesh::Box({0.4f, 0.45f, 1.5f}), {0, 0.8f, 0.45f}, Quaternion::identity());
-  part("Rider", Mesh::Capsule(0.22f, 1.0f, 8), {0, 1.45f, 0.25f}, Quaternion::Euler(-15, 0, 0));
-  ghost->SetActive(false);
-  return ghost;
+// The best ride's ghost in the look of the bike about to be ridden.
+void BuildGhost(GhostRider* rider) {
+  const BikeCatalog& cat = BikeCatalog::Get();
+  visuals::BikePaint paint;
+  paint.index = std::clamp(MyGamePrefs::SelectedBike(), 0, MyGamePrefs::kBikeCount - 1);
+  if (paint.index < static_cast<int>(cat.bikes.size())) {
+    paint.body = cat.bikes[static_cast<size_t>(paint.index)].body;
+    paint.accent = cat.bikes[static_cast<size_t>(paint.index)].accent;
+  }
+  visuals::GhostParts ghost = visuals::Ghost(paint);
+  rider->mg_Ghost = ghost.root;
+  rider->mt_Look = ghost.look;
+  rider->mt_Label = ghost.label;
+  rider->Text_Gap = ghost.gap;
 }
 
 void BuildRiding(bool snow) {
@@ -361,7 +360,7 @@ void BuildRiding(bool snow) {
   if (!SoundManager::_instance) BuildSoundManager();
   HudRefs ui = BuildHud();
   if (auto* chase = cam->GetComponent<BikeCamera>()) chase->BikeUI = ui.bikeUI;
-  lm->gameObject()->AddComponent<GhostRider>()->mg_Ghost = BuildGhost();
+  BuildGhost(lm->gameObject()->AddComponent<GhostRider>());
   if (opt.editMode) {
     cam->tag = Tags::kUntagged;
     BuildEditor(edited ? &*edited : nullptr);

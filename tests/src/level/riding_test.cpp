@@ -13,6 +13,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/rect.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
@@ -472,6 +473,71 @@ TEST_F(RidingTest, BestRideIsKeptAndItsGhostReplaysItStepForStep) {
   }
   EXPECT_GT(checked, 100);
   EXPECT_TRUE(ghost->mg_Ghost->activeSelf());
+}
+
+// Against the ghost of a ride that stopped on the way, a player who sets off a second
+// late is behind ("+"), and passes it while it stands ("−"); the tag stands over the ghost. Where
+// the two would overlap, the drawn ghost stands aside, while the ghost itself keeps to
+// the recorded line.
+TEST_F(RidingTest, TheGhostsTagTellsTheGapAndItsLookStandsAsideFromThePlayer) {
+  auto rideFrame = [] {
+    Transform* bike = BikeControl::_instance->transform();
+    if (GameObject* next = CheckPointHandler::_instance->mg_NextCheckpoint.get()) {
+      Vector3 to = next->transform()->position() - bike->position();
+      float yaw = Mathf::DeltaAngle(bike->eulerAngles().y, std::atan2(to.x, to.z) * Mathf::Rad2Deg);
+      ScriptedInput::setAxis("Horizontal", Mathf::Clamp(yaw / 10.0f, -1.0f, 1.0f));
+    }
+    MainLoop::Frame(1.0f / 60.0f);
+  };
+  ride(1);
+  for (int f = 0; f < 60 * 8; ++f) {
+    bool stop = f >= 120 && f < 300;
+    ScriptedInput::setAxis("Vertical", stop ? 0.0f : 1.0f);
+    if (f == 120) ScriptedInput::holdKey(KeyCode::Space);
+    if (f == 300) ScriptedInput::releaseKey(KeyCode::Space);
+    rideFrame();
+  }
+  takeAllRings();
+  MainLoop::RunSeconds(3.0f);
+  ASSERT_TRUE(TimeTrial::_instance->newBest);
+
+  ScriptedInput::releaseAll();
+  ride(1);
+  GhostRider* ghost = FindObjectOfType<GhostRider>();
+  ASSERT_TRUE(ghost && ghost->mt_Look && ghost->mt_Label && ghost->Text_Gap);
+  Transform* player = BikeControl::_instance->transform();
+  int apart = 0;
+  for (int f = 0; f < 60; ++f) {
+    rideFrame();
+    if (!ghost->mg_Ghost->activeSelf()) continue;
+    Vector3 root = ghost->mg_Ghost->transform()->position();
+    const GhostRecording::Pose& want = ghost->recording.poses[static_cast<size_t>(ghost->step - 1)];
+    ASSERT_LT((root - want.position).magnitude(), 1e-5f) << "frame " << f;
+    Vector3 off = ghost->mt_Look->position() - player->position();
+    if (Vector3(off.x, 0, off.z).magnitude() >= 1.5f) ++apart;
+  }
+  EXPECT_GT(apart, 30) << "the look stood aside while the ghost set off beside the player";
+  ASSERT_TRUE(ghost->mt_Label->gameObject()->activeInHierarchy());
+  const std::string behind = ghost->Text_Gap->text;
+  EXPECT_EQ(behind.rfind("GHOST +", 0), 0u) << behind;
+  EXPECT_NEAR(std::stof(behind.substr(7)), 1.0f, 0.15f) << behind;
+
+  // The tag's bottom centre sits over the drawn ghost, on the screen.
+  Vector3 head = Camera::main()->WorldToScreenPoint(ghost->mt_Look->TransformPoint({0, 2.25f, 0}));
+  engine::Rect tag = ghost->mt_Label->screenRect();
+  EXPECT_NEAR(tag.center().x, head.x, 2.0f);
+  EXPECT_NEAR(tag.y, head.y, 2.0f);
+
+  ScriptedInput::setAxis("Vertical", 1.0f);
+  std::string ahead;  // the ghost stops a while later
+  for (int f = 0; f < 60 * 7 && ghost->mg_Ghost->activeSelf(); ++f) {
+    rideFrame();
+    if (ghost->gap < -0.3f && ghost->mt_Label->gameObject()->activeInHierarchy()) {
+      ahead = ghost->Text_Gap->text;
+      break;
+    }
+  }
+  EXPECT_EQ(ahead.rfind("GHOST \u2212", 0), 0u) << "passed at full throttle: " << ahead;
 }
 
 // A damaged ghost file is passed over: the ride goes on without a ghost.
