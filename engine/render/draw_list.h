@@ -35,6 +35,7 @@ struct MeshBatch {
   bool doubleSided = false;
   bool cullFront = false;
   bool depthWrite = false;  // see-through batches; opaque ones always write depth
+  bool fog = true;
   uint32_t firstInstance = 0;
   uint32_t instanceCount = 0;
 };

@@ -45,6 +45,9 @@ class Material {
   // see-through body, then its outline shell, which then shows only around the body.
   int renderQueue = 0;
   bool depthWrite = false;
+  // False: drawn as far as the camera sees and untouched by fog (a far range against the
+  // sky, its haze painted in).
+  bool fog = true;
 
   // Named properties as scene data names them ("_MainTex", "_Color", "_EmissionColor");
   // unknown names are ignored.

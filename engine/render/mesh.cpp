@@ -211,7 +211,8 @@ std::shared_ptr<Mesh> MakeCylinder(float radius, float height, int segments, Col
   return b.done();
 }
 
-std::shared_ptr<Mesh> MakeCone(float r0, float r1, float height, int segments, Color color) {
+std::shared_ptr<Mesh> MakeCone(float r0, float r1, float height, int segments, Color color,
+                               bool open) {
   segments = std::max(3, segments);
   FlatBuilder b("Cone");
   float h = height * 0.5f;
@@ -228,6 +229,7 @@ std::shared_ptr<Mesh> MakeCone(float r0, float r1, float height, int segments, C
       b.quad(lo0, lo1, hi1, hi0, {u0, 0}, {u1, 0}, {u1, 1}, {u0, 1}, color, out);
     else
       b.tri(lo0, lo1, hi0, {u0, 0}, {u1, 0}, {u0, 1}, color, out);
+    if (open) continue;
     if (r1 > 0.0f) b.tri(Vector3(0, h, 0), hi0, hi1, color, Vector3::up());
     b.tri(Vector3(0, -h, 0), lo1, lo0, color, Vector3::down());
   }
@@ -332,9 +334,9 @@ std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments, C
 }
 
 std::shared_ptr<Mesh> Mesh::Cone(float bottomRadius, float topRadius, float height, int segments,
-                                 Color color) {
+                                 Color color, bool open) {
   return Deferred("Cone",
-                  [=] { return MakeCone(bottomRadius, topRadius, height, segments, color); });
+                  [=] { return MakeCone(bottomRadius, topRadius, height, segments, color, open); });
 }
 
 std::shared_ptr<Mesh> Mesh::Torus(float radius, float tubeRadius, int segments, int tubeSegments,

@@ -72,9 +72,11 @@ class Mesh {
   static std::shared_ptr<Mesh> Cylinder(float radius, float height, int segments = 16,
                                         Color color = Color::white());
   // Upright along y, centred, narrowing from bottomRadius to topRadius (0: a point):
-  // pines, peaks, tapered parts.
+  // pines, peaks, tapered parts. Open: without the caps, for shapes whose ends are never
+  // seen (a tier of a tree, a peak standing in the ground).
   static std::shared_ptr<Mesh> Cone(float bottomRadius, float topRadius, float height,
-                                    int segments = 12, Color color = Color::white());
+                                    int segments = 12, Color color = Color::white(),
+                                    bool open = false);
   // In the xy plane around the z axis, so an unrotated ring is ridden through along +z.
   static std::shared_ptr<Mesh> Torus(float radius, float tubeRadius, int segments = 24,
                                      int tubeSegments = 8, Color color = Color::white());

@@ -24,6 +24,10 @@ class MeshRenderer : public Component {
   // Small props need not be drawn as far as the camera sees: beyond this distance
   // (metres, 0 for no limit) the renderer skips them.
   float maxDrawDistance = 0.0f;
+  // The far version of something drawn in detail up close is drawn only beyond this
+  // (measured as maxDrawDistance is, to the nearest point of its bounds); the near
+  // version's maxDrawDistance is the same figure.
+  float minDrawDistance = 0.0f;
   // A look that spins (coins): what is drawn turns about the world's up axis through the
   // object's origin at this many degrees per second of game time since the level
   // loaded. Only the drawing turns; the object keeps its pose.

@@ -218,6 +218,7 @@ void Renderer::buildPass(const Camera& cam, const Light* sun, DrawList& out) {
   Frustum frustum(pass.viewProjection);
   float cullDistance = cam.farClipPlane;
   if (pass.fog) cullDistance = std::min(cullDistance, pass.fogEnd);
+  const float unfoggedDistance = cam.farClipPlane;
   Vector3 fwd = pass.rotation * Vector3::forward();
 
   opaque_.clear();
@@ -226,10 +227,12 @@ void Renderer::buildPass(const Camera& cam, const Light* sun, DrawList& out) {
     if (!(cam.cullingMask & (1 << (it.layer & 31)))) continue;
     Vector3 d = it.center - pass.position;
     float dist = d.magnitude();
-    float reach = it.renderer->maxDrawDistance > 0.0f
-                      ? std::min(cullDistance, it.renderer->maxDrawDistance)
-                      : cullDistance;
+    float seen = it.material->fog ? cullDistance : unfoggedDistance;
+    float reach =
+        it.renderer->maxDrawDistance > 0.0f ? std::min(seen, it.renderer->maxDrawDistance) : seen;
     if (dist - it.radius > reach) continue;
+    if (it.renderer->minDrawDistance > 0.0f && dist - it.radius <= it.renderer->minDrawDistance)
+      continue;
     if (!frustum.sphereVisible(it.center, it.radius)) continue;
     float depth = Vector3::Dot(d, fwd);
     (it.material->isTransparent() ? transparent_ : opaque_).push_back({&it, depth});
@@ -310,7 +313,7 @@ void Renderer::appendBatches(std::vector<Visible>& vis, bool transparent,
     if (batches.empty() || batches.back().mesh != mesh || batches.back().texture != m.mainTexture ||
         batches.back().shader != m.shader || batches.back().blend != blend ||
         batches.back().doubleSided != m.doubleSided || batches.back().cullFront != m.cullFront ||
-        batches.back().depthWrite != m.depthWrite) {
+        batches.back().depthWrite != m.depthWrite || batches.back().fog != m.fog) {
       MeshBatch b;
       b.mesh = mesh;
       b.texture = m.mainTexture;
@@ -319,6 +322,7 @@ void Renderer::appendBatches(std::vector<Visible>& vis, bool transparent,
       b.doubleSided = m.doubleSided;
       b.cullFront = m.cullFront;
       b.depthWrite = m.depthWrite;
+      b.fog = m.fog;
       b.firstInstance = static_cast<uint32_t>(out.instances.size());
       batches.push_back(std::move(b));
       if (nearest) nearest->push_back(v.distance);

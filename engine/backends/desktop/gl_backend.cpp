@@ -184,7 +184,7 @@ struct GlBackend::State {
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   }
 
-  void drawBatches(const std::vector<MeshBatch>& batches, bool transparent) {
+  void drawBatches(const std::vector<MeshBatch>& batches, bool transparent, const CameraPass& p) {
     const LitProgram* current = nullptr;
     for (const MeshBatch& b : batches) {
       if (!b.mesh || !bindMesh(*b.mesh)) continue;
@@ -202,6 +202,7 @@ struct GlBackend::State {
         glUseProgram(program->id);
       }
       glUniform1i(program->unlit, b.shader == ShaderKind::Unlit ? 1 : 0);
+      glUniform3f(program->fog, p.fogStart, p.fogEnd, p.fog && b.fog ? 1.0f : 0.0f);
       glActiveTexture(GL_TEXTURE0);
       if (b.texture) bindTexture(b.texture.get());
       glBindVertexArray(b.mesh->gpu().vao);
@@ -408,7 +409,7 @@ void GlBackend::Draw(const DrawList& list, int fbw, int fbh) {
       glUniform4fv(u.lightColor, CameraPass::kMaxLights, lc);
       glUniform4fv(u.lightDir, CameraPass::kMaxLights, ld);
     }
-    s.drawBatches(p.opaque, false);
+    s.drawBatches(p.opaque, false, p);
     // After the opaque meshes, at the far plane: only uncovered pixels are shaded.
     if (p.clearFlags == CameraClearFlags::Skybox) {
       glEnable(GL_DEPTH_TEST);
@@ -430,7 +431,7 @@ void GlBackend::Draw(const DrawList& list, int fbw, int fbh) {
       glDepthMask(GL_TRUE);
     }
 
-    s.drawBatches(p.transparent, true);
+    s.drawBatches(p.transparent, true, p);
 
     if (!p.particles.empty()) {
       glUseProgram(s.particle);

@@ -32,6 +32,7 @@ TEST(MeshTest, GeneratorsMakeFlatShadedOutwardFacingMeshes) {
       {"cylinder", Mesh::Cylinder(0.5f, 3, 12), {1, 3, 1}, fromCentre},
       {"cone", Mesh::Cone(1.0f, 0.0f, 2, 8), {2, 2, 2}, fromCentre},
       {"cut cone", Mesh::Cone(0.5f, 1.0f, 0.4f, 12), {2, 0.4f, 2}, fromCentre},
+      {"open cone", Mesh::Cone(1.0f, 0.0f, 2, 8, Color::white(), true), {2, 2, 2}, fromCentre},
       {"capsule",
        Mesh::Capsule(0.5f, 3, 12),
        {1, 3, 1},

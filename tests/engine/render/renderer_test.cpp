@@ -68,6 +68,23 @@ TEST_F(RendererTest, SmallPropsStopAtTheirOwnDrawDistance) {
   EXPECT_EQ(instances(frame().passes[0].opaque), 2);
 }
 
+// A near and a far version with the same switching distance: exactly one of each pair
+// is drawn, the near one this side of it.
+TEST_F(RendererTest, NearAndFarVersionsTakeOverAtOneDistance) {
+  auto far = Mesh::Sphere(0.5f);
+  float x = -1.5f;
+  for (float z : {20.0f, 29.0f, 31.0f, 60.0f}) {
+    place({x, 0, z})->maxDrawDistance = 29.5f;
+    place({x, 0, z}, grey, far)->minDrawDistance = 29.5f;
+    x += 1.0f;
+  }
+  int nearOnes = 0, farOnes = 0;
+  for (const MeshBatch& b : frame().passes[0].opaque)
+    (b.mesh == far ? farOnes : nearOnes) += static_cast<int>(b.instanceCount);
+  EXPECT_EQ(nearOnes, 2);
+  EXPECT_EQ(farOnes, 2);
+}
+
 // A spinning look turns what is drawn about the world's up axis through the object's
 // origin, with game time since the level loaded; the object itself keeps its pose.
 TEST_F(RendererTest, ASpinningLookTurnsOnlyWhatIsDrawn) {
