@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/time.h"
 #include "engine/math/mathf.h"
@@ -44,14 +45,45 @@ Vector3 RiderAnimator::Bend(Vector3 root, Vector3 target, float first, float sec
   return root + dir * along + side.normalized() * across;
 }
 
+namespace {
+
+// A child's point in its parent's space.
+Vector3 up(const Transform* t, Vector3 p) {
+  return t->localPosition() + t->localRotation() * Vector3::Scale(p, t->localScale());
+}
+// A point of the parent's space in a child's.
+Vector3 down(const Transform* t, Vector3 p) {
+  Vector3 s = t->localScale();
+  Vector3 q = Quaternion::Inverse(t->localRotation()) * (p - t->localPosition());
+  return {q.x / s.x, q.y / s.y, q.z / s.z};
+}
+
+}  // namespace
+
 void RiderAnimator::ReachForGrips() {
   Transform* self = transform();
   Transform* body = torso ? torso.get() : self;
-  for (const Arm& arm : arms) {
+  for (int i = 0; i < 2; ++i) {
+    const Arm& arm = arms[i];
     if (!arm.upper || !arm.fore || !arm.grip) continue;
-    // Everything in the rider's own space: the bones are its children.
-    Vector3 shoulder = self->InverseTransformPoint(body->TransformPoint(arm.shoulder));
-    Vector3 grip = self->InverseTransformPoint(arm.grip->position());
+    // Everything in the rider's own space, the bones' parent. The rig is a torso on the
+    // rider and grips on a handlebar beside it, so the poses of those few transforms do;
+    // anything else goes through the world.
+    Vector3 shoulder = body == self ? arm.shoulder
+                       : body->parent() == self
+                           ? up(body, arm.shoulder)
+                           : self->InverseTransformPoint(body->TransformPoint(arm.shoulder));
+    const Transform* bar = arm.grip->parent();
+    Vector3 grip = bar && self->parent() && bar->parent() == self->parent()
+                       ? down(self, up(bar, arm.grip->localPosition()))
+                       : self->InverseTransformPoint(arm.grip->position());
+    // The same pose as last time wants the same arms.
+    if (reached_[i] && std::memcmp(&shoulder, &from_[i], sizeof shoulder) == 0 &&
+        std::memcmp(&grip, &to_[i], sizeof grip) == 0)
+      continue;
+    reached_[i] = true;
+    from_[i] = shoulder;
+    to_[i] = grip;
     Vector3 elbow =
         Bend(shoulder, grip, upperArmLength, foreArmLength, {arm.side * 0.8f, -0.6f, -0.4f});
     Vector3 hand = elbow + (grip - elbow).normalized() * foreArmLength;
@@ -75,8 +107,10 @@ void RiderAnimator::LateUpdate() {
   if (!GetBool("grounded")) crouch = crouchAtSpeed * 1.5f;  // tuck in the air
   // Rolled about the rider's own heading, so a rider bent over the tank leans as far as one
   // sitting up.
-  t->setLocalRotation(Quaternion::Euler(0.0f, 0.0f, lean_) * rest_ *
-                      Quaternion::Euler(crouch, 0.0f, 0.0f));
+  // A roll about the rider's heading and a bow about its right, one angle each.
+  float r = lean_ * 0.5f * Mathf::Deg2Rad, c = crouch * 0.5f * Mathf::Deg2Rad;
+  Quaternion roll{0.0f, 0.0f, std::sin(r), std::cos(r)}, bow{std::sin(c), 0.0f, 0.0f, std::cos(c)};
+  t->setLocalRotation(roll * rest_ * bow);
   ReachForGrips();
 }
 

@@ -51,6 +51,9 @@ class RiderAnimator : public engine::Component {
   engine::Quaternion rest_;
   bool rested_ = false;
   float lean_ = 0.0f;
+  // What each arm last reached from and to, in the rider's space.
+  bool reached_[2] = {false, false};
+  engine::Vector3 from_[2], to_[2];
 };
 
 }  // namespace rr
