@@ -185,15 +185,19 @@ struct Builder {
   // A coin count: coin icon and a bold number side by side.
   // A coin count; the caption under its right end tells counts with the same icon apart.
   Text* coinChip(Transform* parent, const std::string& name, Vector2 anchor, Vector2 pos,
-                 float width = 220, const std::string& caption = "") {
+                 float width = 220, const std::string& caption = "", float captionWidth = 0) {
     GameObject* chip = node(parent, name);
     place(chip, anchor, pos, {width, 60});
     panel(chip, kPanel);
     icon(chip->transform(), "Coin", UiIcons::Coin(), {0, 0.5f}, {34, 0}, 44);
     if (!caption.empty()) {
-      Text* cap = textAt(chip->transform(), "Caption", caption, 16, true, kWhite, {1, 0},
-                         {-62, -12}, {110, 22}, TextAnchor::MiddleRight);
-      cap->gameObject()->AddComponent<engine::Shadow>()->effectDistance = {1, -1};
+      // The caption hangs below the chip over the ride, on a dark tab of its width (given,
+      // so a headless run need not open the font to measure it) that reads on snow and sky.
+      GameObject* tab = node(chip->transform(), "CaptionTab");
+      place(tab, {1, 0}, {-14, -10}, {captionWidth + 18, 24}, {1, 0.5f});
+      textAt(tab->transform(), "Caption", caption, 16, true, kWhite, {0.5f, 0.5f}, {0, 0},
+             {captionWidth + 10, 22}, TextAnchor::MiddleCenter);
+      panel(tab, kPanel, 0.5f);
     }
     return textAt(chip->transform(), "Amount", "0", 32, true, kGold, {0, 0.5f},
                   {68 + (width - 84) * 0.5f, 0}, {width - 84, 50}, TextAnchor::MiddleLeft);
@@ -289,7 +293,7 @@ struct Builder {
     hud->Text_CPCollect = textAt(cp->transform(), "Text_CPCollect", "0/0", 34, true, kWhite,
                                  {0, 0.5f}, {132, 0}, {130, 50}, TextAnchor::MiddleLeft);
     // Coins picked up on this ride.
-    hud->Text_Coins = coinChip(p, "CoinsPanel", kTopLeft, {24, -100}, 210, "THIS RIDE");
+    hud->Text_Coins = coinChip(p, "CoinsPanel", kTopLeft, {24, -100}, 210, "THIS RIDE", 90);
 
     // The clock, top centre.
     GameObject* clock = node(p, "TimerPanel");
@@ -307,7 +311,7 @@ struct Builder {
 
     // Balance and the round buttons down the right edge.
     hud->Text_TotalCash.emplace_back(
-        coinChip(p, "TotalCashPanel", kTopRight, {-120, -24}, 220, "WALLET"));
+        coinChip(p, "TotalCashPanel", kTopRight, {-120, -24}, 220, "WALLET", 72));
     Button* pause = button(p, "Btn_Pause", "", kOrange, kTopRight, {-60, -60}, {76, 76});
     icon(pause->transform(), "Icon", UiIcons::Pause(), kCenter, {0, 0}, 44);
     engine::Ref<InGameUIHandler> h(hud);
