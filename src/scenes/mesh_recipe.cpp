@@ -1,6 +1,8 @@
 #include "src/scenes/mesh_recipe.h"
 
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 #include "engine/render/mesh.h"
 
@@ -50,8 +52,9 @@ void MeshRecipe::Cylinder(Vector3 centre, float radius, float height, Color c, Q
 }
 
 void MeshRecipe::Cone(Vector3 centre, float bottomRadius, float topRadius, float height, Color c,
-                      Quaternion q, int segments) {
-  put({Shape::Cone, bottomRadius, topRadius, height, segments, 0, c, {}}, centre, q, {1, 1, 1});
+                      Quaternion q, int segments, bool open) {
+  put({Shape::Cone, bottomRadius, topRadius, height, segments, open ? 1 : 0, c, {}}, centre, q,
+      {1, 1, 1});
 }
 
 void MeshRecipe::Ball(Vector3 centre, Vector3 radii, Color c, Quaternion q, int segments,
@@ -64,18 +67,68 @@ void MeshRecipe::Torus(Vector3 centre, float radius, float tube, Color c, Quater
   put({Shape::Torus, radius, tube, 0, segments, tubeSegments, c, {}}, centre, q, scale);
 }
 
+void MeshRecipe::Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Color colour) {
+  patches_.push_back({{a, b, c, d}, colour});
+}
+
 void MeshRecipe::Add(const MeshRecipe& other, const Matrix4x4& at) {
   for (Piece p : other.pieces_) {
     p.at = at * p.at;
     pieces_.push_back(p);
   }
+  for (Patch q : other.patches_) {
+    for (Vector3& v : q.corner) v = at.MultiplyPoint3x4(v);
+    patches_.push_back(q);
+  }
+  for (Placed p : other.placed_) {
+    p.at = at * p.at;
+    placed_.push_back(std::move(p));
+  }
+}
+
+void MeshRecipe::Add(std::shared_ptr<const MeshRecipe> other, const Matrix4x4& at) {
+  if (other) placed_.push_back({std::move(other), at});
 }
 
 std::shared_ptr<Mesh> MeshRecipe::Make(std::string name) const {
-  return Mesh::Deferred(std::move(name), [pieces = pieces_] {
+  if (!placed_.empty()) {
+    // Shared parts are copied in only now, when the mesh is wanted.
+    return Mesh::Deferred(name, [self = *this, name] {
+      MeshRecipe whole = self;
+      whole.placed_.clear();
+      for (const Placed& p : self.placed_) whole.Add(*p.recipe, p.at);
+      return whole.Make(name);
+    });
+  }
+  return Mesh::Deferred(std::move(name), [pieces = pieces_, patches = patches_] {
     std::vector<std::shared_ptr<Mesh>> made;
     std::vector<Mesh::CombineInstance> parts;
-    made.reserve(pieces.size());
+    made.reserve(pieces.size() + 1);
+    if (!patches.empty()) {
+      // Two triangles a patch, wound to face up, each with its own vertices.
+      auto flat = std::make_shared<Mesh>();
+      for (const Patch& q : patches) {
+        const Vector3* c = q.corner;
+        for (int t = 0; t < 2; ++t) {
+          Vector3 v[3] = {c[0], c[t + 1], c[t + 2]};
+          Vector3 n = Vector3::Cross(v[1] - v[0], v[2] - v[0]);
+          if (n.y < 0) std::swap(v[1], v[2]), n = -n;
+          if (n.sqrMagnitude() < 1e-12f) continue;
+          n = n.normalized();
+          uint32_t base = static_cast<uint32_t>(flat->vertices().size());
+          for (const Vector3& p : v) {
+            flat->vertices().push_back(p);
+            flat->normals().push_back(n);
+            flat->colors().push_back(q.colour);
+            flat->uv().push_back({p.x, p.z});
+          }
+          flat->triangles().insert(flat->triangles().end(), {base, base + 1, base + 2});
+        }
+      }
+      flat->RecalculateBounds();
+      made.push_back(flat);
+      parts.push_back({flat.get(), Matrix4x4::identity()});
+    }
     for (const Piece& p : pieces) {
       switch (p.shape) {
         case Shape::Box:
@@ -85,7 +138,7 @@ std::shared_ptr<Mesh> MeshRecipe::Make(std::string name) const {
           made.push_back(Mesh::Cylinder(p.a, p.b, p.segments, p.colour));
           break;
         case Shape::Cone:
-          made.push_back(Mesh::Cone(p.a, p.b, p.c, p.segments, p.colour));
+          made.push_back(Mesh::Cone(p.a, p.b, p.c, p.segments, p.colour, p.rings != 0));
           break;
         case Shape::Sphere:
           made.push_back(Mesh::Sphere(p.a, p.segments, p.rings, p.colour));

@@ -28,20 +28,25 @@ class MeshRecipe {
            int segments = 6);
   void Cylinder(engine::Vector3 centre, float radius, float height, engine::Color c,
                 engine::Quaternion q = engine::Quaternion::identity(), int segments = 8);
+  // Open: without its end caps (never seen on tree tiers and peaks).
   void Cone(engine::Vector3 centre, float bottomRadius, float topRadius, float height,
             engine::Color c, engine::Quaternion q = engine::Quaternion::identity(),
-            int segments = 8);
+            int segments = 8, bool open = false);
   // A sphere stretched to the three radii.
   void Ball(engine::Vector3 centre, engine::Vector3 radii, engine::Color c,
             engine::Quaternion q = engine::Quaternion::identity(), int segments = 8, int rings = 5);
   void Torus(engine::Vector3 centre, float radius, float tube, engine::Color c,
              engine::Quaternion q = engine::Quaternion::identity(), int segments = 16,
              int tubeSegments = 5, engine::Vector3 scale = {1, 1, 1});
-  // Another recipe placed by `at`.
+  // A flat four-cornered patch facing up (ground tiles, the track), corners in order.
+  void Quad(engine::Vector3 a, engine::Vector3 b, engine::Vector3 c, engine::Vector3 d,
+            engine::Color colour);
+  // Another recipe placed by `at`: copied in, or, shared, only noted here and copied when
+  // the mesh is made (a prop placed a thousand times).
   void Add(const MeshRecipe& other, const engine::Matrix4x4& at);
+  void Add(std::shared_ptr<const MeshRecipe> other, const engine::Matrix4x4& at);
 
-  bool empty() const { return pieces_.empty(); }
-  size_t size() const { return pieces_.size(); }
+  bool empty() const { return pieces_.empty() && patches_.empty() && placed_.empty(); }
 
   // The combined mesh, deferred until it is read.
   std::shared_ptr<engine::Mesh> Make(std::string name) const;
@@ -50,13 +55,23 @@ class MeshRecipe {
   enum class Shape { Box, Cylinder, Cone, Sphere, Torus };
   struct Piece {
     Shape shape;
-    float a = 0, b = 0, c = 0;  // shape sizes
-    int segments = 0, rings = 0;
+    float a = 0, b = 0, c = 0;    // shape sizes
+    int segments = 0, rings = 0;  // a cone's rings: 1 when open
     engine::Color colour;
+    engine::Matrix4x4 at;
+  };
+  struct Patch {
+    engine::Vector3 corner[4];
+    engine::Color colour;
+  };
+  struct Placed {
+    std::shared_ptr<const MeshRecipe> recipe;
     engine::Matrix4x4 at;
   };
   void put(Piece p, engine::Vector3 centre, engine::Quaternion q, engine::Vector3 scale);
   std::vector<Piece> pieces_;
+  std::vector<Patch> patches_;
+  std::vector<Placed> placed_;
 };
 
 }  // namespace rr

@@ -39,6 +39,7 @@
 #include "src/scenes/hud_builder.h"
 #include "src/scenes/riding_visuals.h"
 #include "src/scenes/ring_glow.h"
+#include "src/scenes/roadside.h"
 #include "src/scenes/track_scene.h"
 #include "src/scenes/track_visuals.h"
 #include "src/shared/game_names.h"
@@ -76,6 +77,13 @@ BoxCollider* Box(GameObject* g, Vector3 size, bool trigger, Vector3 centre = Vec
   return c;
 }
 
+// The riding line: the start, then the rings in order.
+std::vector<Vector3> RouteOf(const LevelData& d) {
+  std::vector<Vector3> route{d.startPosition};
+  for (const LevelData::Ring& r : d.rings) route.push_back(r.position);
+  return route;
+}
+
 // A level root as the scene holds it from the start: its checkpoint handler with the
 // still empty ring group, and the bike's start.
 GameObject* BuildLevelRoot(const LevelData& d, Transform*& start) {
@@ -102,11 +110,7 @@ void BuildLevelContent(const LevelData& d, const Palette& p, GameObject& root) {
     glow->normal = p.ring;
     glow->next = p.ringNext;
   }
-  if (!p.snow) {
-    std::vector<Vector3> route{d.startPosition};
-    for (const LevelData::Ring& r : d.rings) route.push_back(r.position);
-    riding::Woods(route, p, rt);
-  }
+  riding::Roadside(RouteOf(d), p, rt);
 
   GameObject* coins = GameObject::Create("Coins", rt);
   for (size_t i = 0; i < d.coins.size(); ++i) {
@@ -305,8 +309,6 @@ void BuildRiding(bool snow) {
 
   riding::Sky(p);
   GameObject* envi = GameObject::Create(snow ? "SnowValley" : "Forest");
-  riding::Terrain(p, envi->transform());
-  riding::Scenery(p, envi->transform());
   gm->_gEnvi = envi;
 
   gm->mi_LevelRewards.assign(MyGamePrefs::kLevelCount + 1, 0);
@@ -318,6 +320,7 @@ void BuildRiding(bool snow) {
   // with its start, and their content when opened. Of the other scene's levels only the
   // time and reward are kept.
   std::optional<LevelData> edited;
+  std::vector<Vector3> route;  // of the level to be ridden: the ground is finer along it
   for (int n = 1; n <= MyGamePrefs::kLevelCount; ++n) {
     const bool inScene = InForest(n) != snow;
     const bool full = inScene && (n == chosen || (opt.editMode && n == opt.editLevel));
@@ -342,6 +345,7 @@ void BuildRiding(bool snow) {
     GameObject* root = BuildLevelRoot(*d, start);
     if (full) {
       BuildLevelContent(*d, p, *root);
+      if (n == chosen) route = RouteOf(*d);
     } else {
       root->AddComponent<LevelContent>()->build = [n, palette = &p](GameObject& r) {
         std::string error;
@@ -354,6 +358,10 @@ void BuildRiding(bool snow) {
     gm->mt_BikePos[static_cast<size_t>(n - 1)] = start;
     if (opt.editMode && n == opt.editLevel) edited = std::move(d);
   }
+
+  riding::Terrain(p, envi->transform(), route);
+  riding::Scenery(p, envi->transform());
+  riding::Range(p, envi->transform());
 
   GameObject* cam = BuildCamera();
   BuildBikes(gm, cam, BlastTemplate());

@@ -18,6 +18,8 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
+#include "src/scenes/backdrop.h"
+#include "src/scenes/mesh_recipe.h"
 #include "src/shared/game_names.h"
 
 using namespace engine;
@@ -73,18 +75,18 @@ TreeShape treeShape(bool pine) {
     parts.push_back({m.get(), Matrix4x4::TRS(at, q, s)});
     keep.push_back(std::move(m));
   };
-  add(Mesh::Cylinder(0.28f, 2.6f, 6), {0, 1.3f, 0});
+  add(Mesh::Cylinder(0.28f, 2.6f, 5), {0, 1.3f, 0});
   if (pine) {
-    // Stacked cones from squashed cylinders tapering upwards; snow tips in the valley.
+    // Stacked tiers narrowing upwards; snow tips in the valley.
     for (int i = 0; i < 3; ++i) {
       float r = 2.0f - 0.55f * i;
-      add(Mesh::Cylinder(r, 1.6f, 7), {0, 2.6f + 1.25f * i, 0}, Quaternion::Euler(0, 20.0f * i, 0),
-          {1, 1, 1});
-      add(Mesh::Cylinder(r * 0.55f, 0.6f, 7), {0, 3.3f + 1.25f * i, 0});
+      add(Mesh::Cone(r, 0.0f, 1.9f, 6, Color::white(), true), {0, 2.8f + 1.25f * i, 0},
+          Quaternion::Euler(0, 20.0f * i, 0), {1, 1, 1});
+      add(Mesh::Cone(r * 0.55f, 0.0f, 0.7f, 6, Color::white(), true), {0, 3.45f + 1.25f * i, 0});
     }
   } else {
-    add(Mesh::Sphere(1.9f, 7, 5), {0, 3.6f, 0});
-    add(Mesh::Sphere(1.3f, 6, 4), {0.9f, 4.4f, 0.4f});
+    add(Mesh::Sphere(1.9f, 6, 3), {0, 3.6f, 0});
+    add(Mesh::Sphere(1.3f, 5, 3), {0.9f, 4.4f, 0.4f});
   }
   shape.mesh = Mesh::Combine(parts);
   return shape;
@@ -150,9 +152,9 @@ const Palette& Palette::Forest() {
   static Palette p = [] {
     Palette f;
     f.snow = false;
-    f.ground = H::Hex(0x5f9e45);
-    f.groundAlt = H::Hex(0x77b356);
-    f.shade = H::Hex(0x4a7f37);
+    f.ground = H::Hex(0x508c3b);
+    f.groundAlt = H::Hex(0x5f9c45);
+    f.shade = H::Hex(0x3f7534);
     f.trunk = H::Hex(0x6b4a2b);
     f.leaves = H::Hex(0x2f7a3a);
     f.leavesAlt = H::Hex(0x4f9a3a);
@@ -167,6 +169,17 @@ const Palette& Palette::Forest() {
     f.ringNext = H::Hex(0x38ff7a);
     f.mountain = H::Hex(0x5b7048);
     f.peak = H::Hex(0x7d8a6a);
+    f.dry = H::Hex(0x9a9a52);
+    f.track = H::Hex(0x8c6e4a);
+    f.trackEdge = H::Hex(0x735a3c);
+    f.rut = H::Hex(0x5e4731);
+    f.flower = H::Hex(0xffd84a);
+    f.flowerAlt = H::Hex(0xf4f1ff);
+    f.cap = H::Hex(0xc23b2b);
+    f.marker = H::Hex(0xf4f1e8);
+    f.sign = H::Hex(0xffc928);
+    f.range = H::Hex(0x6f8fa0);
+    f.rangeSnow = H::Hex(0xdfe8ee);
     f.fogStart = 90.0f;
     f.fogEnd = 330.0f;
     return f;
@@ -180,23 +193,34 @@ const Palette& Palette::Snow() {
     s.snow = true;
     // Snow that reads: blue-grey shade and a low, warm sun against a deep sky, so ground,
     // horizon and sky are three planes and not one white.
-    s.ground = H::Hex(0xe6edf6);
-    s.groundAlt = H::Hex(0xd3deec);
+    s.ground = H::Hex(0xd6e0ee);
+    s.groundAlt = H::Hex(0xbccbe0);
     s.shade = H::Hex(0x9fb3cf);
     s.trunk = H::Hex(0x5a4030);
     s.leaves = H::Hex(0x24544a);
     s.leavesAlt = H::Hex(0x2f6556);
     s.rock = H::Hex(0x6f7d90);
     s.water = H::Hex(0x8fc7e6, 0.92f);
-    s.sky = H::Hex(0x2f62b0);
-    s.horizon = H::Hex(0xf2d7c4);
-    s.fog = H::Hex(0xc3d2e6);
+    s.sky = H::Hex(0x2c5aa8);
+    s.horizon = H::Hex(0xf4c9ae);
+    s.fog = H::Hex(0xc6d2e6);
     s.sun = Color(1.0f, 0.88f, 0.74f, 1);
     s.ambient = Color(0.42f, 0.48f, 0.66f, 1);
     s.ring = H::Hex(0xff4a1c);
     s.ringNext = H::Hex(0x13c26b);
     s.mountain = H::Hex(0x7088aa);
     s.peak = H::Hex(0xf4f8ff);
+    s.dry = H::Hex(0xb2c4dd);
+    s.track = H::Hex(0xaebcd1);
+    s.trackEdge = H::Hex(0x95a6c0);
+    s.rut = H::Hex(0x8293b0);
+    s.flower = H::Hex(0xeef4fb);
+    s.flowerAlt = H::Hex(0xc9d7ea);
+    s.cap = H::Hex(0xf4f8fc);
+    s.marker = H::Hex(0xff7a1a);
+    s.sign = H::Hex(0xffc928);
+    s.range = H::Hex(0x566f94);
+    s.rangeSnow = H::Hex(0xf2f6fb);
     s.fogStart = 60.0f;
     s.fogEnd = 260.0f;
     return s;
@@ -212,6 +236,42 @@ float TerrainHeight(float x, float z) {
   float ridge = t * t * (3.0f - 2.0f * t) * 45.0f;
   float bumps = (std::sin(x * 0.021f) * std::cos(z * 0.017f) + 1.0f) * 9.0f * t;
   return ridge + bumps;
+}
+
+float Hash01(float x, float z) {
+  return hash(x, z);
+}
+
+float Noise(float x, float z, float scale) {
+  float fx = x / scale, fz = z / scale;
+  float ix = std::floor(fx), iz = std::floor(fz);
+  float tx = fx - ix, tz = fz - iz;
+  tx = tx * tx * (3.0f - 2.0f * tx);
+  tz = tz * tz * (3.0f - 2.0f * tz);
+  float a = hash(ix, iz), b = hash(ix + 1, iz), c = hash(ix, iz + 1), d = hash(ix + 1, iz + 1);
+  return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * tz;
+}
+
+namespace {
+float smooth(float lo, float hi, float v) {
+  float t = Mathf::Clamp01((v - lo) / (hi - lo));
+  return t * t * (3.0f - 2.0f * t);
+}
+}  // namespace
+
+Color GroundColour(const Palette& p, float x, float z) {
+  Color c = mix(p.ground, p.groundAlt, Noise(x, z, 30.0f));
+  c = mix(c, p.shade, smooth(0.55f, 0.85f, Noise(x - 40.0f, z + 90.0f, 75.0f)) * 0.55f);
+  c = mix(c, p.dry, smooth(0.6f, 0.9f, Noise(x + 71.0f, z - 13.0f, 14.0f)) * 0.75f);
+  // Light over swells that are not there: the slope of a smooth field, against the sun's
+  // way across the ground (from the south-west, as Sky sets it).
+  const float e = 2.0f, scale = 24.0f;
+  float dx = (Noise(x + e, z, scale) - Noise(x - e, z, scale)) / (2.0f * e) * scale;
+  float dz = (Noise(x, z + e, scale) - Noise(x, z - e, scale)) / (2.0f * e) * scale;
+  float light = 1.0f + (p.snow ? 0.22f : 0.14f) * (dx * -0.57f + dz * 0.82f);
+  light += (hash(std::floor(x / 3.0f), std::floor(z / 3.0f)) - 0.5f) * 0.05f;
+  return Color(Mathf::Clamp01(c.r * light), Mathf::Clamp01(c.g * light),
+               Mathf::Clamp01(c.b * light), 1.0f);
 }
 
 std::shared_ptr<Material> FlatShared() {
@@ -245,7 +305,19 @@ void Sky(const Palette& p) {
   l->intensity = p.snow ? 1.0f : 1.15f;
 }
 
-void Terrain(const Palette& p, Transform* parent) {
+namespace {
+// Distance on the ground from a point to the segment a-b.
+float groundDistance(Vector3 pt, Vector3 a, Vector3 b) {
+  Vector2 p2{pt.x, pt.z}, a2{a.x, a.z}, ab{b.x - a.x, b.z - a.z};
+  float len2 = ab.x * ab.x + ab.y * ab.y;
+  float t =
+      len2 > 0.0f ? Mathf::Clamp01(((p2.x - a2.x) * ab.x + (p2.y - a2.y) * ab.y) / len2) : 0.0f;
+  float dx = p2.x - (a2.x + ab.x * t), dy = p2.y - (a2.y + ab.y * t);
+  return std::sqrt(dx * dx + dy * dy);
+}
+}  // namespace
+
+void Terrain(const Palette& p, Transform* parent, const std::vector<Vector3>& route) {
   GameObject* ground = GameObject::Create("Terrain", parent);
   ground->tag = Tags::kStreet;
   // Collider: one heightfield over the whole ground, 10 m cells.
@@ -265,9 +337,7 @@ void Terrain(const Palette& p, Transform* parent) {
     for (int cx = 0; cx < chunks; ++cx) {
       float ox = -half + (cx + 0.5f) * size, oz = -half + (cz + 0.5f) * size;
       auto colour = [p, ox, oz](float x, float z, float h, Vector3 n) {
-        float wx = x + ox, wz = z + oz;
-        float t = hash(std::floor(wx / 9.0f), std::floor(wz / 9.0f));
-        Color c = mix(p.ground, p.groundAlt, t);
+        Color c = GroundColour(p, x + ox, z + oz);
         if (h > 8.0f) c = mix(c, p.mountain, Mathf::Clamp01((h - 8.0f) / 20.0f));
         if (h > 38.0f) c = mix(c, p.peak, Mathf::Clamp01((h - 38.0f) / 10.0f));
         if (n.y < 0.9f) c = mix(c, p.shade, 0.5f);
@@ -275,7 +345,11 @@ void Terrain(const Palette& p, Transform* parent) {
       };
       auto height = [ox, oz](float x, float z) { return TerrainHeight(x + ox, z + oz); };
       float r = std::sqrt(ox * ox + oz * oz);
-      int detail = r < kPlayRadius - size ? 6 : 12;
+      int detail = r < kPlayRadius - size ? 6 : 9;
+      // Finer where the route runs: up close the ground shows its patches and light.
+      const float reach = size * 0.71f + 40.0f;
+      for (size_t k = 0; k + 1 < route.size() && detail == 6; ++k)
+        if (groundDistance({ox, 0, oz}, route[k], route[k + 1]) < reach) detail = 12;
       GameObject* chunk = GameObject::Create("TerrainChunk", ground->transform());
       chunk->transform()->setPosition({ox, 0, oz});
       draw(chunk, Mesh::Deferred("Terrain", [=] {
@@ -320,7 +394,20 @@ std::shared_ptr<Mesh> sceneryMesh(const Palette& p, int sector) {
   const int sectors = kScenerySectors;
   std::vector<std::vector<Mesh::CombineInstance>> parts(sectors);
   std::vector<std::shared_ptr<Mesh>> kinds;
-  for (int v = 0; v < 3; ++v) kinds.push_back(treeMesh(p, p.snow || v == 2, v * 0.5f));
+  // Seen from the floor only, far off on the slopes: a shape or two each.
+  for (int v = 0; v < 3; ++v) {
+    MeshRecipe t;
+    Color leaves = mix(p.leaves, p.leavesAlt, v * 0.5f);
+    if (p.snow || v == 2) {
+      t.Cylinder({0, 0.6f, 0}, 0.3f, 1.2f, p.trunk, Quaternion::identity(), 3);
+      t.Cone({0, 3.4f, 0}, 2.2f, 0.0f, 5.6f, leaves, Quaternion::identity(), 5, true);
+      if (p.snow) t.Cone({0, 5.0f, 0}, 1.0f, 0.0f, 2.6f, p.peak, Quaternion::identity(), 5, true);
+    } else {
+      t.Cylinder({0, 1.3f, 0}, 0.28f, 2.6f, p.trunk, Quaternion::identity(), 3);
+      t.Ball({0, 3.6f, 0}, {1.9f, 1.7f, 1.9f}, leaves, Quaternion::identity(), 5, 3);
+    }
+    kinds.push_back(t.Make("Tree"));
+  }
   kinds.push_back(rockMesh(p.rock, 1.6f));
   for (int i = 0; i < 260; ++i) {
     float a = hash(static_cast<float>(i), 1.7f) * 2.0f * Mathf::PI;
@@ -345,73 +432,40 @@ std::shared_ptr<Mesh> sceneryMesh(const Palette& p, int sector) {
 }
 }  // namespace
 
-namespace {
-// Distance on the ground from a point to the segment a-b.
-float groundDistance(Vector3 pt, Vector3 a, Vector3 b) {
-  Vector2 p2{pt.x, pt.z}, a2{a.x, a.z}, ab{b.x - a.x, b.z - a.z};
-  float len2 = ab.x * ab.x + ab.y * ab.y;
-  float t =
-      len2 > 0.0f ? Mathf::Clamp01(((p2.x - a2.x) * ab.x + (p2.y - a2.y) * ab.y) / len2) : 0.0f;
-  float dx = p2.x - (a2.x + ab.x * t), dy = p2.y - (a2.y + ab.y * t);
-  return std::sqrt(dx * dx + dy * dy);
-}
-
-// Cheap shapes: a forest is many of them, and the software renderer counts triangles.
-std::shared_ptr<Mesh> woodsTree(const Palette& p, int variant) {
-  return sharedMesh("woodsTree", {static_cast<float>(variant)}, [&] {
-    Color leaves = mix(p.leaves, p.leavesAlt, variant * 0.5f);
-    auto trunk = Mesh::Cylinder(0.22f, 2.4f, 3, p.trunk);
-    auto crown = Mesh::Sphere(1.7f + 0.3f * variant, 5, 3, leaves);
-    return combineLater(
-        {{trunk.get(), Matrix4x4::TRS({0, 1.2f, 0}, Quaternion::identity(), {1, 1, 1})},
-         {crown.get(),
-          Matrix4x4::TRS({0, 3.4f + 0.3f * variant, 0}, Quaternion::identity(), {1, 1.25f, 1})}},
-        {trunk, crown});
-  });
-}
-}  // namespace
-
-void Woods(const std::vector<Vector3>& route, const Palette& p, Transform* parent) {
-  if (route.size() < 2) return;
-  GameObject* root = GameObject::Create("Woods", parent);
-  auto bush = sharedMesh("woodsBush", {}, [&] { return Mesh::Sphere(0.8f, 4, 2, p.shade); });
-  auto rock = sharedMesh("woodsRock", {}, [&] { return rockMesh(p.rock, 0.9f); });
-  auto clear = [&](Vector3 at, float margin) {
-    for (size_t k = 0; k + 1 < route.size(); ++k)
-      if (groundDistance(at, route[k], route[k + 1]) < margin) return false;
-    // Nothing grows in the river or beyond the valley's flat floor.
-    if (std::fabs(at.z - kRiverZ) < kRiverWidth) return false;
-    return std::sqrt(at.x * at.x + at.z * at.z) < kPlayRadius - 5.0f;
-  };
-  int n = 0;
-  for (size_t k = 0; k + 1 < route.size(); ++k) {
-    Vector3 a = route[k], b = route[k + 1];
-    Vector3 d{b.x - a.x, 0, b.z - a.z};
-    float len = d.magnitude();
-    if (len < 1.0f) continue;
-    Vector3 dir = d / len, side{dir.z, 0, -dir.x};
-    for (float t = 0.0f; t < len; t += 10.0f) {
-      for (int sgn : {-1, 1}) {
-        ++n;
-        float h1 = hash(static_cast<float>(n), 3.7f), h2 = hash(5.1f, static_cast<float>(n));
-        Vector3 base = a + dir * (t + h1 * 5.0f);
-        // Trees stand back from the line; bushes and rocks edge it.
-        bool tree = h2 > 0.3f;
-        float off = tree ? 16.0f + h2 * 34.0f : 9.0f + h1 * 5.0f;
-        Vector3 at = base + side * (sgn * off);
-        if (!clear(at, tree ? 13.0f : 8.0f)) continue;
-        at.y = TerrainHeight(at.x, at.z) - 0.1f;
-        GameObject* g = GameObject::Create(tree ? "Tree" : "Bush", root->transform());
-        g->transform()->setLocalPosition(at);
-        g->transform()->setLocalRotation(Quaternion::Euler(0, h1 * 360.0f, 0));
-        float sc = 0.8f + h1 * 0.6f;
-        g->transform()->setLocalScale({sc, sc, sc});
-        // Drawn where they make the forest, not out where the fog hides them anyway.
-        draw(g, tree ? woodsTree(p, n % 3) : (n % 4 == 0 ? rock : bush))->maxDrawDistance =
-            tree ? 130.0f : 60.0f;
+void Range(const Palette& p, Transform* parent) {
+  GameObject* range = GameObject::Create("Range", parent);
+  range->AddComponent<Backdrop>();
+  auto mesh = sharedMesh("range", {p.snow ? 1.0f : 0.0f}, [&p] {
+    MeshRecipe m;
+    // Two rows of peaks, the far one paler; the haze of distance is in their colours, as
+    // fog does not reach this far.
+    const float radius[2] = {345.0f, 375.0f};
+    for (int row = 1; row >= 0; --row) {
+      const int peaks = row ? 22 : 28;
+      Color far = mix(p.range, p.horizon, row ? 0.45f : 0.25f);
+      for (int i = 0; i < peaks; ++i) {
+        float a = (i + 0.5f * row + 0.35f * hash(static_cast<float>(i), row + 3.0f)) / peaks *
+                  2.0f * Mathf::PI;
+        float h = (p.snow ? 28.0f : 14.0f) +
+                  hash(row + 1.0f, static_cast<float>(i)) * (p.snow ? 34.0f : 16.0f);
+        float base = h * (p.snow ? 1.05f : 2.2f);
+        Vector3 at{std::sin(a) * radius[row], h * 0.5f - 12.0f, std::cos(a) * radius[row]};
+        Color c = mix(far, p.fog, hash(static_cast<float>(i), 7.0f + row) * 0.2f);
+        m.Cone(at, base, 0.0f, h, c, Quaternion::Euler(0, i * 47.0f, 0), p.snow ? 5 : 7, true);
+        if (p.snow)
+          m.Cone(at + Vector3(0, h * 0.34f, 0), base * 0.33f, 0.0f, h * 0.33f,
+                 mix(p.rangeSnow, p.horizon, row ? 0.3f : 0.15f),
+                 Quaternion::Euler(0, i * 47.0f, 0), 5, true);
       }
     }
-  }
+    return m.Make("Range");
+  });
+  static std::shared_ptr<Material> hazy = [] {
+    auto m = Material::Create(Color::white(), ShaderKind::Unlit);
+    m->fog = false;
+    return m;
+  }();
+  draw(range, mesh, hazy);
 }
 
 void RingLook(GameObject* obj, float size, const Palette& p) {
@@ -507,9 +561,41 @@ void BoosterLook(GameObject* obj) {
 }
 
 void WaterLook(GameObject* obj, Vector3 size, const Palette& p) {
+  if (p.snow) {
+    // Ice: clear dark patches, frosted white ones and cracks, drawn opaque.
+    Vector3 at = obj->transform()->position();
+    auto ice = sharedMesh("ice", {size.x, size.z, at.x, at.z}, [&] {
+      MeshRecipe m;
+      const Color clear = H::Hex(0x86b9dc), frost = H::Hex(0xd9ecf7), crack = H::Hex(0xf4faff);
+      int nx = std::max(1, static_cast<int>(size.x / 6.0f)),
+          nz = std::max(1, static_cast<int>(size.z / 6.0f));
+      float cx = size.x / nx, cz = size.z / nz;
+      for (int i = 0; i < nx; ++i)
+        for (int k = 0; k < nz; ++k) {
+          float x0 = -size.x * 0.5f + i * cx, z0 = -size.z * 0.5f + k * cz;
+          float n = Noise(at.x + x0, at.z + z0, 22.0f);
+          Color c = mix(clear, frost, Mathf::Clamp01((n - 0.35f) * 1.6f));
+          c = mix(c, frost, hash(at.x + i, at.z + k) * 0.2f);
+          m.Quad({x0, 0, z0}, {x0 + cx, 0, z0}, {x0 + cx, 0, z0 + cz}, {x0, 0, z0 + cz}, c);
+        }
+      for (int i = 0; i < static_cast<int>(size.x * size.z / 300.0f); ++i) {
+        float x = (hash(static_cast<float>(i), 3.1f) - 0.5f) * size.x * 0.9f;
+        float z = (hash(5.7f, static_cast<float>(i)) - 0.5f) * size.z * 0.9f;
+        float a = hash(static_cast<float>(i), 8.3f) * 6.283f, len = 2.0f + 5.0f * hash(1.3f, i);
+        Vector3 d{std::cos(a) * len, 0, std::sin(a) * len}, w{-d.z * 0.012f, 0, d.x * 0.012f};
+        Vector3 c{x, 0.005f, z};
+        m.Quad(c - d - w, c + d - w, c + d + w, c - d + w, crack);
+      }
+      return m.Make("Ice");
+    });
+    auto mat = Material::Create(Color::white());
+    mat->emissionColor = Color(0.05f, 0.07f, 0.1f, 1);
+    part("Surface", obj->transform(), {0, size.y * 0.5f + 0.01f, 0}, ice, Quaternion::identity(),
+         mat);
+    return;
+  }
   auto mat = Material::Create(p.water);
   mat->blendMode = BlendMode::Transparent;
-  if (p.snow) mat->emissionColor = Color(0.1f, 0.14f, 0.18f, 1);
   part("Surface", obj->transform(), {0, size.y * 0.5f + 0.01f, 0},
        Mesh::Plane(size.x, size.z, 1, Color::white()), Quaternion::identity(), mat);
 }

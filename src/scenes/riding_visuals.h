@@ -21,6 +21,9 @@ struct Palette {
   bool snow = false;
   engine::Color ground, groundAlt, shade, trunk, leaves, leavesAlt, rock, water, sky, horizon, fog,
       sun, ambient, ring, ringNext, mountain, peak;
+  // The ground's patches (dry grass, wind-swept snow), the track and its ruts, the
+  // roadside's small colours, the far range against the sky.
+  engine::Color dry, track, trackEdge, rut, flower, flowerAlt, cap, marker, sign, range, rangeSnow;
   float fogStart = 80.0f, fogEnd = 300.0f;
   static const Palette& Forest();
   static const Palette& Snow();
@@ -35,18 +38,26 @@ constexpr float kRiverWidth = 16.0f;
 constexpr float kLakeX = 0.0f, kLakeZ = -160.0f, kLakeSize = 120.0f;
 
 float TerrainHeight(float x, float z);
+// Repeatable noise, the same every run: a hash in 0..1 of a point, and a smooth field in
+// 0..1 that changes over about `scale` metres.
+float Hash01(float x, float z);
+float Noise(float x, float z, float scale);
+// The ground's colour at a point of the flat floor: patches, and a light that plays as
+// over gentle swells, though the floor is flat.
+engine::Color GroundColour(const Palette& p, float x, float z);
 
 engine::Material* Flat();
 std::shared_ptr<engine::Material> FlatShared();
 std::shared_ptr<engine::Material> Glow(engine::Color c);
 
 void Sky(const Palette& p);
-// Ground chunks with the terrain collider, mountains around, scenery props.
-void Terrain(const Palette& p, engine::Transform* parent);
+// Ground chunks with the terrain collider, mountains around, scenery props. Chunks the
+// route passes near are made finer, so the ground shows its patches up close.
+void Terrain(const Palette& p, engine::Transform* parent,
+             const std::vector<engine::Vector3>& route = {});
 void Scenery(const Palette& p, engine::Transform* parent);
-// Trees, bushes and rocks along a level's route (start, then its rings), clear of the
-// riding line.
-void Woods(const std::vector<engine::Vector3>& route, const Palette& p, engine::Transform* parent);
+// The far range round the horizon, hazy and drawn past the fog, kept about the camera.
+void Range(const Palette& p, engine::Transform* parent);
 
 // Level pieces, each drawn under `obj` (the piece's own object).
 void RingLook(engine::GameObject* obj, float size, const Palette& p);

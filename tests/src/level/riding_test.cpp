@@ -12,6 +12,8 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/rect.h"
 #include "engine/render/renderer.h"
@@ -33,6 +35,7 @@
 #include "src/menus/loading_manager.h"
 #include "src/scenes/loading_scene.h"
 #include "src/scenes/riding_scene.h"
+#include "src/scenes/roadside.h"
 #include "src/ui/page_anim_handler.h"
 #include "tests/src/level/level_fixture.h"
 
@@ -553,28 +556,92 @@ TEST_F(RidingTest, ADamagedGhostFileIsIgnored) {
   EXPECT_FALSE(ghost->mg_Ghost->activeSelf());
 }
 
-// The forest levels stand in woods that keep clear of the riding line and never collide.
-TEST_F(RidingTest, WoodsLineTheRouteAndKeepItClear) {
-  ride(7);
-  GameObject* level = LevelManager::_instance->mg_Levels[6].get();
-  ASSERT_TRUE(level);
-  Transform* woods = level->transform()->Find("Woods");
-  ASSERT_TRUE(woods);
-  EXPECT_GT(woods->childCount(), 100);
-  std::vector<Vector3> route{GameManager::_instance->mt_BikePos[6]->position()};
-  for (GameObject* ring : CheckPointHandler::_instance->CheckpointList)
-    route.push_back(ring->transform()->position());
-  for (int i = 0; i < woods->childCount(); ++i) {
-    Vector3 at = woods->GetChild(i)->position();
-    for (size_t k = 0; k + 1 < route.size(); ++k) {
-      Vector3 a = route[k], b = route[k + 1];
-      Vector3 ab{b.x - a.x, 0, b.z - a.z}, ap{at.x - a.x, 0, at.z - a.z};
-      float t = Mathf::Clamp01(Vector3::Dot(ap, ab) / std::max(ab.sqrMagnitude(), 1e-6f));
-      Vector3 off = ap - ab * t;
-      ASSERT_GE(off.magnitude(), 7.9f) << woods->GetChild(i)->gameObject()->name << " " << i;
+// The software renderer holds 60 frames a second up to about 20,000 lit triangles: a ride
+// through the forest or the snow, roadside and all, stays within that in every frame, as
+// the renderer itself counts what it draws.
+TEST_F(RidingTest, ARideDrawsWithinTheTriangleBudget) {
+  Renderer::instance().buildWhenHeadless = true;
+  for (int level : {3, 10, 19, 17}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    World::Reset();
+    ScriptedInput::releaseAll();
+    ride(level);
+    ScriptedInput::setAxis("Vertical", 1.0f);
+    Transform* bike = BikeControl::_instance->transform();
+    int most = 0, frames = 0;
+    for (int f = 0; f < 60 * 20 && CheckPointHandler::_instance->mg_NextCheckpoint; ++f) {
+      Vector3 to = CheckPointHandler::_instance->mg_NextCheckpoint->transform()->position() -
+                   bike->position();
+      float yaw = Mathf::DeltaAngle(bike->eulerAngles().y, std::atan2(to.x, to.z) * Mathf::Rad2Deg);
+      ScriptedInput::setAxis("Horizontal", Mathf::Clamp(yaw / 10.0f, -1.0f, 1.0f));
+      MainLoop::Frame(1.0f / 60.0f);
+      most = std::max(most, Renderer::instance().lastDrawList().stats.triangles);
+      ++frames;
     }
+    EXPECT_GT(frames, 600);
+    EXPECT_LE(most, 20000);
   }
-  EXPECT_TRUE(woods->gameObject()->GetComponentsInChildren<engine::Collider>(true).empty());
+}
+
+// Forest and valley levels alike: the track runs from the start through every ring, the
+// roadside keeps the riding line clear (only posts, grass and patches of ground in the
+// verge, trees well back), and none of it collides.
+TEST_F(RidingTest, TheTrackJoinsTheRingsAndTheRoadsideKeepsTheLineClear) {
+  for (int level : {7, 10}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    World::Reset();
+    ride(level);
+    GameObject* root = LevelManager::_instance->mg_Levels[static_cast<size_t>(level - 1)].get();
+    Transform* roadside = root->transform()->Find("Roadside");
+    ASSERT_TRUE(roadside);
+    std::vector<Vector3> route{
+        GameManager::_instance->mt_BikePos[static_cast<size_t>(level - 1)]->position()};
+    for (GameObject* ring : CheckPointHandler::_instance->CheckpointList)
+      route.push_back(ring->transform()->position());
+    auto offLine = [&](Vector3 at) {
+      float best = 1e9f;
+      for (size_t k = 0; k + 1 < route.size(); ++k) {
+        Vector3 a = route[k], ab{route[k + 1].x - a.x, 0, route[k + 1].z - a.z},
+                ap{at.x - a.x, 0, at.z - a.z};
+        float t = Mathf::Clamp01(Vector3::Dot(ap, ab) / std::max(ab.sqrMagnitude(), 1e-6f));
+        best = std::min(best, (ap - ab * t).magnitude());
+      }
+      return best;
+    };
+    // Along the line the track is under the wheels: a point every 5 m lies on it.
+    std::vector<Vector3> track;
+    size_t trees = 0;
+    for (int i = 0; i < roadside->childCount(); ++i) {
+      Transform* cell = roadside->GetChild(i);
+      const std::string& kind = cell->gameObject()->name;
+      const Mesh& m = *cell->gameObject()->GetComponent<engine::MeshRenderer>()->mesh;
+      for (Vector3 v : m.vertices()) {
+        Vector3 at = cell->TransformPoint(v);
+        if (kind == "Track") {
+          track.push_back(at);
+          ASSERT_LT(offLine(at), riding::kTrackHalfWidth + 0.05f);
+        } else if (kind == "Undergrowth") {
+          // Flat patches of the ground may come up to the track; what stands up may not.
+          if (at.y > 0.05f) ASSERT_GT(offLine(at), riding::kClearLine - 1.0f);
+        } else {
+          ASSERT_GT(offLine(at), 10.0f) << kind;
+          ++trees;
+        }
+      }
+    }
+    EXPECT_GT(trees, 10000u) << "a roadside worth the name";
+    for (size_t k = 0; k + 1 < route.size(); ++k) {
+      Vector3 a{route[k].x, 0, route[k].z}, b{route[k + 1].x, 0, route[k + 1].z};
+      for (float t = 0; t < 1.0f; t += 5.0f / std::max(5.0f, (b - a).magnitude())) {
+        Vector3 p = a + (b - a) * t;
+        float nearest = 1e9f;
+        for (Vector3 v : track)
+          nearest = std::min(nearest, Vector3(v.x - p.x, 0, v.z - p.z).magnitude());
+        ASSERT_LT(nearest, riding::kTrackHalfWidth + 1.0f) << "segment " << k << " at " << t;
+      }
+    }
+    EXPECT_TRUE(roadside->gameObject()->GetComponentsInChildren<engine::Collider>(true).empty());
+  }
 }
 
 }  // namespace rr::testing
