@@ -63,7 +63,7 @@ void GhostRider::FixedUpdate() {
 }
 
 // The gap is measured along the route: how far the player has come is read off the
-// recorded segment nearest the bike, walked to from the last one found (the route may
+// recorded segment nearest the bike, looked for near the last one found (the route may
 // cross itself, and a jump across the whole recording would read nonsense); the gap is
 // then the time since the ghost first came that far.
 void GhostRider::followPlayer() {
@@ -80,22 +80,23 @@ void GhostRider::followPlayer() {
     return (a + d * t - at).sqrMagnitude();
   };
   nearest_ = std::clamp(nearest_, 0, segments - 1);
+  // Within 30 m of the recording either way of the last find; forward through ties, so a
+  // ghost that stood still is left behind once the player rides on.
+  const float window = 30.0f, from = travelled_[static_cast<size_t>(nearest_)];
+  int found = nearest_;
   float along = 0.0f;
   float best = offRoute(nearest_, along);
-  // Forward through ties (a ghost standing still), back only where it is strictly nearer.
-  for (int dir : {1, -1}) {
-    bool moved = false;
-    for (int k = nearest_ + dir, slack = 0; k >= 0 && k < segments && slack < 25; k += dir) {
-      float a = 0.0f, d = offRoute(k, a);
-      if (d < best || (dir > 0 && d <= best)) {
-        best = d, along = a, nearest_ = k, moved = true;
-        slack = 0;
-      } else {
-        ++slack;
-      }
-    }
-    if (moved) break;
+  for (int k = nearest_ + 1; k < segments && travelled_[static_cast<size_t>(k)] - from < window;
+       ++k) {
+    float a = 0.0f, d = offRoute(k, a);
+    if (d <= best) best = d, along = a, found = k;
   }
+  for (int k = nearest_ - 1; k >= 0 && from - travelled_[static_cast<size_t>(k + 1)] < window;
+       --k) {
+    float a = 0.0f, d = offRoute(k, a);
+    if (d < best) best = d, along = a, found = k;
+  }
+  nearest_ = found;
   const float reached = travelled_[static_cast<size_t>(nearest_)] + along;
   // The first step at which the ghost had come as far, between two steps.
   auto it = std::lower_bound(travelled_.begin(), travelled_.end(), reached);
