@@ -472,7 +472,7 @@ MeshRecipe torsoRecipe(const BikeLook& look, Color body, Color accent, float pit
   // The head looks ahead however far the rider leans.
   MeshRecipe head;
   head.Ball({0, 0.12f, 0.02f}, {0.145f, 0.15f, 0.165f}, look.helmet, Quaternion::identity(), 10, 6);
-  head.Box({0, 0.27f, 0.0f}, {0.045f, 0.02f, 0.28f}, body);
+  head.Ball({0, 0.122f, 0.02f}, {0.04f, 0.153f, 0.168f}, body, Quaternion::identity(), 10, 6);
   head.Box({0, 0.13f, 0.155f}, {0.22f, 0.075f, 0.05f}, kVisor);
   head.Box({0, 0.16f, 0.178f}, {0.16f, 0.012f, 0.01f}, kGlint);
   head.Box({0, 0.04f, 0.14f}, {0.16f, 0.06f, 0.06f}, shade(look.helmet, 0.8f));
