@@ -28,7 +28,7 @@ using H = Color;
 const Color kMetal = H::Hex(0xa7abb3), kDark = H::Hex(0x2d2f36), kBlack = H::Hex(0x1c1c1f),
             kChrome = H::Hex(0xdfe3e8), kTyre = H::Hex(0x222326), kLamp = H::Hex(0xfff6c8),
             kTail = H::Hex(0xd11f1f), kGlass = H::Hex(0x40566e), kJacket = H::Hex(0x2f5fa8),
-            kPants = H::Hex(0x2a2c33), kBoot = H::Hex(0x17181b), kVisor = H::Hex(0x1b2230),
+            kPants = H::Hex(0x3a3f4b), kBoot = H::Hex(0x17181b), kVisor = H::Hex(0x1b2230),
             kGlint = H::Hex(0x8fb4d8);
 
 constexpr float kAxleY = 0.4f, kAxleZ = 0.75f;
@@ -482,7 +482,7 @@ MeshRecipe torsoRecipe(const BikeLook& look, Color body, Color accent, float pit
 
 MeshRecipe legsRecipe(const Stance& s, Color accent) {
   MeshRecipe m;
-  m.Box({0, 0.1f, -0.02f}, {0.34f, 0.17f, 0.26f}, kPants);
+  m.Box({0, 0.1f, -0.02f}, {0.3f, 0.17f, 0.26f}, kPants);
   for (float side : {-1.0f, 1.0f}) {
     Vector3 hip{side * 0.1f, kTorsoUp, 0.02f};
     Vector3 ankle = Vector3(s.peg.x * side, s.peg.y, s.peg.z) + Vector3(0, 0.07f, -0.03f) - s.hip;

@@ -90,67 +90,72 @@ void MeshRecipe::Add(std::shared_ptr<const MeshRecipe> other, const Matrix4x4& a
   if (other) placed_.push_back({std::move(other), at});
 }
 
-std::shared_ptr<Mesh> MeshRecipe::Make(std::string name) const {
+std::shared_ptr<Mesh> MeshRecipe::Make(std::string name) const& {
+  return MeshRecipe(*this).Make(std::move(name));
+}
+
+std::shared_ptr<Mesh> MeshRecipe::Make(std::string name) && {
   if (!placed_.empty()) {
     // Shared parts are copied in only now, when the mesh is wanted.
-    return Mesh::Deferred(name, [self = *this, name] {
-      MeshRecipe whole = self;
-      whole.placed_.clear();
-      for (const Placed& p : self.placed_) whole.Add(*p.recipe, p.at);
-      return whole.Make(name);
+    return Mesh::Deferred(name, [self = std::move(*this), name]() mutable {
+      std::vector<Placed> placed = std::move(self.placed_);
+      self.placed_.clear();
+      for (const Placed& p : placed) self.Add(*p.recipe, p.at);
+      return std::move(self).Make(name);
     });
   }
-  return Mesh::Deferred(std::move(name), [pieces = pieces_, patches = patches_] {
-    std::vector<std::shared_ptr<Mesh>> made;
-    std::vector<Mesh::CombineInstance> parts;
-    made.reserve(pieces.size() + 1);
-    if (!patches.empty()) {
-      // Two triangles a patch, wound to face up, each with its own vertices.
-      auto flat = std::make_shared<Mesh>();
-      for (const Patch& q : patches) {
-        const Vector3* c = q.corner;
-        for (int t = 0; t < 2; ++t) {
-          Vector3 v[3] = {c[0], c[t + 1], c[t + 2]};
-          Vector3 n = Vector3::Cross(v[1] - v[0], v[2] - v[0]);
-          if (n.y < 0) std::swap(v[1], v[2]), n = -n;
-          if (n.sqrMagnitude() < 1e-12f) continue;
-          n = n.normalized();
-          uint32_t base = static_cast<uint32_t>(flat->vertices().size());
-          for (const Vector3& p : v) {
-            flat->vertices().push_back(p);
-            flat->normals().push_back(n);
-            flat->colors().push_back(q.colour);
-            flat->uv().push_back({p.x, p.z});
+  return Mesh::Deferred(
+      std::move(name), [pieces = std::move(pieces_), patches = std::move(patches_)] {
+        std::vector<std::shared_ptr<Mesh>> made;
+        std::vector<Mesh::CombineInstance> parts;
+        made.reserve(pieces.size() + 1);
+        if (!patches.empty()) {
+          // Two triangles a patch, wound to face up, each with its own vertices.
+          auto flat = std::make_shared<Mesh>();
+          for (const Patch& q : patches) {
+            const Vector3* c = q.corner;
+            for (int t = 0; t < 2; ++t) {
+              Vector3 v[3] = {c[0], c[t + 1], c[t + 2]};
+              Vector3 n = Vector3::Cross(v[1] - v[0], v[2] - v[0]);
+              if (n.y < 0) std::swap(v[1], v[2]), n = -n;
+              if (n.sqrMagnitude() < 1e-12f) continue;
+              n = n.normalized();
+              uint32_t base = static_cast<uint32_t>(flat->vertices().size());
+              for (const Vector3& p : v) {
+                flat->vertices().push_back(p);
+                flat->normals().push_back(n);
+                flat->colors().push_back(q.colour);
+                flat->uv().push_back({p.x, p.z});
+              }
+              flat->triangles().insert(flat->triangles().end(), {base, base + 1, base + 2});
+            }
           }
-          flat->triangles().insert(flat->triangles().end(), {base, base + 1, base + 2});
+          flat->RecalculateBounds();
+          made.push_back(flat);
+          parts.push_back({flat.get(), Matrix4x4::identity()});
         }
-      }
-      flat->RecalculateBounds();
-      made.push_back(flat);
-      parts.push_back({flat.get(), Matrix4x4::identity()});
-    }
-    for (const Piece& p : pieces) {
-      switch (p.shape) {
-        case Shape::Box:
-          made.push_back(Mesh::Box({p.a, p.b, p.c}, p.colour));
-          break;
-        case Shape::Cylinder:
-          made.push_back(Mesh::Cylinder(p.a, p.b, p.segments, p.colour));
-          break;
-        case Shape::Cone:
-          made.push_back(Mesh::Cone(p.a, p.b, p.c, p.segments, p.colour, p.rings != 0));
-          break;
-        case Shape::Sphere:
-          made.push_back(Mesh::Sphere(p.a, p.segments, p.rings, p.colour));
-          break;
-        case Shape::Torus:
-          made.push_back(Mesh::Torus(p.a, p.b, p.segments, p.rings, p.colour));
-          break;
-      }
-      parts.push_back({made.back().get(), p.at});
-    }
-    return Mesh::Combine(parts);
-  });
+        for (const Piece& p : pieces) {
+          switch (p.shape) {
+            case Shape::Box:
+              made.push_back(Mesh::Box({p.a, p.b, p.c}, p.colour));
+              break;
+            case Shape::Cylinder:
+              made.push_back(Mesh::Cylinder(p.a, p.b, p.segments, p.colour));
+              break;
+            case Shape::Cone:
+              made.push_back(Mesh::Cone(p.a, p.b, p.c, p.segments, p.colour, p.rings != 0));
+              break;
+            case Shape::Sphere:
+              made.push_back(Mesh::Sphere(p.a, p.segments, p.rings, p.colour));
+              break;
+            case Shape::Torus:
+              made.push_back(Mesh::Torus(p.a, p.b, p.segments, p.rings, p.colour));
+              break;
+          }
+          parts.push_back({made.back().get(), p.at});
+        }
+        return Mesh::Combine(parts);
+      });
 }
 
 }  // namespace rr

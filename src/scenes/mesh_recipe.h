@@ -48,8 +48,9 @@ class MeshRecipe {
 
   bool empty() const { return pieces_.empty() && patches_.empty() && placed_.empty(); }
 
-  // The combined mesh, deferred until it is read.
-  std::shared_ptr<engine::Mesh> Make(std::string name) const;
+  // The combined mesh, deferred until it is read; a recipe no longer needed moves in.
+  std::shared_ptr<engine::Mesh> Make(std::string name) const&;
+  std::shared_ptr<engine::Mesh> Make(std::string name) &&;
 
  private:
   enum class Shape { Box, Cylinder, Cone, Sphere, Torus };

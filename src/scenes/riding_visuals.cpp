@@ -217,7 +217,7 @@ const Palette& Palette::Snow() {
     s.flower = H::Hex(0xeef4fb);
     s.flowerAlt = H::Hex(0xc9d7ea);
     s.cap = H::Hex(0xf4f8fc);
-    s.marker = H::Hex(0xff7a1a);
+    s.marker = H::Hex(0xff8a2a);
     s.sign = H::Hex(0xffc928);
     s.range = H::Hex(0x566f94);
     s.rangeSnow = H::Hex(0xf2f6fb);

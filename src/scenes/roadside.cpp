@@ -227,8 +227,8 @@ MeshRecipe log(const Palette& p) {
 MeshRecipe marker(const Palette& p) {
   MeshRecipe m;
   if (p.snow) {
-    m.Cylinder({0, 0.9f, 0}, 0.05f, 1.8f, p.marker, Quaternion::identity(), 5);
-    m.Cylinder({0, 1.55f, 0}, 0.055f, 0.2f, H::Hex(0x1c1c1f), Quaternion::identity(), 5);
+    m.Cylinder({0, 0.9f, 0}, 0.07f, 1.8f, p.marker, Quaternion::identity(), 5);
+    m.Cylinder({0, 1.55f, 0}, 0.075f, 0.2f, H::Hex(0x1c1c1f), Quaternion::identity(), 5);
   } else {
     m.Box({0, 0.45f, 0}, {0.12f, 0.9f, 0.12f}, p.marker);
     m.Box({0, 0.78f, 0}, {0.13f, 0.16f, 0.13f}, H::Hex(0xd8352a));
@@ -323,7 +323,7 @@ class Cells {
       if (recipe.empty()) continue;
       Layer layer = static_cast<Layer>(std::get<0>(key));
       GameObject* g = GameObject::Create(names[layer], parent);
-      auto* r = g->AddComponent<MeshRenderer>(recipe.Make(names[layer]), FlatShared());
+      auto* r = g->AddComponent<MeshRenderer>(std::move(recipe).Make(names[layer]), FlatShared());
       r->maxDrawDistance = kReach[layer];
       if (layer == kBigFar) r->minDrawDistance = kDetail;
     }
