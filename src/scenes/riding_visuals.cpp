@@ -566,15 +566,18 @@ void WaterLook(GameObject* obj, Vector3 size, const Palette& p) {
     Vector3 at = obj->transform()->position();
     auto ice = sharedMesh("ice", {size.x, size.z, at.x, at.z}, [&] {
       MeshRecipe m;
-      const Color clear = H::Hex(0x86b9dc), frost = H::Hex(0xd9ecf7), crack = H::Hex(0xf4faff);
-      int nx = std::max(1, static_cast<int>(size.x / 6.0f)),
-          nz = std::max(1, static_cast<int>(size.z / 6.0f));
+      const Color deep = H::Hex(0x6fa3cf), clear = H::Hex(0x9cc8e6), frost = H::Hex(0xdcedf8),
+                  crack = H::Hex(0xf4faff);
+      int nx = std::max(1, static_cast<int>(size.x / 4.0f)),
+          nz = std::max(1, static_cast<int>(size.z / 4.0f));
       float cx = size.x / nx, cz = size.z / nz;
       for (int i = 0; i < nx; ++i)
         for (int k = 0; k < nz; ++k) {
           float x0 = -size.x * 0.5f + i * cx, z0 = -size.z * 0.5f + k * cz;
-          float n = Noise(at.x + x0, at.z + z0, 22.0f);
-          Color c = mix(clear, frost, Mathf::Clamp01((n - 0.35f) * 1.6f));
+          // Clear ice shows the dark water under it; frost lies in drifts across it.
+          float n = Noise(at.x + x0, at.z + z0, 10.0f), f = Noise(at.x - x0, at.z + z0, 26.0f);
+          Color c = mix(deep, clear, Mathf::Clamp01(n * 1.5f - 0.2f));
+          c = mix(c, frost, Mathf::Clamp01((f - 0.58f) * 2.5f));
           c = mix(c, frost, hash(at.x + i, at.z + k) * 0.2f);
           m.Quad({x0, 0, z0}, {x0 + cx, 0, z0}, {x0 + cx, 0, z0 + cz}, {x0, 0, z0 + cz}, c);
         }
