@@ -14,7 +14,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "src/bike/rider_animator.h"
-#include "src/scenes/bike_looks.h"
+#include "src/content/bike_looks.h"
 #include "src/scenes/mesh_recipe.h"
 
 using namespace engine;

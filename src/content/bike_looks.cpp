@@ -1,4 +1,4 @@
-#include "src/scenes/bike_looks.h"
+#include "src/content/bike_looks.h"
 
 #include <array>
 #include <cstddef>
