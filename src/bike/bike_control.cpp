@@ -678,9 +678,6 @@ void BikeControl::Show_LCCam() {
   speed = 0.0f;
   currentGear = 0;
   activeControl = false;
-  // The ride is over: the clock stops and the complete page follows.
-  if (RideHooks::RideFinished) RideHooks::RideFinished();
-  Invoke(&BikeControl::Call_LCAd, 2.0f);
 }
 
 void BikeControl::Call_LCAd() {

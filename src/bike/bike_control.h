@@ -173,6 +173,8 @@ class BikeControl : public engine::Component {
   void SetWheelsonWater();
   void Enable_Booster();
   void Disable_Booster();
+  // Level complete, for the bike: the finish camera, and no more input. The ride session
+  // calls it at the last ring and schedules Call_LCAd, the win's report, 2 s later.
   void Show_LCCam();
   void Call_LCAd();
 

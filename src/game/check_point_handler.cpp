@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/transform.h"
-#include "src/bike/bike_control.h"
 #include "src/game/game_manager.h"
 #include "src/game/in_game_ui_handler.h"
 #include "src/game/level_play_hooks.h"
+#include "src/game/ride_session.h"
 
 using namespace engine;
 
@@ -43,9 +43,7 @@ void CheckPointHandler::OnDestroy() {
 
 void CheckPointHandler::Assign_NextCheckpoint() {
   if (CheckpointList.empty()) {
-    if (BikeControl* bike =
-            GameManager::_instance ? GameManager::_instance->selectedBike() : nullptr)
-      bike->Show_LCCam();
+    if (RideSession* ride = RideSession::Current()) ride->TakeLastRing();
     return;
   }
   mg_NextCheckpoint = CheckpointList.front();

@@ -20,10 +20,6 @@ using namespace engine;
 namespace rr {
 
 namespace {
-// After the last ring the ride is over: nothing may turn it into a fail.
-bool RideFinished(const CheckPointHandler* h) {
-  return h && h->CheckpointList.empty();
-}
 bool Playing() {
   return GameManager::_instance && GameManager::_instance->m_GameState == e_GameState::GamePlay;
 }
@@ -36,11 +32,11 @@ void switchOffColliders(GameObject* obj) {
 void playCameraEffect(int index) {
   fx::play(fx::cameraEffect(index));
 }
-// A hazard was hit: the pad shakes hard, and the ride fails unless its last ring has been
-// passed.
-void offerRevive(const CheckPointHandler* h) {
+// A hazard was hit: the pad shakes hard, and the revive is offered (the ride session refuses
+// it once the last ring is taken).
+void offerRevive() {
   engine::Gamepad::Rumble(1.0f, 1.0f, 0.6f);
-  if (!RideFinished(h) && hud()) hud()->Call_Revive();
+  if (hud()) hud()->Call_Revive();
 }
 }  // namespace
 
@@ -107,11 +103,11 @@ void CollisionHandler::TriggerEntered(GameObject* other) {
     }
     // A trigger without a hazard around it takes itself away.
     Destroy(t->parent() ? t->parent()->gameObject() : other, 1.0f);
-    offerRevive(scr_CheckpointHandler.get());
+    offerRevive();
   }
   if (tag == Tags::kObstacle && !_bTriggered) {
     _bTriggered = true;
-    offerRevive(scr_CheckpointHandler.get());
+    offerRevive();
   }
   if (tag == Tags::kBooster) {
     switchOffColliders(other);
@@ -126,7 +122,7 @@ void CollisionHandler::TriggerEntered(GameObject* other) {
 void CollisionHandler::ContactWith(GameObject* other) {
   if (!other || other->tag.find(Tags::kObstacle) == std::string::npos || _bTriggered) return;
   _bTriggered = true;
-  offerRevive(scr_CheckpointHandler.get());
+  offerRevive();
 }
 
 }  // namespace rr

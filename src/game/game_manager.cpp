@@ -6,12 +6,8 @@
 #include "src/bike/bike_camera.h"
 #include "src/bike/bike_control.h"
 #include "src/game/collision_handler.h"
-#include "src/game/in_game_ui_handler.h"
 #include "src/game/level_manager.h"
-#include "src/game/sound_manager.h"
-#include "src/game/timer_handler.h"
 #include "src/shared/my_game_prefs.h"
-#include "src/ui/page_anim_handler.h"
 
 using namespace engine;
 
@@ -19,6 +15,7 @@ namespace rr {
 
 void GameManager::Awake() {
   _instance = this;
+  session_.attach(*this);
   if (_gEnvi) _gEnvi->SetActive(true);
 }
 
@@ -34,7 +31,7 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::Set_InitialProperties() {
-  m_GameState = e_GameState::GamePlay;
+  session_.Begin();
   mi_SelectedBike = MyGamePrefs::SelectedBike();
   if (mi_SelectedBike >= static_cast<int>(mg_Bikes.size())) {
     Log::Warning("GameManager: bike ", mi_SelectedBike, " is not in this scene; riding bike 0");
@@ -67,14 +64,7 @@ void GameManager::Set_InitialProperties() {
 }
 
 void GameManager::Call_ResumeGame() {
-  if (m_GameState != e_GameState::Revive) return;
-  m_GameState = e_GameState::GamePlay;
-  if (InGameUIHandler::_instance && InGameUIHandler::_instance->mg_Revive)
-    InGameUIHandler::_instance->mg_Revive->Call_TweenOut();
-  if (TimerHandler::_instance) TimerHandler::_instance->Run(30.0f);
-  if (scr_CollisionHandler) scr_CollisionHandler->_bTriggered = false;
-  if (SoundManager::_instance && SoundManager::_instance->Timer_audioSource)
-    SoundManager::_instance->Timer_audioSource->Stop();
+  session_.Revive();
 }
 
 int GameManager::LevelReward(int level) const {

@@ -5,21 +5,20 @@
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
+#include "src/game/ride_session.h"
 
 namespace rr {
 
 class BikeControl;
 class CollisionHandler;
 
-// Where the ride is: playing, paused, complete, failed, or offering a revive.
-enum class e_GameState { GamePlay = 0, Pause = 1, LC = 2, LF = 3, Revive = 4 };
-
-// The ride's session: which bike rides, where it starts, the base rewards, and the
-// way back into play after a revive.
+// The riding scene's session: which bike rides, where it starts, the base rewards, and the
+// ride itself (its session decides every change of state and what the outcome pays).
 class GameManager : public engine::Component {
  public:
   static inline engine::Ref<GameManager> _instance;
 
+  // Written by the ride session alone; read by the scene's parts and the scripts.
   e_GameState m_GameState = e_GameState::GamePlay;
   engine::Ref<CollisionHandler> scr_CollisionHandler;
   std::vector<engine::Ref<engine::GameObject>> mg_Bikes;
@@ -35,12 +34,18 @@ class GameManager : public engine::Component {
   void OnDestroy() override;
 
   void Set_InitialProperties();
+  // Revive granted: back to riding (RideSession::Revive).
   void Call_ResumeGame();
 
   // mi_LevelRewards[level], or 0 (logged) when the table has no such entry.
   int LevelReward(int level) const;
   // The riding bike's controller; null before a bike is chosen.
   BikeControl* selectedBike() const;
+
+  RideSession& session() { return session_; }
+
+ private:
+  RideSession session_;
 };
 
 }  // namespace rr

@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "engine/audio/audio_listener.h"
-#include "engine/audio/audio_source.h"
-#include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/input/gamepad.h"
@@ -16,24 +14,18 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "src/bike/bike_camera.h"
-#include "src/bike/bike_control.h"
 #include "src/bike/ride_bindings.h"
 #include "src/game/callbacks_controller.h"
 #include "src/game/collision_handler.h"
 #include "src/game/game_manager.h"
-#include "src/game/level_manager.h"
-#include "src/game/level_play_hooks.h"
-#include "src/game/level_win.h"
 #include "src/game/revive_page.h"
+#include "src/game/ride_session.h"
 #include "src/game/sound_manager.h"
 #include "src/game/sound_toggle.h"
-#include "src/game/time_trial.h"
-#include "src/game/timer_handler.h"
 #include "src/services/firebase_controller.h"
 #include "src/shared/ad_service.h"
 #include "src/shared/game_names.h"
 #include "src/shared/my_game_prefs.h"
-#include "src/shared/rewarded_videos.h"
 #include "src/shared/scene_change.h"
 #include "src/ui/page_anim_handler.h"
 
@@ -66,10 +58,6 @@ void showPage(const engine::Ref<PageAnimHandler>& page) {
   page->Call_TweenIn();
 }
 
-RevivePage* revivePageOf(const engine::Ref<PageAnimHandler>& page) {
-  return page ? page->gameObject()->GetComponentInChildren<RevivePage>(true) : nullptr;
-}
-
 }  // namespace
 
 int InGameUIHandler::storedLevel() {
@@ -78,7 +66,6 @@ int InGameUIHandler::storedLevel() {
 
 void InGameUIHandler::Awake() {
   _instance = this;
-  LevelPlayHooks::Install();
 }
 
 void InGameUIHandler::Start() {
@@ -100,7 +87,9 @@ void InGameUIHandler::Start() {
 // ------------------------------------------------------------------ HUD
 
 void InGameUIHandler::Update() {
-  bool paused = mg_Pause && mg_Pause->activeSelf();
+  RideSession* ride = RideSession::Current();
+  bool paused = ride && ride->paused();
+  // Through the finish too, until its page opens.
   bool riding = inState(e_GameState::GamePlay) && !paused;
   // Arrows steer and Space brakes while riding; on every page they move the focus.
   engine::FocusNavigator::suspended = riding;
@@ -113,7 +102,8 @@ void InGameUIHandler::Update() {
       (pause.pad != engine::PadButton::Count && engine::Gamepad::UseButtonDown(pause.pad));
   if (paused && toggle)
     OnBtnClick("Btn_Resume");
-  else if (riding && !rideFinished_ && (toggle || engine::Gamepad::disconnectedThisFrame()))
+  else if (ride && ride->state() == RideSession::State::Riding &&
+           (toggle || engine::Gamepad::disconnectedThisFrame()))
     OnBtnClick("Btn_Pause");
 }
 
@@ -210,9 +200,9 @@ void InGameUIHandler::goToMenu(int page) {
 void InGameUIHandler::OnBtnClick(const std::string& Btn_Name) {
   if (SoundManager::_instance) SoundManager::_instance->PlayBtn_sound();
 
+  RideSession* ride = RideSession::Current();
   if (Btn_Name == "Btn_Pause") {
-    // Past the last ring the complete page is on its way; a freeze would stop it halfway.
-    if (rideFinished_) return;
+    if (ride && !ride->Pause()) return;
     if (Text_Keys) Text_Keys->text = RideBindings::Summary();
     if (mg_Pause) {
       mg_Pause->SetActive(true);
@@ -221,6 +211,7 @@ void InGameUIHandler::OnBtnClick(const std::string& Btn_Name) {
     Invoke(&InGameUIHandler::PauseGame, 0.5f);
     if (AdService* ads = AdService::Get()) ads->RunActions(PageType::Pause, 1, 0);
   } else if (Btn_Name == "Btn_Resume") {
+    if (ride) ride->Resume();
     // A resume inside the half second must not let the freeze land afterwards.
     CancelInvoke(&InGameUIHandler::PauseGame);
     Time::timeScale = 1.0f;
@@ -251,87 +242,49 @@ void InGameUIHandler::OnBtnClick(const std::string& Btn_Name) {
     goToMenu(mi_CurrentLevel == MyGamePrefs::kLevelCount ? MenuPages::kMainMenu
                                                          : MenuPages::kLevelSelection);
   } else if (Btn_Name == "Btn_SkipLevel") {
-    if (RewardedVideos* videos = RewardedVideos::Get()) {
-      engine::Ref<InGameUIHandler> self(this);
-      videos->ShowRewardVideoWithCallback([self](bool rewarded) {
-        if (self) self->OnSkipLevelVideo(rewarded);
-      });
-    }
+    if (ride) ride->WatchToSkipLevel();
   } else if (Btn_Name == "Btn_WatchResume") {
-    if (RewardedVideos* videos = RewardedVideos::Get()) {
-      engine::Ref<InGameUIHandler> self(this);
-      videos->ShowRewardVideoWithCallback([self](bool rewarded) {
-        if (self) self->OnResumeVideo(rewarded);
-      });
-    }
+    if (ride) ride->WatchToRevive();
   } else if (Btn_Name == "Btn_ReviveCancel") {
-    RevivePage* rp = revivePageOf(mg_Revive);
-    if (mg_Revive) {
-      mg_Revive->gameObject()->SetActive(false);
-      mg_Revive->Call_TweenOut();
-    }
-    if (AdService* ads = AdService::Get()) ads->RunActions(Actiontype::Lvl_Fail, storedLevel(), 0);
-    Call_LF();
-    RevivePage::IsRevive = false;
-    RevivePage::temptimer = rp ? rp->time : RevivePage::kDefaultTime;
+    if (ride) ride->DeclineRevive();
   }
 }
 
 // ------------------------------------------------------------------ outcome
 
-void InGameUIHandler::Schedule_LC(float seconds) {
-  rideFinished_ = true;
-  Invoke(&InGameUIHandler::Call_LC, seconds);
-}
-
-void InGameUIHandler::stopBikeEngine() {
-  if (!BikeControl::_instance) return;
-  auto& s = BikeControl::_instance->bikeSounds;
-  for (auto* src : {&s.HighEngine, &s.LowEngine, &s.IdleEngine})
-    if (*src) (*src)->Stop();
-}
-
-int InGameUIHandler::levelPay() const {
-  int base = GameManager::_instance ? GameManager::_instance->LevelReward(mi_CurrentLevel) : 0;
-  return base + _iCoinCollectedCount * 10;
-}
-
 void InGameUIHandler::Call_LC() {
-  if (!inState(e_GameState::GamePlay)) return;
-  GameManager::_instance->m_GameState = e_GameState::LC;
-  mi_CurrentLevel =
-      LevelManager::_instance ? LevelManager::_instance->mi_SelectedLevel + 1 : storedLevel();
+  if (RideSession* ride = RideSession::Current()) ride->Complete();
+}
+
+void InGameUIHandler::Call_Revive() {
+  if (RideSession* ride = RideSession::Current()) ride->OfferRevive();
+}
+
+void InGameUIHandler::Call_LF() {
+  if (RideSession* ride = RideSession::Current()) ride->Fail();
+}
+
+void InGameUIHandler::Call_SuccessDoubleRewrad() {
+  if (RideSession* ride = RideSession::Current()) ride->WatchForDoubleReward();
+}
+
+void InGameUIHandler::LeavePlayArea(int level) {
+  mi_CurrentLevel = level;
   if (mg_PlayArea) mg_PlayArea->SetActive(false);
-  recordWin();
-  if (SoundManager::_instance) {
-    SoundManager::_instance->StopAllSounds();
-    SoundManager::_instance->PlayLC_sound();
-  }
-  stopBikeEngine();
+}
+
+void InGameUIHandler::ShowComplete() {
   showPage(mg_LC);
   Invoke(&InGameUIHandler::Show_LCProperties, 0.15f);
-  if (AdService* ads = AdService::Get()) {
-    ads->RunActions(PageType::LCPage, storedLevel(), 0);
-    logEvent("LC_" + std::to_string(storedLevel()));
-  }
-}
-
-// The whole win is stored here, at once: the page shows it over the seconds that follow.
-void InGameUIHandler::recordWin() {
-  LevelWin win;
-  win.level = mi_CurrentLevel;
-  win.bike = MyGamePrefs::SelectedBike();
-  win.reward = fullReward_ = levelPay();
-  TimeTrial* trial = TimeTrial::_instance.get();
-  if (trial) trial->Finish(win);
-  bool newBest = win.Record();
-  if (trial) trial->ShowResult(win, newBest);
 }
 
 void InGameUIHandler::Show_LCProperties() {
-  mi_LevelReward = fullReward_;
+  RideSession* ride = RideSession::Current();
+  int reward = ride ? ride->reward() : 0;
+  mi_LevelReward = reward;
   levelCountUp_.stop();
-  levelCountUp_ = StartSequence(countUp(doubled_ ? 2 * fullReward_ : fullReward_, false));
+  levelCountUp_ =
+      StartSequence(countUp(ride && ride->rewardDoubled() ? 2 * reward : reward, false));
   // Paid when the page opened, with the rest of the win.
   mi_TotalReward = PlayerPrefs::GetInt(MyGamePrefs::TotalCoins, 0);
   totalCountUp_.stop();
@@ -377,78 +330,43 @@ void InGameUIHandler::LF_UpdateCheckPoint_Count() {
           std::to_string(passedCheckpoints()) + "/" + std::to_string(TargetCP));
 }
 
-void InGameUIHandler::Call_SuccessDoubleRewrad() {
-  RewardedVideos* videos = RewardedVideos::Get();
-  if (!videos) return;
-  engine::Ref<InGameUIHandler> self(this);
-  videos->ShowRewardVideoWithCallback([self](bool rewarded) {
-    if (self) self->OnDoubleRewardVideo(rewarded);
-  });
-}
-
-void InGameUIHandler::OnDoubleRewardVideo(bool rewarded) {
-  if (!rewarded || doubled_ || !mg_LC || !inState(e_GameState::LC)) return;
-  doubled_ = true;
+void InGameUIHandler::ShowDoubledReward(int reward) {
   if (mg_BtnDbleReward) mg_BtnDbleReward->SetActive(false);
-  // The whole reward once more, whatever the count-up had reached.
   levelCountUp_.stop();
-  IncScore(2 * fullReward_);
-  CallbacksController::AddToBalance(fullReward_);
+  IncScore(reward);
   totalCountUp_.stop();
   IncTotalScore(CallbacksController::Balance());
   Update_CashText();
-  logEvent("WatchVideo_DbleRew_LC");
 }
 
-void InGameUIHandler::Call_Revive() {
-  // A finished ride is past failing, even while its complete page is still due.
-  if (rideFinished_ || !inState(e_GameState::GamePlay)) return;
-  GameManager::_instance->m_GameState = e_GameState::Revive;
-  // The clock at zero ran out; anything else that stops a ride is a crash.
-  bool timeUp = TimerHandler::_instance && TimerHandler::_instance->TimeInSec <= 0.0f;
-  stopReason_ = timeUp ? "TIME'S UP" : "CRASHED";
-  setText(Text_ReviveReason, stopReason_);
-  if (TimerHandler::_instance) TimerHandler::_instance->TimerCanRun = false;
+void InGameUIHandler::ShowRevive(const std::string& reason) {
+  setText(Text_ReviveReason, reason);
   showPage(mg_Revive);
-  RevivePage::IsRevive = true;
 }
 
-void InGameUIHandler::OnResumeVideo(bool rewarded) {
-  if (!rewarded || !mg_Revive || !inState(e_GameState::Revive)) return;
-  RevivePage* rp = revivePageOf(mg_Revive);
-  if (GameManager::_instance) GameManager::_instance->Call_ResumeGame();
-  logEvent("WatchVideo_Resume");
-  RevivePage::IsRevive = false;
-  mg_Revive->gameObject()->SetActive(false);
-  RevivePage::temptimer = rp ? rp->time : RevivePage::kDefaultTime;
+void InGameUIHandler::HideRevive() {
+  if (mg_Revive) mg_Revive->Call_TweenOut();
 }
 
-void InGameUIHandler::Call_LF() {
-  if (rideFinished_) return;
-  if (!inState(e_GameState::GamePlay) && !inState(e_GameState::Revive)) return;
-  GameManager::_instance->m_GameState = e_GameState::LF;
+void InGameUIHandler::SwitchOffRevive() {
+  if (mg_Revive) mg_Revive->gameObject()->SetActive(false);
+}
+
+void InGameUIHandler::CloseRevive() {
+  SwitchOffRevive();
+  HideRevive();
+}
+
+RevivePage* InGameUIHandler::revivePage() const {
+  return mg_Revive ? mg_Revive->gameObject()->GetComponentInChildren<RevivePage>(true) : nullptr;
+}
+
+void InGameUIHandler::ShowFail(const std::string& reason) {
   if (mg_PlayArea) mg_PlayArea->SetActive(false);
-  setText(Text_LF_Reason, stopReason_);
+  setText(Text_LF_Reason, reason);
   showPage(mg_LF);
   Update_CashText();
-  if (SoundManager::_instance) {
-    SoundManager::_instance->StopAllSounds();
-    SoundManager::_instance->PlayLF_sound();
-  }
-  stopBikeEngine();
   LF_UpdateCheckPoint_Count();
-  if (AdService* ads = AdService::Get()) ads->RunActions(PageType::LFPage, storedLevel(), 0);
-  logEvent("LF_" + std::to_string(storedLevel()));
-}
-
-void InGameUIHandler::OnSkipLevelVideo(bool rewarded) {
-  if (!rewarded || !mg_LF || !inState(e_GameState::LF)) return;
-  int selected = storedLevel();
-  int unlocked = PlayerPrefs::GetInt(MyGamePrefs::UnlockedLevels, 1);
-  if (selected == unlocked && unlocked < MyGamePrefs::kLevelCount)
-    PlayerPrefs::SetInt(MyGamePrefs::UnlockedLevels, unlocked + 1);
-  OnBtnClick("Btn_NextLevel");
-  logEvent("WatchVideo_Skip_LF");
 }
 
 }  // namespace rr

@@ -20,6 +20,7 @@ class Sprite;
 namespace rr {
 
 class PageAnimHandler;
+class RevivePage;
 
 // The riding scene's interface: the HUD (checkpoints, coins, balance, control and
 // sound buttons), the pause page and the outcome pages. Every button of these pages
@@ -76,7 +77,7 @@ class InGameUIHandler : public engine::Component {
   void SoundOff();
   void PauseGame();
 
-  // Level outcome.
+  // Level outcome: each forwards to the ride session, which calls back below to show it.
   void Call_LC();
   void Show_LCProperties();
   void IncScore(int _val);
@@ -87,37 +88,31 @@ class InGameUIHandler : public engine::Component {
   void Call_Revive();
   void Call_LF();
 
-  // What the rewarded videos pay, called back by the ad manager; each acts only while
-  // its page is there and the ride is still in the state that asked for it.
-  void OnDoubleRewardVideo(bool rewarded);
-  void OnResumeVideo(bool rewarded);
-  void OnSkipLevelVideo(bool rewarded);
+  // What the ride session shows. The ride leaves the play area for an outcome page.
+  void LeavePlayArea(int level);
+  void ShowComplete();
+  void ShowDoubledReward(int reward);
+  void ShowRevive(const std::string& reason);
+  // Granted: the revive page animates out, then it is switched off. Declined: it is
+  // switched off at once and animated out (CloseRevive).
+  void HideRevive();
+  void SwitchOffRevive();
+  void CloseRevive();
+  void ShowFail(const std::string& reason);
+  RevivePage* revivePage() const;
 
-  // Called by the bike when the last ring is passed: the ride is over and its complete
-  // page comes after the given seconds.
-  void Schedule_LC(float seconds);
-  bool rideFinished() const { return rideFinished_; }
   // The current pause muted the sound.
   bool pauseMuted() const { return pauseMutedSound_; }
 
  private:
-  void recordWin();
   void leaveRide(const std::string& scene);
   void goToMenu(int page);
-  void stopBikeEngine();
-  void stopCountUps();
   engine::Sequence countUp(int target, bool total);
   engine::Sequence collectReturn(engine::TweenId out);
   static int storedLevel();
-  // The level's base reward and 10 per coin collected.
-  int levelPay() const;
 
   // This pause turned the master volume down; resuming turns it back up.
   bool pauseMutedSound_ = false;
-  std::string stopReason_;
-  bool doubled_ = false;
-  bool rideFinished_ = false;
-  int fullReward_ = 0;
   engine::SequenceHandle levelCountUp_, totalCountUp_, collectFlight_;
 };
 

@@ -9,7 +9,6 @@
 #include "engine/math/color.h"
 #include "engine/ui/text.h"
 #include "src/game/in_game_ui_handler.h"
-#include "src/game/level_play_hooks.h"
 #include "src/game/sound_manager.h"
 #include "src/ui/text_pulse.h"
 
@@ -17,7 +16,6 @@ namespace rr {
 
 void TimerHandler::Awake() {
   _instance = this;
-  LevelPlayHooks::Install();
 }
 
 void TimerHandler::Run(float seconds) {

@@ -7,11 +7,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "src/ads/ad_manager.h"
 #include "src/bike/police_lights.h"
 #include "src/game/check_point_handler.h"
-#include "src/game/in_game_ui_handler.h"
-#include "src/game/timer_handler.h"
 #include "tests/src/bike/bike_fixture.h"
 
 using namespace engine;
@@ -260,28 +257,19 @@ TEST_F(BikeTest, ChaseViewSitsBehindAndAboveTheBike) {
   EXPECT_NEAR(d.y, cam->height, 0.05f);
 }
 
-TEST_F(BikeTest, LevelCompleteStopsInputAndReportsLater) {
+// The bike's part of level complete; the ride's (the clock, the report, the page) is the
+// ride session's, tested with the level.
+TEST_F(BikeTest, LevelCompleteStopsInput) {
   PlayerPrefs::SetInt(MyGamePrefs::Selected_Level, 7);
   load();
-  GameObject::Create("AdManager")->AddComponent<AdManager>();
-  // The level clock and the HUD the bike reports to.
-  TimerHandler* timer = GameObject::Create("Timer")->AddComponent<TimerHandler>();
-  timer->Run(60.0f);
-  InGameUIHandler* hud = GameObject::Create("HUD")->AddComponent<InGameUIHandler>();
   cam->BikeAccelForward(1.0f);
   steps(30);
   bike->Show_LCCam();
   EXPECT_FALSE(bike->activeControl);
   EXPECT_EQ(bike->currentGear, 0);
-  EXPECT_FALSE(timer->TimerCanRun);
-  EXPECT_TRUE(hud->rideFinished());
-  EXPECT_TRUE(hud->IsInvoking(&InGameUIHandler::Call_LC));
   steps(1);
   EXPECT_EQ(bike->accel, 0.0f);
-  steps(95);
-  EXPECT_TRUE(bike->IsInvoking(&BikeControl::Call_LCAd));  // the win report is 2 s away
-  steps(10);
-  EXPECT_FALSE(bike->IsInvoking(&BikeControl::Call_LCAd));
+  EXPECT_FALSE(bike->IsInvoking(&BikeControl::Call_LCAd)) << "reported by the ride's timeline";
 }
 
 TEST_F(BikeTest, TwentySecondsOfRidingAroundStayFinite) {

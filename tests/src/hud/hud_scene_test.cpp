@@ -248,7 +248,7 @@ TEST_F(HudSceneTest, LevelCompletePaysRewardPlusTenPerCoinAndTheVideoDoublesItOn
   hud->_iCoinCollectedCount = 12;
   triggers->CheckPoints_Count = 7;
   // The bike passes the last ring: complete page 2.5 s later, and no fail in between.
-  hud->Schedule_LC(2.5f);
+  gm->session().TakeLastRing();
   Run(1.0f);
   hud->Call_Revive();
   EXPECT_EQ(gm->m_GameState, e_GameState::GamePlay) << "a finished ride is past failing";
@@ -276,14 +276,14 @@ TEST_F(HudSceneTest, LevelCompletePaysRewardPlusTenPerCoinAndTheVideoDoublesItOn
   EXPECT_EQ(hud->Text_CheckPoint_Count->text, "7");
   for (auto& t : hud->Text_TotalCash) EXPECT_EQ(t->text, "1420");
 
-  hud->OnDoubleRewardVideo(false);  // skipped video
+  gm->session().OnDoubleRewardVideo(false);  // skipped video
   EXPECT_EQ(CoinsStored(), 1420);
-  hud->OnDoubleRewardVideo(true);
+  gm->session().OnDoubleRewardVideo(true);
   EXPECT_EQ(CoinsStored(), 1840);
   EXPECT_EQ(hud->Text_LevelReward->text, "840");
   EXPECT_FALSE(hud->mg_BtnDbleReward->activeSelf());
   EXPECT_TRUE(Recorded("WatchVideo_DbleRew_LC"));
-  hud->OnDoubleRewardVideo(true);  // a late second callback
+  gm->session().OnDoubleRewardVideo(true);  // a late second callback
   EXPECT_EQ(CoinsStored(), 1840);
 
   hud->Call_LC();  // a second complete signal
@@ -298,7 +298,7 @@ TEST_F(HudSceneTest, DoubleRewardDuringTheCountUpPaysTheWholeRewardAndStopsCount
   hud->Call_LC();
   Run(0.8f);
   ASSERT_LT(hud->mi_LevelReward, 420);
-  hud->OnDoubleRewardVideo(true);
+  gm->session().OnDoubleRewardVideo(true);
   EXPECT_EQ(CoinsStored(), 840);
   Run(2.0f);
   EXPECT_EQ(hud->Text_LevelReward->text, "840") << "the count-up does not overwrite it";
@@ -314,7 +314,7 @@ TEST_F(HudSceneTest, RewardAndDoubleRewardStopAtTheLargestBalanceInsteadOfWrappi
   EXPECT_EQ(CoinsStored(), INT_MAX);
   EXPECT_EQ(hud->Text_TotalReward->text, std::to_string(INT_MAX));
   for (auto& t : hud->Text_TotalCash) EXPECT_EQ(t->text, std::to_string(INT_MAX));
-  hud->OnDoubleRewardVideo(true);
+  gm->session().OnDoubleRewardVideo(true);
   EXPECT_EQ(CoinsStored(), INT_MAX);
 }
 
@@ -366,7 +366,7 @@ TEST_F(HudSceneTest, ReviveCountdownRunningOutFailsTheLevelAndShowsTheCheckpoint
   EXPECT_FALSE(ads->IsShowBannerAd);
   EXPECT_EQ(LastEvent(), "LF_3");
   // A reward arriving now cannot resume a failed ride.
-  hud->OnResumeVideo(true);
+  gm->session().OnResumeVideo(true);
   EXPECT_EQ(gm->m_GameState, e_GameState::LF);
   hud->Call_Revive();
   EXPECT_EQ(gm->m_GameState, e_GameState::LF);
@@ -379,11 +379,11 @@ TEST_F(HudSceneTest, GrantedReviveResumesWithThirtySecondsAndWorksAgain) {
     hud->Call_Revive();
     ASSERT_EQ(gm->m_GameState, e_GameState::Revive) << round;
     Run(1.0f);
-    hud->OnResumeVideo(false);  // a cancelled video changes nothing
+    gm->session().OnResumeVideo(false);  // a cancelled video changes nothing
     EXPECT_EQ(gm->m_GameState, e_GameState::Revive);
     Run(1.0f);
     EXPECT_LT(RevivePage::temptimer, 3.1f) << "the countdown went on";
-    hud->OnResumeVideo(true);
+    gm->session().OnResumeVideo(true);
     EXPECT_EQ(gm->m_GameState, e_GameState::GamePlay);
     EXPECT_FALSE(RevivePage::IsRevive);
     EXPECT_EQ(RevivePage::temptimer, ui.revive->time);
@@ -427,9 +427,9 @@ TEST_F(HudSceneTest, SkipLevelUnlocksOnlyTheHighestOpenLevelAndGoesToLevelSelect
     ASSERT_EQ(gm->m_GameState, e_GameState::LF);
     EXPECT_EQ(PlayerPrefs::GetInt(MyGamePrefs::UnlockedLevels), c.unlocked)
         << "failing pays nothing";
-    hud->OnSkipLevelVideo(false);
+    gm->session().OnSkipLevelVideo(false);
     EXPECT_EQ(PlayerPrefs::GetInt(MyGamePrefs::UnlockedLevels), c.unlocked);
-    hud->OnSkipLevelVideo(true);
+    gm->session().OnSkipLevelVideo(true);
     EXPECT_EQ(PlayerPrefs::GetInt(MyGamePrefs::UnlockedLevels), c.unlockedAfter) << c.level;
     EXPECT_EQ(MyGamePrefs::mi_UIPageEnableID, 6);
     EXPECT_TRUE(Recorded("WatchVideo_Skip_LF"));
