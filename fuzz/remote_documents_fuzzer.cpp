@@ -34,7 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int calls = 0;
   rr::CommonDocument::Hooks hooks;
   hooks.setInitialAdIndex = [&] { ++calls; };
-  hooks.afterSwitches = [&] { ++calls; };
   hooks.menuFallback = [&] { ++calls; };
   hooks.setDebug = [&](bool) { ++calls; };
   hooks.resetMgImages = [&](size_t n) { images = n; };

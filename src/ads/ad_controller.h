@@ -71,7 +71,6 @@ class AdController : public engine::Component {
   void HideAllBannerAds();
   bool IsBannerAdAvailable() const { return IsAdmobBannerAdLoaded; }
   void HandleInitCompleteAction(const engine::AdInitStatus& initstatus);
-  void ISSdkInitializationCompletedEvent() {}
 
   // Notification handlers, run on the main thread as the main-thread queue is drained.
   void Admob_HandleOnAdLoaded();

@@ -15,7 +15,6 @@
 
 namespace engine {
 class Text;
-class Image;
 class Texture;
 class Sprite;
 }  // namespace engine
@@ -57,10 +56,8 @@ class AdManager : public engine::Component, public AdService, public RewardedVid
   int DailyBonus = 1000;
   Ad_Configs M_Ad_Configs;
   engine::Ref<engine::GameObject> Loading;
-  engine::Ref<engine::GameObject> ParticlesCamera;  // kept for the scene data; unused
   engine::Ref<engine::GameObject> Upgrades_N_Camera;
   engine::Ref<engine::Text> LoadingTxt;
-  engine::Ref<engine::Image> LoadingBar;  // kept for the scene data; unused
   // Downloaded pictures (the promotion reader fills them).
   std::shared_ptr<engine::Texture> MenuAdTexture;
   std::shared_ptr<engine::Texture> ExitAdTexture;
@@ -82,9 +79,7 @@ class AdManager : public engine::Component, public AdService, public RewardedVid
   float DummyLoadingvalue = 0.0f;
   float DummyLoadingPercentage = 0.0f;
   float FinalLoadingPercentage = 0.0f;
-  int _temp = -1;  // unused
   int _tempLoading = 0;
-  bool _canLoad = false;  // unused
   bool IsLaunchAdChecked = false;
   RemoteConfigState remoteConfigState = RemoteConfigState::NoReader;
 
@@ -107,12 +102,6 @@ class AdManager : public engine::Component, public AdService, public RewardedVid
   void OnSceneLoaded(const engine::SceneInfo& scene);
   void CallForLaunchAd();
   bool isWifi_OR_Data_Availble() const;
-  void setNextInterstitialAdIndex() {}
-  void setNextVideoAdIndex() {}
-  void SetInterstitalAdInpages() {}
-  void SetBannerAdInpages() {}
-  void EnableParticlesCamera() {}
-  void DisableParticlesCamera() {}
   bool IsRemoteConfigSettled() const { return remoteConfigState != RemoteConfigState::Pending; }
 
   // Page and action reports, and what they decide.
@@ -127,7 +116,6 @@ class AdManager : public engine::Component, public AdService, public RewardedVid
   void CheckAndDisplayLCpopUp(int LvlNo);
   void CheckAndDisplayLFpopUp(int LvlNo);
   void CheckAndDisplayRateNSharePopUp(int LvlNo);
-  void CheckNDisplayReopenPopups() {}
 
   // Rewarded videos, toast and links.
   void ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback) override;
@@ -146,10 +134,6 @@ class AdManager : public engine::Component, public AdService, public RewardedVid
   void PrivayPolicyClick();
   void ShowSocialBtns();
   void HideSocialBtns();
-  void ShowLeaderBoards() {}
-  void ShowAchievements() {}
-  void SubmitScore(int /*score*/) {}
-  void UnlockAchievements(int /*LvlNo*/) {}
 
   // The promotion document of a publisher and category, on that publisher's host; empty
   // when either value lies outside its enumeration.

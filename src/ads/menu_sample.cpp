@@ -60,18 +60,6 @@ void MenuSample::FBShareClick() {
   if (AdManager::instance) AdManager::instance->FacebookShare(0);
 }
 
-void MenuSample::LBClick() {
-  if (AdManager::instance) AdManager::instance->ShowLeaderBoards();
-}
-
-void MenuSample::ACHClick() {
-  if (AdManager::instance) AdManager::instance->ShowAchievements();
-}
-
-void MenuSample::SubmitScore() {
-  if (AdManager::instance) AdManager::instance->SubmitScore(1000);
-}
-
 void MenuSample::AdsCheckButtonClick() {
   engine::SceneManager::LoadScene("AdsCheckPage");
 }

@@ -25,15 +25,7 @@ class MenuSample : public engine::Component {
   void ShowAd();
   void MoreGamesClick();
   void FBShareClick();
-  void LBClick();
-  void ACHClick();
-  void SubmitScore();
   void AdsCheckButtonClick();
-  void FBLoginClick() {}
-  void ValidateIronSource() {}
-  void LoadIronSourceAd() {}
-  void ShowIronSourceAd() {}
-  void ShowIronSourceVideoAd() {}
 };
 
 }  // namespace rr

@@ -35,7 +35,6 @@ class SocialBtnsController : public engine::Component {
   int InstagramRewardCoins = 0;
   static inline engine::Ref<SocialBtnsController> instance;
   int BtnType = 0;
-  int currentBtn = 0;
   bool IsFoundPossibility = false;
   // The panel that drops in on Open.
   engine::Ref<engine::GameObject> Panel;

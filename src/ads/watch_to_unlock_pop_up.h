@@ -26,7 +26,6 @@ class WatchToUnlockPopUp : public engine::Component {
   bool IsShowUnlockedPop = false;
   std::vector<engine::Ref<engine::GameObject>> AllUpgrades;
   int SelectedUpgradeIndex = -1;
-  std::vector<int> UnlockUpgradeIndexs;
 
   void Awake() override;
   void OnDestroy() override;

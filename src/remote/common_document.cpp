@@ -242,7 +242,6 @@ bool CommonDocument::Apply(const pugi::xml_node& root, Ad_Configs& cfg, const Ho
   if (!adIn) return false;
   if (!p.flags(adIn, "pages", cfg.M_Ad_ButtonAction)) return false;
   if (!p.flags(adIn, "BannerAdPages", cfg.M_Ad_BannerAtPage)) return false;
-  call(hooks.afterSwitches);
   std::optional<int> rwd = p.integer(adIn, "RwdAdBreak");
   if (!rwd) return false;
   cfg.IsRwdAdBreakEnabled = *rwd;

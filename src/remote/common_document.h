@@ -20,7 +20,6 @@ class CommonDocument {
  public:
   struct Hooks {
     std::function<void()> setInitialAdIndex;      // after the rotation lists
-    std::function<void()> afterSwitches;          // after the action and banner switches
     std::function<void()> menuFallback;           // ads or the menu ad switched off
     std::function<void(bool)> setDebug;           // the debug flag as read
     std::function<void(size_t)> resetMgImages;    // the more-games pictures: n empty entries

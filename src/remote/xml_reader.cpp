@@ -99,10 +99,6 @@ void XMLReader::ReadAllCommonXmlData() {
   if (!ads) return;
   CommonDocument::Hooks hooks;
   hooks.setInitialAdIndex = [ads] { ads->SetInitialAdIndex(); };
-  hooks.afterSwitches = [ads] {
-    ads->SetInterstitalAdInpages();
-    ads->SetBannerAdInpages();
-  };
   hooks.menuFallback = [ads] {
     ads->OpenMenuRoutine.stop();
     ads->OpenMenuRoutine = ads->StartSequence(ads->OpenMenuScene(0.0f, true));

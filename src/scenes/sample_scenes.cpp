@@ -107,12 +107,6 @@ void BuildMenuSample() {
   });
   g.add("Btn_AdsCheck", "ADS CHECK", S::kInk,
         Calls<MenuSample>(page, [](auto& p) { p.AdsCheckButtonClick(); }));
-  g.add("Btn_Leaderboard", "LEADERBOARD", S::kInk,
-        Calls<MenuSample>(page, [](auto& p) { p.LBClick(); }));
-  g.add("Btn_Achievements", "ACHIEVEMENTS", S::kInk,
-        Calls<MenuSample>(page, [](auto& p) { p.ACHClick(); }));
-  g.add("Btn_SubmitScore", "SUBMIT SCORE", S::kInk,
-        Calls<MenuSample>(page, [](auto& p) { p.SubmitScore(); }));
 }
 
 void BuildLevelSelectionSample() {
