@@ -67,14 +67,9 @@ void AdController::Start() {
 void AdController::Update() {
   if (duplicate_) return;
   // Hand-over: the page's callback runs here, in the frame, never in a notification.
-  // Cleared before it runs, so a callback that asks for another video keeps the new one.
   if (IsRewardedAdFinished) {
     IsRewardedAdFinished = false;
-    if (AdManager* am = AdManager::instance; am && am->RewardSuccessEvent) {
-      AdManager::RewardVideoCallback cb = std::move(am->RewardSuccessEvent);
-      am->RewardSuccessEvent = nullptr;
-      cb(IsVideoRewarded);
-    }
+    if (AdManager* am = AdManager::instance) am->VideoWatchedSuccessfully(IsVideoRewarded);
   }
 }
 

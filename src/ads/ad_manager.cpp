@@ -1,41 +1,28 @@
 #include "src/ads/ad_manager.h"
 
-#include <cmath>
-
 #include "engine/core/application.h"
-#include "engine/core/time.h"
-#include "engine/math/random.h"
 #include "engine/net/network.h"
-#include "engine/platform/address_opener.h"
 #include "engine/platform/settings.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/screen.h"
-#include "engine/ui/text.h"
 #include "src/ads/ad_controller.h"
 #include "src/ads/ad_log.h"
-#include "src/ads/menu_hooks.h"
-#include "src/ads/menu_pop_up_queue.h"
-#include "src/ads/social_btns_controller.h"
-#include "src/ads/watch_to_unlock_pop_up.h"
 #include "src/game/callbacks_controller.h"
-#include "src/services/native_share_handler.h"
 #include "src/ui/toast_handler.h"
 
 namespace rr {
 
 using engine::PlayerPrefs;
-using engine::Time;
 
 namespace {
+
+constexpr const char* kNoVideo = "Reward ad not available now";
+constexpr float kFollowCoinsDelay = 2.0f;
 
 int count(const std::vector<int>& list, int value) {
   int n = 0;
   for (int v : list) n += v == value;
   return n;
-}
-
-std::string percentText(float fraction) {
-  return "Loading " + std::to_string(static_cast<int>(fraction * 100.0f)) + "%";
 }
 
 }  // namespace
@@ -63,7 +50,7 @@ void AdManager::Awake() {
   InitValues();
   // Only the first scene runs the way to the menu; a manager put into any other scene
   // (a test, a sample page) just answers reports.
-  launchScene_ = engine::SceneManager::GetActiveScene().buildIndex == 0;
+  launch_.Begin(engine::SceneManager::GetActiveScene().buildIndex == 0);
 }
 
 void AdManager::OnEnable() {
@@ -90,73 +77,32 @@ void AdManager::Start() {
   AdLog::Write("ad manager starts");
   engine::Screen::setKeepAwake(true);
   SetInitialAdIndex();
-  if (!launchScene_) return;
-  DummyLoadingvalue = engine::Random::Range(0.3f, 0.7f);
-  DummyLoadingPercentage = 0.0f;
-  FinalLoadingPercentage = 0.0f;
-  if (Loading) Loading->SetActive(true);
-  LoadFirstScene();
-  SessionCount = PlayerPrefs::GetInt("SessionCount", 0);
-  PlayerPrefs::SetInt("SessionCount", SessionCount + 1);
-  gameObject()->name = "AdManager";
+  launch_.Start();
 }
 
 void AdManager::Update() {
-  if (duplicate_ || !launchScene_) return;
-  if (FinalLoadingPercentage < DummyLoadingvalue && DummyLoadingPercentage < DummyLoadingvalue) {
-    DummyLoadingPercentage += 0.001f;
-    _tempLoading = static_cast<int>(DummyLoadingPercentage * 100.0f);
-    if (LoadingTxt) LoadingTxt->text = percentText(DummyLoadingPercentage);
-  }
+  if (duplicate_) return;
+  launch_.Update();
 }
 
 void AdManager::InitValues() {
-  IsMenuLoaded = false;
-  IsMenuAdShown = false;
+  launch_.IsMenuLoaded = false;
+  popUps_.IsMenuAdShown = false;
   if (Upgrades_N_Camera) Upgrades_N_Camera->SetActive(false);
 }
 
 void AdManager::LoadFirstScene() {
-  if (Loading) Loading->SetActive(false);
-  // A manager outside the first scene (a sample scene) has no way to the menu to start.
-  if (IsMenuLoaded || !launchScene_) return;
-  if (Loading) Loading->SetActive(true);
-  OpenMenuRoutine.stop();
-  float wait = MenuAdTexture ? 0.0f : 3.0f;
-  OpenMenuRoutine = StartSequence(OpenMenuScene(wait, false));
+  launch_.LoadFirstScene();
 }
 
-engine::Sequence AdManager::OpenMenuScene(float waitTime, bool IsFromXml) {
-  AdLog::Write("menu opens in ", waitTime, " s", IsFromXml ? " (remote configuration)" : "");
-  co_await engine::WaitForSeconds(waitTime);
-  if (IsMenuLoaded) co_return;
-  IsMenuLoaded = true;
-  loadRoutine_ = StartSequence(LoadScene());
-}
-
-engine::Sequence AdManager::LoadScene() {
-  co_await engine::NextFrame();
-  std::string menu = engine::SceneManager::NameOfBuildIndex(1);
-  auto op = engine::SceneManager::LoadSceneAsync(menu);
-  if (!op) {
-    engine::Log::Error("the menu scene (build index 1) is not registered");
-    co_return;
-  }
-  AdLog::Write("loading \"", menu, "\"");
-  while (!op->isDone()) {
-    co_await engine::NextFrame();
-    FinalLoadingPercentage = op->progress();
-    if (FinalLoadingPercentage > DummyLoadingvalue && LoadingTxt)
-      LoadingTxt->text = percentText(FinalLoadingPercentage);
-  }
+void AdManager::OpenMenuScene(float waitTime, bool IsFromXml) {
+  launch_.OpenMenu(waitTime, IsFromXml);
 }
 
 void AdManager::OnSceneLoaded(const engine::SceneInfo& scene) {
-  if (scene.buildIndex < 1 || IsLaunchAdChecked || !launchScene_) return;
-  if (Loading) Loading->SetActive(false);
-  IsForceHideBannerAd = false;
+  if (!launch_.OnSceneLoaded(scene)) return;
+  banner_.IsForceHideBannerAd = false;
   Invoke(&AdManager::CallForLaunchAd, 3.0f);
-  IsLaunchAdChecked = true;
 }
 
 void AdManager::CallForLaunchAd() {
@@ -186,7 +132,7 @@ std::string AdManager::RemoteHost(const std::string& setting) {
 // Rotation bookkeeping: one network is served whatever the lists say.
 
 void AdManager::SetDefaultValues() {
-  IsForceHideBannerAd = true;
+  banner_.IsForceHideBannerAd = true;
   if (AdController* ac = AdController::Instance) {
     ac->possibleInterstitialRequestTypeCount = 0;
     ac->possibleRewardedRequestTypeCount = 0;
@@ -229,7 +175,18 @@ void AdManager::SetBannerAdIndex() {
 }
 
 // ---------------------------------------------------------------------------------------
-// Page and action reports
+// Page and action reports: the policy decides, the parts act.
+
+PlacementPolicy::PageFacts AdManager::pageFacts() const {
+  PlacementPolicy::PageFacts f;
+  f.visit = PageNavigateCount;
+  f.online = isWifi_OR_Data_Availble();
+  f.rated = PlayerPrefs::GetString("IsRated", "false") != "false";
+  f.unlockOfferHeld = PlayerPrefs::GetInt("UpgradeSingleItemWatch", 0) != 0;
+  f.menuAdShown = popUps_.IsMenuAdShown;
+  f.menuAdPicture = static_cast<bool>(MenuAdTexture);
+  return f;
+}
 
 void AdManager::RunActions(PageType CurrentPage, int LvlNo, int score) {
   (void)score;
@@ -239,53 +196,21 @@ void AdManager::RunActions(PageType CurrentPage, int LvlNo, int score) {
     return;
   }
   CurrentLevel = LvlNo;
-  IsShowBannerAd = M_Ad_Configs.BannerActive(CurrentPage);
   AdLog::Write("page ", NameOf(CurrentPage), " level ", LvlNo);
-  // The player has moved on before a delayed menu ad came up: it would cover this page.
-  if (CurrentPage != PageType::Menu && MenuHooks::CancelPendingMenuAd)
-    MenuHooks::CancelPendingMenuAd();
-  switch (CurrentPage) {
-    case PageType::Menu:
-      if (M_Ad_Configs.ActionActive(Actiontype::Menu_Play)) RequestAd();
-      if (M_Ad_Configs.IsMenuAdOn == 1 && !IsMenuAdShown && MenuAdTexture) {
-        IsForceHideBannerAd = true;
-        openMenuAd();
-        IsMenuAdShown = true;
-      } else {
-        IsForceHideBannerAd = false;
-      }
-      break;
-    case PageType::LvlSelection:
-    case PageType::Upgrade: {
-      bool levels = CurrentPage == PageType::LvlSelection;
-      const char* key = levels ? "LevelsPageNavigationCount" : "UpgradePageNavigationCount";
-      if (M_Ad_Configs.ActionActive(levels ? Actiontype::LvlSelection_Play
-                                           : Actiontype::Upgrade_Play))
-        RequestAd();
-      PageNavigateCount = PlayerPrefs::GetInt(key, 1);
-      CheckBikeUnlockPopUp(CurrentPage);
-      PageNavigateCount += 1;
-      PlayerPrefs::SetInt(key, PageNavigateCount);
-      break;
-    }
-    case PageType::InGame:
-      if (M_Ad_Configs.IsAdsOn == 1 && CurrentLevel >= M_Ad_Configs.AdStartFromlvl - 1) RequestAd();
-      IsForceHideBannerAd = false;
-      break;
-    case PageType::LCPage:
-      CheckAndDisplayRateNSharePopUp(LvlNo);
-      CheckAndDisplayLCpopUp(LvlNo);
-      break;
-    case PageType::LFPage:
-      CheckAndDisplayLFpopUp(LvlNo);
-      break;
-    case PageType::Pause:
-    case PageType::Settings:
-    case PageType::Store:
-    case PageType::Loading:
-      break;
+  // The visit tested is the one read for this visit, before it is counted.
+  const char* visitKey = PlacementPolicy::VisitKey(CurrentPage);
+  if (visitKey) PageNavigateCount = PlayerPrefs::GetInt(visitKey, 1);
+  PlacementPolicy::PageDecision d = policy().OnPage(CurrentPage, LvlNo, pageFacts());
+  banner_.IsShowBannerAd = d.bannerWanted;
+  if (d.cancelPendingMenuAd) popUps_.CancelPendingMenuAd();
+  if (d.requestInterstitial) interstitials_.Request();
+  if (d.forceHideBanner) banner_.IsForceHideBannerAd = *d.forceHideBanner;
+  popUps_.Open(d.popUps);
+  if (visitKey) {
+    PageNavigateCount += 1;
+    PlayerPrefs::SetInt(visitKey, PageNavigateCount);
   }
-  CheckNShowBannerAd();
+  banner_.Check();
 }
 
 void AdManager::RunActions(Actiontype CurrentAction, int LvlNo, int score) {
@@ -298,191 +223,63 @@ void AdManager::RunActions(Actiontype CurrentAction, int LvlNo, int score) {
   CurrentLevel = LvlNo;
   AdLog::Write("action ", NameOf(CurrentAction), " level ", LvlNo, " index ",
                static_cast<int>(CurrentAction));
-  if (IsRemoteConfigSettled() && M_Ad_Configs.IsRwdAdBreakEnabled != 1 && !RequestRwdFirstTime) {
-    RequestRewardVideo();
-    RequestRwdFirstTime = true;
-  }
-  if (!M_Ad_Configs.ActionActive(CurrentAction)) return;
-  ShowAd();
-  if (CurrentAction == Actiontype::Launch_Ad)
-    M_Ad_Configs.M_Ad_ButtonAction[static_cast<std::size_t>(Actiontype::Launch_Ad)].IsActive =
-        false;
+  PlacementPolicy::ActionDecision d =
+      policy().OnAction(CurrentAction, {IsRemoteConfigSettled(), rewarded_.RequestRwdFirstTime});
+  if (d.preloadVideo) rewarded_.Preload();
+  if (d.showInterstitial) ShowAd();
+  if (d.switchOffAction)
+    M_Ad_Configs.M_Ad_ButtonAction[static_cast<std::size_t>(CurrentAction)].IsActive = false;
 }
 
 void AdManager::RequestAd() {
-  if (M_Ad_Configs.IsAdsOn != 1) return;
-  AdController* ac = AdController::Instance;
-  if (!ac) {
-    AdLog::Write("no ad network adapter: no interstitial requested");
-    return;
-  }
-  ac->RequestInterstitialLoopCheckCount = 0;
-  ac->RequestAdmobInterstitial();
+  if (policy().MayRequestInterstitial()) interstitials_.Request();
 }
 
 void AdManager::ShowAd() {
-  float now = Time::time;
-  if (now < M_Ad_Configs.LastAdShownTime + static_cast<float>(M_Ad_Configs.AdDelay) ||
-      CurrentLevel < M_Ad_Configs.AdStartFromlvl) {
-    AdLog::Write("interstitial waits: ", now - M_Ad_Configs.LastAdShownTime,
-                 " s since the last, level ", CurrentLevel);
-    return;
-  }
-  if (AdController* ac = AdController::Instance) ac->ShowAdmobInterstitial();
-  // Stamped whether or not one showed: the launch attempt restarts the delay too.
-  M_Ad_Configs.LastAdShownTime = now;
+  interstitials_.ShowWhenDue(CurrentLevel);
 }
 
 void AdManager::CheckNShowBannerAd() {
-  AdLog::Write("banner wanted ", IsShowBannerAd, ", forced hidden ", IsForceHideBannerAd);
-  AdController* ac = AdController::Instance;
-  if (IsShowBannerAd && !IsForceHideBannerAd) {
-    if (ac && ac->IsAdmobBannerAdLoaded)
-      ac->ShowAdmobBannerAd();
-    else
-      Request_Banner_Ad();
-  } else if (ac && (ac->IsAdmobBannerAdLoaded || ac->IsShowingAdmobBannerAd)) {
-    ac->HideAdmobBannerAd();
-  }
+  banner_.Check();
 }
 
 void AdManager::Request_Banner_Ad() {
-  AdController* ac = AdController::Instance;
-  if (!ac) {
-    AdLog::Write("no ad network adapter: no banner requested");
-    return;
-  }
-  ac->RequestBannerLoopCheckCount = 0;
-  ac->RequestAdmobBanner();
+  banner_.Request();
 }
 
 void AdManager::hideBannerAd() {
-  AdLog::Write("hide banner");
-  AdController* ac = AdController::Instance;
-  if (ac && (ac->IsAdmobBannerAdLoaded || ac->IsShowingAdmobBannerAd)) ac->HideAdmobBannerAd();
+  banner_.Hide();
 }
 
-// ---------------------------------------------------------------------------------------
-// Pop-up checks: offline devices get none.
-
 void AdManager::CheckBikeUnlockPopUp(PageType CurrentPage) {
-  if (!isWifi_OR_Data_Availble()) return;
-  const std::vector<int>* visits = nullptr;
-  if (CurrentPage == PageType::Upgrade) visits = &M_Ad_Configs.WatchToUnlockPopList_Upgrade;
-  if (CurrentPage == PageType::LvlSelection)
-    visits = &M_Ad_Configs.WatchToUnlockPopList_LvlSelection;
-  if (!visits || !Ad_Configs::Contains(*visits, PageNavigateCount)) return;
-  if (PlayerPrefs::GetInt("UpgradeSingleItemWatch", 0) != 0) return;
-  AdLog::Write("visit ", PageNavigateCount, " of ", NameOf(CurrentPage), " offers a bike");
-  openWatchToUnlock();
+  popUps_.Open(policy().BikeOffer(CurrentPage, pageFacts()));
 }
 
 void AdManager::CheckAndDisplayLCpopUp(int LvlNo) {
-  if (!isWifi_OR_Data_Availble()) return;
-  if (Ad_Configs::Contains(M_Ad_Configs.GiftPopInLevels, LvlNo)) {
-    openGiftBox();
-    return;
-  }
-  if (Ad_Configs::Contains(M_Ad_Configs.WatchToUnlockPopList_LC, LvlNo) &&
-      PlayerPrefs::GetInt("UpgradeSingleItemWatch", 0) == 0)
-    openWatchToUnlock();
+  popUps_.Open(policy().OnLevelComplete(LvlNo, pageFacts()));
 }
 
 void AdManager::CheckAndDisplayLFpopUp(int LvlNo) {
-  if (!isWifi_OR_Data_Availble()) return;
-  if (Ad_Configs::Contains(M_Ad_Configs.WatchToUnlockPopList_LF, LvlNo)) openWatchToUnlock();
+  popUps_.Open(policy().OnLevelFail(LvlNo, pageFacts()));
 }
 
 void AdManager::CheckAndDisplayRateNSharePopUp(int LvlNo) {
-  bool online = isWifi_OR_Data_Availble();
-  if (online && Ad_Configs::Contains(M_Ad_Configs.RatingPopInLevels, LvlNo) &&
-      PlayerPrefs::GetString("IsRated", "false") == "false")
-    ShowRatePopUp();
-  else if (online && Ad_Configs::Contains(M_Ad_Configs.SharingPopInLevels, LvlNo))
-    ShowSharePopUp();
-}
-
-void AdManager::openMenuAd() {
-  AdLog::Write("menu ad opens");
-  auto open = [] {
-    if (MenuHooks::OpenMenuAd) MenuHooks::OpenMenuAd();
-  };
-  // First among the pop-ups over the menu, after a welcome gift still on screen.
-  if (MenuPopUpQueue* queue = MenuPopUpQueue::instance.get())
-    queue->Add(MenuPopUpQueue::Kind::MenuAd, open,
-               [] { return MenuHooks::MenuAdDue && MenuHooks::MenuAdDue(); });
-  else
-    open();
-}
-
-void AdManager::openWatchToUnlock() {
-  AdLog::Write("watch-to-unlock opens");
-  if (WatchToUnlockPopUp::instance) WatchToUnlockPopUp::instance->Open();
-}
-
-void AdManager::openGiftBox() {
-  AdLog::Write("gift box opens");
-  if (MenuHooks::OpenGiftBox) MenuHooks::OpenGiftBox();
+  popUps_.Open(policy().RateOrShare(LvlNo, pageFacts()));
 }
 
 // ---------------------------------------------------------------------------------------
 // Rewarded videos, toast and links.
 
-namespace {
-
-constexpr const char* kNoVideo = "Reward ad not available now";
-constexpr float kFollowCoinsDelay = 2.0f;
-
-void openAddress(const std::string& address) {
-  if (address.empty()) return;
-  AdLog::Write("opening ", address);
-  engine::AddressOpener::Open(address);
-}
-
-// A link setting; empty when the settings are not part of this run.
-std::string linkSetting(const std::string& key) {
-  return engine::Settings::defined(key) ? engine::Settings::getString(key) : std::string();
-}
-
-// The per-publisher link setting, e.g. "links.developerId.Harborlane"; empty for a
-// publisher outside the enumeration.
-std::string publisherLink(const char* key, e_publisher p) {
-  const char* names[] = {"Harborlane", "Quillstone", "Tidewick"};
-  int i = static_cast<int>(p);
-  if (i < 0 || i > 2) return "";
-  return linkSetting(std::string(key) + "." + names[i]);
-}
-
-}  // namespace
-
 void AdManager::ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback) {
-  AdLog::Write("rewarded video asked for");
-  RewardSuccessEvent = std::move(SuccessCallback);
-  if (M_Ad_Configs.IsRwdAdBreakEnabled == 1) {
-    RequestRewardVideo();
-    return;
-  }
-  AdController* ac = AdController::Instance.get();
-  if (!ac) {
-    ShowToast(kNoVideo);
-    return;
-  }
-  ac->ShowAdmobRewardedAd();
+  if (!rewarded_.Show(std::move(SuccessCallback))) ShowToast(kNoVideo);
 }
 
 void AdManager::RequestRewardVideo() {
-  AdLog::Write("rewarded video requested");
-  if (AdController* ac = AdController::Instance) {
-    ac->RequestRewardedLoopCheckCount = 0;
-    ac->RequestAdmobRewardedAd();
-  }
+  rewarded_.Request();
 }
 
 void AdManager::VideoWatchedSuccessfully(bool isRewarded) {
-  // Cleared before the call: a callback that asks for another video keeps the new one.
-  RewardVideoCallback cb = std::move(RewardSuccessEvent);
-  RewardSuccessEvent = nullptr;
-  if (cb) cb(isRewarded);
+  rewarded_.Deliver(isRewarded);
 }
 
 void AdManager::ShowToast(const std::string& msg) {
@@ -497,68 +294,51 @@ engine::Sequence AdManager::AddCoinsWithDelay(float waitTime, int coins,
     CallbacksController::instance->AddCoins(coins, TypeofDesc, RewardType::Coins);
 }
 
-namespace {
-
-// A follow page opens every time; its coins come once per network, a little later,
-// whether or not the player follows.
-void followLink(AdManager& ads, const char* addressKey, const std::string& usedKey,
-                int rewardCoins) {
-  openAddress(linkSetting(addressKey));
-  bool paid = PlayerPrefs::GetString(usedKey, "false") == "true";
-  PlayerPrefs::SetString(usedKey, "true");
-  if (rewardCoins > 0 && !paid)
-    ads.StartSequence(
-        ads.AddCoinsWithDelay(kFollowCoinsDelay, rewardCoins, RewardDescType::Sharing));
+void AdManager::follow(FollowLinks::Network network, int rewardCoins) {
+  // The coins come a little later, whether or not the player follows.
+  if (FollowLinks::Follow(network) && rewardCoins > 0)
+    StartSequence(AddCoinsWithDelay(kFollowCoinsDelay, rewardCoins, RewardDescType::Sharing));
 }
-
-}  // namespace
 
 void AdManager::FBLike(int rewardCoins) {
-  followLink(*this, "links.facebook", SocialBtnsController::kFacebookUsed, rewardCoins);
+  follow(FollowLinks::Network::Facebook, rewardCoins);
 }
 void AdManager::YoutubeSubscribe(int rewardCoins) {
-  followLink(*this, "links.youtube", SocialBtnsController::kYoutubeUsed, rewardCoins);
+  follow(FollowLinks::Network::Youtube, rewardCoins);
 }
 void AdManager::TwitterFollow(int rewardCoins) {
-  followLink(*this, "links.twitter", SocialBtnsController::kTwitterUsed, rewardCoins);
+  follow(FollowLinks::Network::Twitter, rewardCoins);
 }
 void AdManager::InstagramFollow(int rewardCoins) {
-  followLink(*this, "links.instagram", SocialBtnsController::kInstagramUsed, rewardCoins);
+  follow(FollowLinks::Network::Instagram, rewardCoins);
 }
 
 void AdManager::ShowMoreGames() {
-  std::string id = publisherLink("links.developerId", m_publisher);
-  if (id.empty()) return;
-  openAddress(linkSetting("store.webHost") + "/store/apps/dev?id=" + id);
+  FollowLinks::ShowMoreGames(m_publisher);
 }
 
 void AdManager::PrivayPolicyClick() {
-  std::string host = publisherLink("links.privacyHost", m_publisher);
-  if (host.empty()) return;
-  const char* page =
-      m_publisher == e_publisher::Tidewick ? "Privacy-Policy.html" : "PrivacyPolicy.html";
-  if (host.back() != '/') host += '/';
-  openAddress(host + page);
-}
-
-void AdManager::ShowSocialBtns() {
-  if (SocialBtnsController::instance) SocialBtnsController::instance->Open();
-}
-void AdManager::HideSocialBtns() {
-  if (SocialBtnsController::instance) SocialBtnsController::instance->Close();
+  FollowLinks::PrivacyPolicy(m_publisher);
 }
 
 void AdManager::FacebookShare(int /*rewardCoins*/) {
-  AdLog::Write("share asked for");
-  if (NativeShareHandler::Instance) NativeShareHandler::Instance->NativeShareLink();
+  FollowLinks::Share();
 }
+
 void AdManager::ShowRatePopUp() {
-  AdLog::Write("rate page opens");
-  if (MenuHooks::OpenRatePage) MenuHooks::OpenRatePage();
+  popUps_.Open(PopUpScheduler::PopUp::RatePage);
 }
+
 void AdManager::ShowSharePopUp() {
-  AdLog::Write("share page opens");
-  if (MenuHooks::OpenSharePage) MenuHooks::OpenSharePage();
+  popUps_.Open(PopUpScheduler::PopUp::SharePage);
+}
+
+void AdManager::ShowSocialBtns() {
+  popUps_.ShowSocialBtns();
+}
+
+void AdManager::HideSocialBtns() {
+  popUps_.HideSocialBtns();
 }
 
 }  // namespace rr

@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +8,13 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/sequence.h"
 #include "src/ads/ad_configs.h"
+#include "src/ads/banner_controller.h"
+#include "src/ads/follow_links.h"
+#include "src/ads/interstitial_scheduler.h"
+#include "src/ads/launch_flow.h"
+#include "src/ads/placement_policy.h"
+#include "src/ads/pop_up_scheduler.h"
+#include "src/ads/rewarded_video_service.h"
 #include "src/shared/ad_enums.h"
 #include "src/shared/ad_service.h"
 #include "src/shared/rewarded_videos.h"
@@ -25,6 +31,11 @@ namespace rr {
 // screens report pages and actions to it and ask it for rewarded videos and toasts,
 // always through `instance` (the folders below this one through the contracts it provides)
 // and only when it exists: the game plays the same without it.
+//
+// It holds the scene data and the configuration record and hands each request to its
+// parts: the placement policy decides what a report calls for, and the interstitial
+// scheduler, the banner, the rewarded videos, the pop-ups, the follow links and the launch
+// flow carry it out.
 class AdManager : public engine::Component, public AdService, public RewardedVideos {
  public:
   using PageType = rr::PageType;
@@ -48,8 +59,6 @@ class AdManager : public engine::Component, public AdService, public RewardedVid
   GameCategory Game_Category = GameCategory::Racing;
   bool b_IslandScape = true;
   float menuAdDelay = 1.0f;
-  int PageNavigateCount = 0;
-  int SessionCount = 0;
   int WelcomeGiftReward = 500;
   int RewardToWatchAnotherVideo = 100;
   int OfflineBonus_Hour = 200;
@@ -63,25 +72,14 @@ class AdManager : public engine::Component, public AdService, public RewardedVid
   std::shared_ptr<engine::Texture> ExitAdTexture;
   std::vector<std::shared_ptr<engine::Sprite>> MgImgList;
 
-  // Run state.
-  bool IsMenuLoaded = false;
-  bool IsMenuAdShown = false;
-  bool IsForceHideBannerAd = false;
+  // Run state: the latest report, and the rotation bookkeeping (one network serves).
+  int PageNavigateCount = 0;  // the visit of the page being reported
+  int CurrentLevel = 0;
   int AdIndexAtRAdsList = 0;
   int AdIndexAtVideoRAdsList = 0;
   int AdIndexAtBannerAdsList = 0;
-  int CurrentLevel = 0;
-  static inline engine::Ref<AdManager> instance;
-  RewardVideoCallback RewardSuccessEvent;
-  bool IsShowBannerAd = false;
-  bool RequestRwdFirstTime = false;
-  engine::SequenceHandle OpenMenuRoutine;
-  float DummyLoadingvalue = 0.0f;
-  float DummyLoadingPercentage = 0.0f;
-  float FinalLoadingPercentage = 0.0f;
-  int _tempLoading = 0;
-  bool IsLaunchAdChecked = false;
   RemoteConfigState remoteConfigState = RemoteConfigState::NoReader;
+  static inline engine::Ref<AdManager> instance;
 
   // Life cycle.
   void Awake() override;
@@ -97,8 +95,8 @@ class AdManager : public engine::Component, public AdService, public RewardedVid
   void SetInitialAdIndex();
   void SetBannerAdIndex();
   void LoadFirstScene();
-  engine::Sequence OpenMenuScene(float waitTime, bool IsFromXml);
-  engine::Sequence LoadScene();
+  // Waits, then loads the menu scene unless a load has begun; a wait still running stops.
+  void OpenMenuScene(float waitTime, bool IsFromXml);
   void OnSceneLoaded(const engine::SceneInfo& scene);
   void CallForLaunchAd();
   bool isWifi_OR_Data_Availble() const;
@@ -120,6 +118,7 @@ class AdManager : public engine::Component, public AdService, public RewardedVid
   // Rewarded videos, toast and links.
   void ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback) override;
   void RequestRewardVideo();
+  // The adapter's hand-over of a video's result, in its frame step.
   void VideoWatchedSuccessfully(bool isRewarded);
   void ShowToast(const std::string& msg) override;
   engine::Sequence AddCoinsWithDelay(float waitTime, int coins, RewardDescType TypeofDesc);
@@ -135,6 +134,12 @@ class AdManager : public engine::Component, public AdService, public RewardedVid
   void ShowSocialBtns();
   void HideSocialBtns();
 
+  // The parts, for what they report about themselves.
+  const LaunchFlow& launch() const { return launch_; }
+  BannerController& banner() { return banner_; }
+  const RewardedVideoService& rewarded() const { return rewarded_; }
+  const PopUpScheduler& popUps() const { return popUps_; }
+
   // The promotion document of a publisher and category, on that publisher's host; empty
   // when either value lies outside its enumeration.
   static std::string PromotionUrl(e_publisher publisher, GameCategory category);
@@ -143,13 +148,18 @@ class AdManager : public engine::Component, public AdService, public RewardedVid
   static std::string RemoteHost(const std::string& setting);
 
  private:
-  void openMenuAd();
-  void openWatchToUnlock();
-  void openGiftBox();
-  bool duplicate_ = false;    // a second manager: it destroys itself and does nothing
-  bool launchScene_ = false;  // made in the first scene: runs the way to the menu
+  PlacementPolicy policy() const { return PlacementPolicy(M_Ad_Configs); }
+  // What the pop-up checks weigh, as they stand now.
+  PlacementPolicy::PageFacts pageFacts() const;
+  void follow(FollowLinks::Network network, int rewardCoins);
+
+  InterstitialScheduler interstitials_{M_Ad_Configs};
+  BannerController banner_;
+  RewardedVideoService rewarded_{M_Ad_Configs};
+  PopUpScheduler popUps_;
+  LaunchFlow launch_{*this};
+  bool duplicate_ = false;  // a second manager: it destroys itself and does nothing
   int sceneLoadedSub_ = -1;
-  engine::SequenceHandle loadRoutine_;
 };
 
 }  // namespace rr

@@ -99,10 +99,7 @@ void XMLReader::ReadAllCommonXmlData() {
   if (!ads) return;
   CommonDocument::Hooks hooks;
   hooks.setInitialAdIndex = [ads] { ads->SetInitialAdIndex(); };
-  hooks.menuFallback = [ads] {
-    ads->OpenMenuRoutine.stop();
-    ads->OpenMenuRoutine = ads->StartSequence(ads->OpenMenuScene(0.0f, true));
-  };
+  hooks.menuFallback = [ads] { ads->OpenMenuScene(0.0f, true); };
   hooks.setDebug = [](bool on) { AdLog::enabled = on; };
   hooks.resetMgImages = [ads](size_t n) {
     ads->MgImgList.clear();

@@ -54,7 +54,7 @@ TEST_F(LaunchFlowTest, TheFirstSceneCountsTheLaunchShowsProgressAndOpensTheMenuA
     ASSERT_TRUE(manager());
     EXPECT_TRUE(engine::Screen::keepAwake()) << "the display stays awake while the game runs";
     int sessions = c.storedSessions < 0 ? 0 : c.storedSessions;
-    EXPECT_EQ(manager()->SessionCount, sessions);
+    EXPECT_EQ(manager()->launch().SessionCount, sessions);
     EXPECT_EQ(PlayerPrefs::GetInt("SessionCount", -1), sessions + 1);
     EXPECT_EQ(manager()->gameObject()->name, "AdManager");
     if (c.pictureArrives) {
@@ -69,14 +69,14 @@ TEST_F(LaunchFlowTest, TheFirstSceneCountsTheLaunchShowsProgressAndOpensTheMenuA
       auto* text = engine::GameObject::Find("LoadingTxt")->GetComponent<engine::Text>();
       int shown = std::stoi(text->text.substr(std::string("Loading ").size()));
       EXPECT_EQ(text->text, "Loading " + std::to_string(shown) + "%");
-      EXPECT_EQ(shown, std::min(manager()->_tempLoading,
-                                static_cast<int>(manager()->DummyLoadingvalue * 100.0f)));
+      EXPECT_EQ(shown, std::min(manager()->launch()._tempLoading,
+                                static_cast<int>(manager()->launch().DummyLoadingvalue * 100.0f)));
       EXPECT_GE(shown, 16);
       EXPECT_LE(shown, 70);
       seconds(c.menuBy - 2.8f);
     }
     EXPECT_EQ(activeScene(), "F_Menu");
-    EXPECT_TRUE(manager()->IsMenuLoaded);
+    EXPECT_TRUE(manager()->launch().IsMenuLoaded);
     EXPECT_FALSE(engine::GameObject::Find("LoadingTxt")) << "the loading display went";
   }
 }
@@ -89,7 +89,7 @@ TEST_F(LaunchFlowTest, TheLaunchActionIsTriedOnceThreeSecondsAfterTheMenuLoaded)
   am->M_Ad_Configs.M_Ad_ButtonAction[0].IsActive = true;
   am->M_Ad_Configs.AdStartFromlvl = 0;
   ASSERT_TRUE(until([] { return activeScene() == "F_Menu"; }));
-  EXPECT_FALSE(am->IsForceHideBannerAd) << "banners allowed once the menu is up";
+  EXPECT_FALSE(am->banner().IsForceHideBannerAd) << "banners allowed once the menu is up";
   float menuAt = engine::Time::time;
   seconds(2.9f);
   EXPECT_TRUE(am->M_Ad_Configs.M_Ad_ButtonAction[0].IsActive);
@@ -130,10 +130,10 @@ TEST_F(LaunchFlowTest, ASecondManagerGoesAndAManagerOutsideTheFirstSceneRunsNoLa
   frames(240);
   EXPECT_EQ(activeScene(), here);
   EXPECT_FALSE(PlayerPrefs::HasKey("SessionCount"));
-  EXPECT_FALSE(ads->IsLaunchAdChecked);
+  EXPECT_FALSE(ads->launch().IsLaunchAdChecked);
   SceneManager::LoadScene("F_Menu");
   seconds(4.0f);
-  EXPECT_FALSE(ads->IsLaunchAdChecked);
+  EXPECT_FALSE(ads->launch().IsLaunchAdChecked);
 }
 
 // Reports as the pages make them, answered by the desktop network.
@@ -292,13 +292,13 @@ TEST_F(PageActionsTest, RotationBookkeepingAndThePromotionAddress) {
   for (const Case& c : cases) {
     ads->M_Ad_Configs.RotationAdsList = c.interstitials;
     ads->M_Ad_Configs.RotationBannerAdsList = c.banners;
-    ads->IsForceHideBannerAd = false;
+    ads->banner().IsForceHideBannerAd = false;
     ads->SetInitialAdIndex();
     EXPECT_EQ(ac->Interstital_Pref_Order.size(), c.order);
     EXPECT_EQ(ac->possibleInterstitialRequestTypeCount, static_cast<int>(c.order));
     EXPECT_EQ(ads->AdIndexAtRAdsList, -1);
     EXPECT_EQ(ads->AdIndexAtBannerAdsList, 0) << "from -1 to 0 whatever the list's length";
-    EXPECT_TRUE(ads->IsForceHideBannerAd);
+    EXPECT_TRUE(ads->banner().IsForceHideBannerAd);
     EXPECT_EQ(ads->M_Ad_Configs.LastAdShownTime, -static_cast<float>(ads->M_Ad_Configs.AdDelay));
   }
   // Whatever the lists say, the one network serves.

@@ -156,8 +156,8 @@ TEST_F(PopUpChecksTest, TheMenuAdOpensOnceWithTheBannerHiddenThenTheMenuFollowsI
   ads->MenuAdTexture = engine::Texture::White();
   auto banner = [] { return net().screen().bannerVisible; };
   ads->RunActions(PageType::Menu, 1, 0);
-  EXPECT_TRUE(ads->IsMenuAdShown);
-  EXPECT_TRUE(ads->IsForceHideBannerAd);
+  EXPECT_TRUE(ads->popUps().IsMenuAdShown);
+  EXPECT_TRUE(ads->banner().IsForceHideBannerAd);
   EXPECT_FALSE(ac->IsBannerAdRequested) << "no banner under the menu ad";
   seconds(ads->menuAdDelay + 0.2f);
   ASSERT_TRUE(MenuAdPage::instance);
@@ -165,7 +165,7 @@ TEST_F(PopUpChecksTest, TheMenuAdOpensOnceWithTheBannerHiddenThenTheMenuFollowsI
   // Closing it reports the menu again: now the banner comes, and the ad stays shut.
   MenuAdPage::instance->Close();
   frames(1);
-  EXPECT_FALSE(ads->IsForceHideBannerAd);
+  EXPECT_FALSE(ads->banner().IsForceHideBannerAd);
   ASSERT_TRUE(until([&] { return banner(); }));
   ads->RunActions(PageType::Menu, 1, 0);
   seconds(ads->menuAdDelay + 0.2f);

@@ -84,7 +84,7 @@ TEST_F(RewardedFlowTest, OnlyAVideoThatRewardedAndClosedPaysAndItPaysOnce) {
     }
     frames(30);  // late or repeated notifications have had their chance
     EXPECT_EQ(coins() - before, c.pays);
-    EXPECT_EQ(static_cast<bool>(ads->RewardSuccessEvent), c.pays == 0)
+    EXPECT_EQ(ads->rewarded().Pending(), c.pays == 0)
         << "a paid callback is gone; an unpaid one waits to be replaced";
     press("Btn_Home");
     frames(30);
@@ -108,7 +108,7 @@ TEST_F(RewardedFlowTest, ASecondRequestReplacesTheFirstAndACallbackMayAskForMore
   EXPECT_EQ(first, 0);
   EXPECT_EQ(second, 1);
   EXPECT_EQ(third, 0);
-  EXPECT_TRUE(ads->RewardSuccessEvent) << "the request made inside the callback is kept";
+  EXPECT_TRUE(ads->rewarded().Pending()) << "the request made inside the callback is kept";
   ASSERT_TRUE(until([] { return onScreen() == DesktopAdNetwork::FullScreen::None; }));
 }
 

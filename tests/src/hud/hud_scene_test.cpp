@@ -148,8 +148,8 @@ TEST_F(HudSceneTest, StartSetsUpTheRideAndEveryCountShowsOnTheHud) {
   EXPECT_EQ(AudioListener::volume, 1.0f);
   EXPECT_TRUE(SoundManager::_instance->InGame_audioSource->isPlaying());
   EXPECT_EQ(ads->CurrentLevel, 4) << "the in-game page reports the level it starts";
-  EXPECT_FALSE(ads->IsShowBannerAd);
-  EXPECT_FALSE(ads->IsForceHideBannerAd);
+  EXPECT_FALSE(ads->banner().IsShowBannerAd);
+  EXPECT_FALSE(ads->banner().IsForceHideBannerAd);
   EXPECT_TRUE(Recorded("InGame_4"));
   for (auto& t : hud->Text_TotalCash) EXPECT_EQ(t->text, "1234");
   EXPECT_EQ(hud->Im_Sound->sprite, UiIcons::SoundOn());
@@ -189,7 +189,7 @@ TEST_F(HudSceneTest, PauseFreezesAfterHalfASecondAndResumeRestoresOnlyWhatItMute
   Click("Btn_Pause");
   EXPECT_TRUE(hud->mg_Pause->activeSelf());
   EXPECT_EQ(ads->CurrentLevel, 1);
-  EXPECT_TRUE(ads->IsShowBannerAd) << "the pause page reported: it has the banner";
+  EXPECT_TRUE(ads->banner().IsShowBannerAd) << "the pause page reported: it has the banner";
   Run(0.4f);
   EXPECT_EQ(Time::timeScale, 1.0f) << "the ride goes on for half a second";
   Run(0.2f);
@@ -263,7 +263,7 @@ TEST_F(HudSceneTest, LevelCompletePaysRewardPlusTenPerCoinAndTheVideoDoublesItOn
   EXPECT_TRUE(SoundManager::_instance->LC_audioSource->isPlaying());
   EXPECT_FALSE(SoundManager::_instance->InGame_audioSource->isPlaying());
   EXPECT_EQ(ads->CurrentLevel, 3);
-  EXPECT_TRUE(ads->IsShowBannerAd) << "the level-complete page reported";
+  EXPECT_TRUE(ads->banner().IsShowBannerAd) << "the level-complete page reported";
   EXPECT_TRUE(Recorded("LC_3"));
 
   Run(1.0f);  // counting up
@@ -363,7 +363,7 @@ TEST_F(HudSceneTest, ReviveCountdownRunningOutFailsTheLevelAndShowsTheCheckpoint
   // (no banner) was reported, then its event.
   EXPECT_EQ(ads->CurrentLevel, 3);
   EXPECT_GT(ads->M_Ad_Configs.LastAdShownTime, 0.0f);
-  EXPECT_FALSE(ads->IsShowBannerAd);
+  EXPECT_FALSE(ads->banner().IsShowBannerAd);
   EXPECT_EQ(LastEvent(), "LF_3");
   // A reward arriving now cannot resume a failed ride.
   gm->session().OnResumeVideo(true);

@@ -69,10 +69,10 @@ TEST_F(MenuTest, ReportsOnlyMenuSettingsStoreAndLevelSelection) {
     auto expected = UI_Handler::ReportedPage(id);
     for (auto& b : ads->M_Ad_Configs.M_Ad_BannerAtPage) b.IsActive = b.CurrentPage == expected;
     ads->CurrentLevel = -1;
-    ads->IsShowBannerAd = false;
+    ads->banner().IsShowBannerAd = false;
     ui()->Enable_UIObj(id);
     EXPECT_EQ(ads->CurrentLevel, expected ? 1 : -1);
-    EXPECT_EQ(ads->IsShowBannerAd, expected.has_value());
+    EXPECT_EQ(ads->banner().IsShowBannerAd, expected.has_value());
   }
 }
 

@@ -289,7 +289,7 @@ TEST_F(RemoteTest, MenuFallbackOpensTheMenuAtOnceWhenAdsOrTheMenuAdAreOff) {
     server.route("/common.xml", 200, document(c.edits));
     makeReader();
     ASSERT_TRUE(settle());
-    EXPECT_EQ(ads->IsMenuLoaded, c.atOnce);
+    EXPECT_EQ(ads->launch().IsMenuLoaded, c.atOnce);
     seconds(1.0f);  // the scene loads in the background (and takes the services with it)
     EXPECT_EQ(menu, c.atOnce);
     engine::World::Reset();
