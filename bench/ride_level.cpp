@@ -7,9 +7,9 @@
 
 // The autopilot is part of the program, not of the game library; the benchmark rides
 // with exactly the same code.
-#include "app/autopilot.cpp"
-#include "app/frame_time_log.cpp"
-#include "app/game_app.cpp"
+#include "app/autopilot.h"
+#include "app/frame_time_log.h"
+#include "app/game_app.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
