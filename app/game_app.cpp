@@ -30,7 +30,7 @@
 #include "engine/services/analytics_service.h"
 #include "engine/services/desktop_ad_network.h"
 #include "engine/services/social_service.h"
-#include "engine/ui/event_system.h"
+#include "engine/ui/pointer_wiring.h"
 #include "src/content/bike_catalog.h"
 #include "src/content/sound_library.h"
 #include "src/scenes/scene_registry.h"
@@ -150,20 +150,7 @@ int GameApp::Setup(const Options& opt) {
       opt.platform == "phone" ? RuntimePlatform::Android : RuntimePlatform::Desktop;
   InputSystem::Register();
   // Mouse and touches reach the UI through the input module, so scripted pointers do too.
-  static int pointerWiring = Input::AddPointerListener([](const PointerEvent& e) {
-    switch (e.phase) {
-      case PointerPhase::Down:
-        EventSystem::PointerDown(e.position, e.pointerId);
-        break;
-      case PointerPhase::Up:
-        EventSystem::PointerUp(e.position, e.pointerId);
-        break;
-      case PointerPhase::Move:
-        EventSystem::PointerMove(e.position, e.pointerId);
-        break;
-    }
-  });
-  (void)pointerWiring;
+  PointerWiring::Connect();
   World::AddModule(&Renderer::instance());
 
   app.windowed = false;

@@ -44,8 +44,7 @@ struct PointerEvent {
 // right mouse, "Submit" return or keypad enter, "Cancel" escape.
 //
 // Pointer events also go to every pointer listener, in order, as the frame
-// begins; the app hands them to the UI event system:
-//   Input::AddPointerListener([](const PointerEvent& e) { ...EventSystem::PointerDown(...) });
+// begins; engine::PointerWiring (engine/ui) is the listener that hands them to the UI.
 class Input {
  public:
   static bool GetKey(KeyCode k);

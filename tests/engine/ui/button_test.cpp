@@ -1,10 +1,10 @@
 #include "engine/ui/button.h"
 
 #include "engine/core/time.h"
-#include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/pointer_wiring.h"
 #include "engine/ui/scrollbar.h"
 #include "engine/ui/text.h"
 #include "ui_fixture.h"
@@ -23,6 +23,11 @@ class ButtonTest : public UiTest {
     button->onPointerDown.AddListener([this] { ++downs; });
     button->onPointerUp.AddListener([this] { ++ups; });
     centre = button->gameObject()->GetComponent<RectTransform>()->screenCenter();
+  }
+  void TearDown() override {
+    PointerWiring::Disconnect();
+    ScriptedInput::releaseAll();
+    UiTest::TearDown();
   }
   Button* button = nullptr;
   Vector2 centre;
@@ -118,16 +123,24 @@ TEST_F(ButtonTest, ColourTintFollowsHoverPressAndDisabledStates) {
   EXPECT_EQ(g->color, Color::white());
 }
 
-TEST_F(ButtonTest, ScriptedInputDrivesAClick) {
-  int listener = Input::AddPointerListener([](const PointerEvent& e) {
-    if (e.phase == PointerPhase::Down) EventSystem::PointerDown(e.position, e.pointerId);
-    if (e.phase == PointerPhase::Up) EventSystem::PointerUp(e.position, e.pointerId);
-    if (e.phase == PointerPhase::Move) EventSystem::PointerMove(e.position, e.pointerId);
-  });
+// Pointers of the input module reach the button through the wiring the game connects at
+// start-up: pressed in the frame the press arrives, clicked when it lifts.
+TEST_F(ButtonTest, ScriptedPointersClickThroughTheGamesWiring) {
+  PointerWiring::Connect();
+  PointerWiring::Connect();  // once is what counts
   ScriptedInput::tap(centre);
+  MainLoop::Frame(1.0f / 60);
+  EXPECT_TRUE(button->isHeld());
+  EXPECT_EQ(clicks, 0);
+  MainLoop::Frame(1.0f / 60);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(downs, 1);
+  EXPECT_FALSE(button->isHeld());
+
+  ScriptedInput::tap(centre + Vector2(0, 300));  // beside it: nothing
   MainLoop::RunFrames(3);
   EXPECT_EQ(clicks, 1);
-  // A finger held on the button is a hold until it lifts.
+  // A finger works like the mouse, and held on the button is a hold until it lifts.
   ScriptedInput::pointerDown(centre, 0);
   MainLoop::RunFrames(2);
   EXPECT_TRUE(button->isHeld());
@@ -135,8 +148,11 @@ TEST_F(ButtonTest, ScriptedInputDrivesAClick) {
   MainLoop::RunFrames(1);
   EXPECT_FALSE(button->isHeld());
   EXPECT_EQ(clicks, 2);
-  Input::RemovePointerListener(listener);
-  ScriptedInput::releaseAll();
+
+  PointerWiring::Disconnect();
+  ScriptedInput::tap(centre);
+  MainLoop::RunFrames(3);
+  EXPECT_EQ(clicks, 2) << "nothing reaches the UI without the wiring";
 }
 
 using ScrollbarTest = UiTest;

@@ -4,7 +4,6 @@
 #include <fstream>
 
 #include "engine/audio/audio_source.h"
-#include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
 #include "engine/math/mathf.h"
 #include "engine/math/random.h"
@@ -18,8 +17,8 @@
 #include "engine/render/rect.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/button.h"
-#include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
+#include "engine/ui/pointer_wiring.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "src/bike/bike_camera.h"
@@ -55,6 +54,7 @@ class RidingTest : public LevelTest {
   }
   void TearDown() override {
     ScriptedInput::releaseAll();
+    PointerWiring::Disconnect();
     RidingSceneOptions::get() = RidingSceneOptions{};
     Renderer::instance().buildWhenHeadless = true;
     LevelTest::TearDown();
@@ -159,11 +159,7 @@ class SceneState {
 // pointer press, so the HUD, the chase camera, the arrow, the coins, the effects and the
 // button tints all move.
 TEST_F(RidingTest, ARideReadsTheSameWhetherFramesAreBuiltOrNot) {
-  int wiring = Input::AddPointerListener([](const PointerEvent& e) {
-    if (e.phase == PointerPhase::Down) EventSystem::PointerDown(e.position, e.pointerId);
-    if (e.phase == PointerPhase::Up) EventSystem::PointerUp(e.position, e.pointerId);
-    if (e.phase == PointerPhase::Move) EventSystem::PointerMove(e.position, e.pointerId);
-  });
+  PointerWiring::Connect();
   auto centreOf = [](const char* name) {
     for (Button* b : FindObjectsOfType<Button>())
       if (b->gameObject()->name == name && b->ReachableByPointer())
@@ -211,7 +207,6 @@ TEST_F(RidingTest, ARideReadsTheSameWhetherFramesAreBuiltOrNot) {
     EXPECT_GT(CollisionHandler::_instance->CheckPoints_Count, 0) << "the ride reached a ring";
     EXPECT_GT(InGameUIHandler::_instance->_iCoinCollectedCount, 0) << "and took coins";
   }
-  Input::RemovePointerListener(wiring);
 }
 
 TEST_F(RidingTest, TheChaseCameraDrawsSpeedAndGearOnTheHud) {
