@@ -29,6 +29,7 @@ class CollisionHandler : public engine::Component {
   void OnTriggerEnter(engine::Collider* other) override;
   void OnCollisionEnter(const engine::Collision& c) override;
 
+ private:
   // The game events behind the two hooks, by the other object.
   void TriggerEntered(engine::GameObject* other);
   void ContactWith(engine::GameObject* other);

@@ -201,12 +201,7 @@ void BuildBikes(GameManager* gm, GameObject* camera, const GameObject* blast) {
       ApplyBikeInfo(*info, bc);
     }
     bc->bikeSetting.hitGround.push_back(BikeControl::HitGround{Tags::kUntagged, false, {}, {}, {}});
-    // The trigger handler sits on the third child with a shell a little larger than the
-    // body, so it is the first to meet rings, pickups and obstacles.
-    GameObject* sense = bike->transform()->GetChild(2)->gameObject();
-    Box(sense, {0.6f, 0.75f, 1.9f}, false, {0, 0.95f, 0});
-    CollisionHandler* ch = sense->AddComponent<CollisionHandler>();
-    ch->mg_BlastEffect = const_cast<GameObject*>(blast);
+    AddTriggerShell(*bc)->mg_BlastEffect = const_cast<GameObject*>(blast);
     bc->boosterEffect =
         camera->transform()->GetChild(1)->gameObject()->GetComponent<ParticleSystem>();
     // Level-complete view: from ahead and to the side, looking back at the rider.
@@ -384,6 +379,12 @@ class OpenStoredLevelScene : public Component {
 };
 
 }  // namespace
+
+CollisionHandler* AddTriggerShell(BikeControl& bike) {
+  GameObject* sense = bike.transform()->GetChild(2)->gameObject();
+  Box(sense, {0.6f, 0.75f, 1.9f}, false, {0, 0.95f, 0});
+  return sense->AddComponent<CollisionHandler>();
+}
 
 void RegisterRidingScenes() {
   SceneManager::Register(SceneNames::kForest, kForestBuildIndex, [] { BuildRiding(false); });

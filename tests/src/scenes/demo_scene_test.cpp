@@ -3,7 +3,7 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
-#include "ui_fixture.h"
+#include "tests/engine/ui/ui_fixture.h"
 
 using namespace engine;
 

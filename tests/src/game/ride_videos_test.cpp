@@ -10,7 +10,7 @@
 #include "src/game/in_game_ui_handler.h"
 #include "src/game/revive_page.h"
 #include "src/scenes/riding_scene.h"
-#include "tests/src/pages/pages_fixture.h"
+#include "tests/src/ads/pages_fixture.h"
 
 using namespace engine;
 using namespace rr;

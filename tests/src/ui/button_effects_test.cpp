@@ -8,7 +8,6 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "menus_fixture.h"
 #include "src/ui/button_effects/button_click_effect.h"
 #include "src/ui/button_effects/button_high_light_script.h"
 #include "src/ui/button_effects/fade_effect_handler.h"
@@ -20,6 +19,7 @@
 #include "src/ui/button_effects/rotateobject.h"
 #include "src/ui/button_effects/scale_tween_anim.h"
 #include "src/ui/button_effects/ui_button_click_animation.h"
+#include "tests/src/menus/menus_fixture.h"
 
 using engine::GameObject;
 using engine::Tween;

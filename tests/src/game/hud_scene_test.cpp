@@ -30,7 +30,7 @@
 #include "src/shared/my_game_prefs.h"
 #include "src/ui/page_anim_handler.h"
 #include "src/ui/ui_icons.h"
-#include "tests/src/hud/hud_fixture.h"
+#include "tests/src/game/hud_fixture.h"
 
 using namespace engine;
 using namespace rr;

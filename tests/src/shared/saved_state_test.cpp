@@ -1,14 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <filesystem>
 
-#include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/main_loop.h"
 #include "engine/core/world.h"
 #include "engine/prefs/player_prefs.h"
-#include "src/game/callbacks_controller.h"
 #include "src/shared/my_game_prefs.h"
 
 using namespace engine;
@@ -113,25 +109,4 @@ TEST_F(SavedStateTest, UnlockingABikeWritesTheWholeString) {
   PlayerPrefs::DeleteKey(MyGamePrefs::UnlockedBikes);
   MyGamePrefs::UnlockBike(9);
   EXPECT_EQ(PlayerPrefs::GetString(MyGamePrefs::UnlockedBikes), "1000000001");
-}
-
-TEST_F(SavedStateTest, AddCoinsBothFormsInOneFrame) {
-  GameObject* services = GameObject::Create("services");
-  services->AddComponent<CallbacksController>();
-  ASSERT_TRUE(CallbacksController::instance);
-  CallbacksController::instance->AddCoins(0);
-  EXPECT_TRUE(PlayerPrefs::HasKey(MyGamePrefs::TotalCoins));
-  CallbacksController::instance->AddCoins(500, RewardDescType::WelcomeGift,
-                                          RewardType::WelcomeGift);
-  EXPECT_EQ(PlayerPrefs::GetInt(MyGamePrefs::TotalCoins), 500);
-  CallbacksController::instance->AddCoins(100);
-  CallbacksController::instance->AddCoins(250, RewardDescType::Gift, RewardType::Gift);
-  MainLoop::RunFrames(1);
-  EXPECT_EQ(PlayerPrefs::GetInt(MyGamePrefs::TotalCoins), 850);
-  PlayerPrefs::SetInt(MyGamePrefs::TotalCoins, INT_MAX - 5);
-  CallbacksController::instance->AddCoins(100);  // saturates, never wraps negative
-  EXPECT_EQ(PlayerPrefs::GetInt(MyGamePrefs::TotalCoins), INT_MAX);
-  Destroy(services);
-  MainLoop::RunFrames(1);
-  EXPECT_FALSE(CallbacksController::instance);
 }

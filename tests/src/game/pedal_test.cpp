@@ -13,7 +13,7 @@
 #include "src/scenes/hud_builder.h"
 #include "src/scenes/track_scene.h"
 #include "src/shared/my_game_prefs.h"
-#include "tests/src/hud/hud_fixture.h"
+#include "tests/src/game/hud_fixture.h"
 
 using namespace engine;
 using namespace rr;

@@ -5,7 +5,7 @@
 #include "src/ads/ad_manager.h"
 #include "src/scenes/framework_pop_ups.h"
 #include "src/ui/toast_handler.h"
-#include "tests/src/pages/pages_fixture.h"
+#include "tests/src/ads/pages_fixture.h"
 
 using namespace engine;
 using namespace rr;

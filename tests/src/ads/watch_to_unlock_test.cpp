@@ -3,7 +3,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/ui/text.h"
 #include "src/ads/watch_to_unlock_pop_up.h"
-#include "tests/src/pages/pages_fixture.h"
+#include "tests/src/ads/pages_fixture.h"
 
 using namespace engine;
 using namespace rr;

@@ -8,7 +8,7 @@
 #include "src/bike/bike_control.h"
 #include "src/scenes/riding_scene.h"
 #include "src/scenes/track_scene.h"
-#include "tests/src/level/level_fixture.h"
+#include "tests/src/game/level_fixture.h"
 
 using namespace engine;
 

@@ -13,7 +13,7 @@
 #include "src/scenes/garage_scene.h"
 #include "src/scenes/reward_pages.h"
 #include "src/scenes/sample_scenes.h"
-#include "tests/src/pages/pages_fixture.h"
+#include "tests/src/ads/pages_fixture.h"
 
 using namespace engine;
 using namespace rr;

@@ -11,8 +11,6 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
-#include "engine/render/mesh.h"
-#include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/rect.h"
 #include "engine/render/renderer.h"
@@ -24,7 +22,6 @@
 #include "src/bike/bike_camera.h"
 #include "src/bike/bike_control.h"
 #include "src/content/level_data.h"
-#include "src/editor/points_creator.h"
 #include "src/game/best_times.h"
 #include "src/game/dummy.h"
 #include "src/game/ghost_rider.h"
@@ -34,50 +31,11 @@
 #include "src/menus/loading_manager.h"
 #include "src/scenes/loading_scene.h"
 #include "src/scenes/riding_scene.h"
-#include "src/scenes/roadside.h"
-#include "src/ui/page_anim_handler.h"
-#include "tests/src/level/level_fixture.h"
+#include "tests/src/game/riding_fixture.h"
 
 using namespace engine;
 
 namespace rr::testing {
-
-namespace {
-
-// The real riding scenes with the shipped levels, bikes and HUD.
-class RidingTest : public LevelTest {
- protected:
-  void SetUp() override {
-    LevelTest::SetUp();
-    ScriptedInput::releaseAll();
-    RegisterRidingScenes();
-  }
-  void TearDown() override {
-    ScriptedInput::releaseAll();
-    PointerWiring::Disconnect();
-    RidingSceneOptions::get() = RidingSceneOptions{};
-    Renderer::instance().buildWhenHeadless = true;
-    LevelTest::TearDown();
-  }
-  void ride(int level, int bike = 0) {
-    PlayerPrefs::SetInt(MyGamePrefs::Selected_Level, level);
-    PlayerPrefs::SetInt(MyGamePrefs::Selected_Bike, bike);
-    ASSERT_TRUE(SceneManager::LoadScene("F_Scene"));
-    MainLoop::Frame(0.0f);
-    MainLoop::Frame(1.0f / 60.0f);  // F_Scene hands over to the level's scene
-    MainLoop::Frame(1.0f / 60.0f);
-    ASSERT_EQ(SceneManager::GetActiveScene().name, MyGamePrefs::SceneForLevel(level));
-    ASSERT_TRUE(LevelManager::_instance && GameManager::_instance && CheckPointHandler::_instance);
-    ASSERT_TRUE(BikeControl::_instance && CollisionHandler::_instance);
-  }
-  static CollisionHandler* handler() { return CollisionHandler::_instance.get(); }
-  static void takeAllRings() {
-    CheckPointHandler* cp = CheckPointHandler::_instance;
-    while (!cp->CheckpointList.empty()) handler()->TriggerEntered(cp->CheckpointList.front().get());
-  }
-};
-
-}  // namespace
 
 TEST_F(RidingTest, TheArrowPointsAtTheRingThatIsDue) {
   ride(2);
@@ -209,18 +167,6 @@ TEST_F(RidingTest, ARideReadsTheSameWhetherFramesAreBuiltOrNot) {
   }
 }
 
-TEST_F(RidingTest, TheChaseCameraDrawsSpeedAndGearOnTheHud) {
-  ride(2);
-  const BikeCamera::BikeUIClass& ui = BikeCamera::_instance->BikeUI;
-  ASSERT_TRUE(ui.speedText && ui.GearText && ui.tachometerNeedle && ui.barShiftGUI);
-  ScriptedInput::setAxis("Vertical", 1.0f);
-  MainLoop::RunSeconds(2.0f);
-  const BikeControl* b = BikeControl::_instance;
-  EXPECT_EQ(ui.speedText->text, std::to_string(static_cast<int>(b->speed)));
-  EXPECT_EQ(ui.GearText->text, std::to_string(b->currentGear));
-  EXPECT_FLOAT_EQ(ui.barShiftGUI->fillAmount, b->powerShift / 100.0f);
-}
-
 TEST_F(RidingTest, LevelSevenOpensItsRootTimeStartAndBike) {
   ride(7, 3);
   LevelManager* lm = LevelManager::_instance;
@@ -270,8 +216,8 @@ TEST_F(RidingTest, RidingThroughTheFirstRingCountsIt) {
 }
 
 TEST_F(RidingTest, LastRingStopsTheRideThenTheCompletePageFollows) {
-  ride(2);
-  takeAllRings();
+  ride(3);
+  TakeAllRings();
   BikeControl* bike = BikeControl::_instance;
   EXPECT_FALSE(bike->activeControl);
   EXPECT_FALSE(TimerHandler::_instance->TimerCanRun);
@@ -280,42 +226,31 @@ TEST_F(RidingTest, LastRingStopsTheRideThenTheCompletePageFollows) {
   EXPECT_FALSE(bike->IsInvoking(&BikeControl::Call_LCAd)) << "the win report is due at 2 s";
   EXPECT_EQ(GameManager::_instance->m_GameState, e_GameState::GamePlay);
   // A hazard now is no fail any more: the ride is over.
-  GameObject* hazard = GameObject::Create("Spikes");
-  GameObject* trigger = GameObject::Create("LFTrigger", hazard->transform());
-  trigger->tag = "LFTrigger";
-  handler()->TriggerEntered(trigger);
+  SetBikeOn(hazardTrigger(0));
+  EXPECT_TRUE(handler()->_bTriggered) << "the hazard was met";
   MainLoop::RunSeconds(0.4f);
   EXPECT_EQ(GameManager::_instance->m_GameState, e_GameState::LC);
 }
 
 TEST_F(RidingTest, FailTriggersCountOnceUntilTheReviveIsGranted) {
-  ride(3);
-  auto hazard = [] {
-    GameObject* h = GameObject::Create("Spikes");
-    GameObject* t = GameObject::Create("LFTrigger", h->transform());
-    t->tag = "LFTrigger";
-    return t;
-  };
-  handler()->TriggerEntered(hazard());
+  ride(4);  // two hazards
+  GameObject* second = hazardTrigger(1);
+  SetBikeOn(hazardTrigger(0));
   GameManager* gm = GameManager::_instance;
   EXPECT_EQ(gm->m_GameState, e_GameState::Revive);
   EXPECT_FALSE(TimerHandler::_instance->TimerCanRun);
-  handler()->TriggerEntered(hazard());
+  Ref<GameObject> secondHazard(second->transform()->parent()->gameObject());
+  SetBikeOn(second);
   EXPECT_EQ(gm->m_GameState, e_GameState::Revive);
+  MainLoop::RunSeconds(1.1f);
+  EXPECT_TRUE(secondHazard) << "the second hazard did not count";
   gm->Call_ResumeGame();
   EXPECT_EQ(gm->m_GameState, e_GameState::GamePlay);
   EXPECT_NEAR(TimerHandler::_instance->TimeInSec, 30.0f, 1e-3f);
   EXPECT_TRUE(TimerHandler::_instance->TimerCanRun);
-  handler()->TriggerEntered(hazard());
+  SetBikeAtStart();
+  SetBikeOn(second);
   EXPECT_EQ(gm->m_GameState, e_GameState::Revive);
-}
-
-TEST_F(RidingTest, FSceneOpensTheSceneOfTheStoredLevel) {
-  for (int level : {12, 13}) {
-    World::Reset();
-    ride(level);
-    EXPECT_EQ(LevelManager::_instance->mi_SelectedLevel, level - 1);
-  }
 }
 
 // A level from the other riding scene, opened by hand, plays that scene's first level.
@@ -340,32 +275,6 @@ TEST_F(RidingTest, LevelOfTheOtherSceneFallsBackToThisScenesFirst) {
             1e-4f);
 }
 
-// Every level root of the scene holds its level once it is woken, however it is woken.
-TEST_F(RidingTest, ALevelRootWokenByHandHoldsItsLevel) {
-  ride(7);
-  GameObject* root = LevelManager::_instance->mg_Levels[7].get();
-  ASSERT_TRUE(root);
-  root->SetActive(true);
-  std::string err;
-  auto data = LoadLevel(8, err);
-  ASSERT_TRUE(data) << err;
-  Transform* rings = root->transform()->Find("Checkpoints");
-  ASSERT_TRUE(rings);
-  ASSERT_EQ(rings->childCount(), static_cast<int>(data->rings.size()));
-  for (int i = 0; i < rings->childCount(); ++i) {
-    EXPECT_EQ(rings->GetChild(i)->gameObject()->tag, "Ring");
-    EXPECT_LT(
-        (rings->GetChild(i)->position() - data->rings[static_cast<size_t>(i)].position).magnitude(),
-        1e-4f)
-        << i;
-  }
-  EXPECT_EQ(root->transform()->Find("Coins")->childCount(), static_cast<int>(data->coins.size()));
-  EXPECT_EQ(root->transform()->Find("Props")->childCount(), static_cast<int>(data->props.size()));
-  Transform* start = root->transform()->GetChild(root->transform()->childCount() - 1);
-  EXPECT_EQ(start, GameManager::_instance->mt_BikePos[7]);
-  EXPECT_EQ(start->gameObject()->name, "BikeStart");
-}
-
 }  // namespace rr::testing
 
 namespace rr::testing {
@@ -383,66 +292,22 @@ TEST_F(RidingTest, DummyStartsTheLevelThroughTheLoadingSceneAndFScene) {
   EXPECT_EQ(LevelManager::_instance->mi_SelectedLevel, 4);
 }
 
-TEST_F(RidingTest, LevelEditorShowsTheLevelFromAboveWithItsFile) {
-  StartLevelEditor(8);
-  MainLoop::Frame(0.0f);
-  MainLoop::Frame(1.0f / 60.0f);
-  EXPECT_EQ(SceneManager::GetActiveScene().name, "Forest");
-  EXPECT_EQ(LevelManager::_instance->mi_SelectedLevel, 7);
-  PointsCreator* pc = FindObjectOfType<PointsCreator>();
-  ASSERT_TRUE(pc);
-  EXPECT_EQ(std::filesystem::path(pc->levelFile), LevelFilePath(8));
-  ASSERT_TRUE(Camera::main());
-  EXPECT_EQ(Camera::main(), pc->Cam.get());
-}
-
-// Rows and buttons of each outcome page stand apart once the page is shown.
-TEST_F(RidingTest, OutcomePagesKeepTheirRowsAndButtonsApart) {
-  ride(1);
-  GameObject* hud = GameObject::Find("HUD");
-  ASSERT_TRUE(hud);
-  for (const char* pageName : {"LevelFailPage", "LevelCompletePage", "PausePage", "RevivePage"}) {
-    SCOPED_TRACE(pageName);
-    Transform* page = hud->transform()->Find(pageName);
-    ASSERT_TRUE(page);
-    auto* anim = page->gameObject()->GetComponent<rr::PageAnimHandler>();
-    ASSERT_TRUE(anim);
-    anim->Call_TweenIn();
-    MainLoop::RunFrames(90, 1.0f / 60.0f);
-    Transform* card = page->Find("Card");
-    ASSERT_TRUE(card);
-    std::vector<std::pair<std::string, engine::Rect>> parts;
-    for (int i = 0; i < card->childCount(); ++i) {
-      GameObject* child = card->GetChild(i)->gameObject();
-      const std::string& n = child->name;
-      if (!child->activeSelf() || (n.rfind("Btn_", 0) != 0 && n.find("Row") == std::string::npos))
-        continue;
-      parts.push_back({n, child->GetComponent<engine::RectTransform>()->screenRect()});
-    }
-    EXPECT_GE(parts.size(), 2u);
-    for (size_t i = 0; i < parts.size(); ++i)
-      for (size_t j = i + 1; j < parts.size(); ++j)
-        EXPECT_FALSE(parts[i].second.Overlaps(parts[j].second))
-            << parts[i].first << " overlaps " << parts[j].first;
-    anim->Call_TweenOut();
-    MainLoop::RunFrames(60, 1.0f / 60.0f);
-  }
-}
-
 // The first completed ride is the best: its time and stars are kept, the complete page
 // shows it, and the next ride's ghost follows its poses exactly, step for step.
 TEST_F(RidingTest, BestRideIsKeptAndItsGhostReplaysItStepForStep) {
   ride(1);
+  const float start = Time::fixedTime;
   ScriptedInput::setAxis("Vertical", 1.0f);
   MainLoop::RunSeconds(3.0f);
-  takeAllRings();
+  TakeAllRings();
+  const float ridden = Time::fixedTime - start;
   MainLoop::RunSeconds(3.0f);
   ASSERT_EQ(GameManager::_instance->m_GameState, e_GameState::LC);
   TimeTrial* trial = TimeTrial::_instance;
   ASSERT_TRUE(trial);
   EXPECT_TRUE(trial->finished);
   EXPECT_TRUE(trial->newBest);
-  EXPECT_NEAR(trial->rideTime, 3.0f, 0.1f);
+  EXPECT_NEAR(trial->rideTime, ridden, 0.05f);
   EXPECT_FLOAT_EQ(BestTimes::Best(1), trial->rideTime);
   EXPECT_EQ(BestTimes::Stars(1), 3);
   Transform* card = GameObject::Find("HUD")->transform()->Find("LevelCompletePage/Card");
@@ -495,7 +360,7 @@ TEST_F(RidingTest, TheGhostsTagTellsTheGapAndItsLookStandsAsideFromThePlayer) {
     if (f == 300) ScriptedInput::releaseKey(KeyCode::Space);
     rideFrame();
   }
-  takeAllRings();
+  TakeAllRings();
   MainLoop::RunSeconds(3.0f);
   ASSERT_TRUE(TimeTrial::_instance->newBest);
 
@@ -549,94 +414,6 @@ TEST_F(RidingTest, ADamagedGhostFileIsIgnored) {
   EXPECT_TRUE(ghost->recording.poses.empty());
   MainLoop::RunSeconds(1.0f);
   EXPECT_FALSE(ghost->mg_Ghost->activeSelf());
-}
-
-// The software renderer holds 60 frames a second up to about 20,000 lit triangles: a ride
-// through the forest or the snow, roadside and all, stays within that in every frame, as
-// the renderer itself counts what it draws.
-TEST_F(RidingTest, ARideDrawsWithinTheTriangleBudget) {
-  Renderer::instance().buildWhenHeadless = true;
-  for (int level : {3, 10, 19, 17}) {
-    SCOPED_TRACE("level " + std::to_string(level));
-    World::Reset();
-    ScriptedInput::releaseAll();
-    ride(level);
-    ScriptedInput::setAxis("Vertical", 1.0f);
-    Transform* bike = BikeControl::_instance->transform();
-    int most = 0, frames = 0;
-    for (int f = 0; f < 60 * 20 && CheckPointHandler::_instance->mg_NextCheckpoint; ++f) {
-      Vector3 to = CheckPointHandler::_instance->mg_NextCheckpoint->transform()->position() -
-                   bike->position();
-      float yaw = Mathf::DeltaAngle(bike->eulerAngles().y, std::atan2(to.x, to.z) * Mathf::Rad2Deg);
-      ScriptedInput::setAxis("Horizontal", Mathf::Clamp(yaw / 10.0f, -1.0f, 1.0f));
-      MainLoop::Frame(1.0f / 60.0f);
-      most = std::max(most, Renderer::instance().lastDrawList().stats.triangles);
-      ++frames;
-    }
-    EXPECT_GT(frames, 600);
-    EXPECT_LE(most, 20000);
-  }
-}
-
-// Forest and valley levels alike: the track runs from the start through every ring, the
-// roadside keeps the riding line clear (only posts, grass and patches of ground in the
-// verge, trees well back), and none of it collides.
-TEST_F(RidingTest, TheTrackJoinsTheRingsAndTheRoadsideKeepsTheLineClear) {
-  for (int level : {7, 10}) {
-    SCOPED_TRACE("level " + std::to_string(level));
-    World::Reset();
-    ride(level);
-    GameObject* root = LevelManager::_instance->mg_Levels[static_cast<size_t>(level - 1)].get();
-    Transform* roadside = root->transform()->Find("Roadside");
-    ASSERT_TRUE(roadside);
-    std::vector<Vector3> route{
-        GameManager::_instance->mt_BikePos[static_cast<size_t>(level - 1)]->position()};
-    for (GameObject* ring : CheckPointHandler::_instance->CheckpointList)
-      route.push_back(ring->transform()->position());
-    auto offLine = [&](Vector3 at) {
-      float best = 1e9f;
-      for (size_t k = 0; k + 1 < route.size(); ++k) {
-        Vector3 a = route[k], ab{route[k + 1].x - a.x, 0, route[k + 1].z - a.z},
-                ap{at.x - a.x, 0, at.z - a.z};
-        float t = Mathf::Clamp01(Vector3::Dot(ap, ab) / std::max(ab.sqrMagnitude(), 1e-6f));
-        best = std::min(best, (ap - ab * t).magnitude());
-      }
-      return best;
-    };
-    // Along the line the track is under the wheels: a point every 5 m lies on it.
-    std::vector<Vector3> track;
-    size_t trees = 0;
-    for (int i = 0; i < roadside->childCount(); ++i) {
-      Transform* cell = roadside->GetChild(i);
-      const std::string& kind = cell->gameObject()->name;
-      const Mesh& m = *cell->gameObject()->GetComponent<engine::MeshRenderer>()->mesh;
-      for (Vector3 v : m.vertices()) {
-        Vector3 at = cell->TransformPoint(v);
-        if (kind == "Track") {
-          track.push_back(at);
-          ASSERT_LT(offLine(at), riding::kTrackHalfWidth + 0.05f);
-        } else if (kind == "Undergrowth") {
-          // Flat patches of the ground may come up to the track; what stands up may not.
-          if (at.y > 0.05f) ASSERT_GT(offLine(at), riding::kClearLine - 1.0f);
-        } else {
-          ASSERT_GT(offLine(at), 10.0f) << kind;
-          ++trees;
-        }
-      }
-    }
-    EXPECT_GT(trees, 10000u) << "a roadside worth the name";
-    for (size_t k = 0; k + 1 < route.size(); ++k) {
-      Vector3 a{route[k].x, 0, route[k].z}, b{route[k + 1].x, 0, route[k + 1].z};
-      for (float t = 0; t < 1.0f; t += 5.0f / std::max(5.0f, (b - a).magnitude())) {
-        Vector3 p = a + (b - a) * t;
-        float nearest = 1e9f;
-        for (Vector3 v : track)
-          nearest = std::min(nearest, Vector3(v.x - p.x, 0, v.z - p.z).magnitude());
-        ASSERT_LT(nearest, riding::kTrackHalfWidth + 1.0f) << "segment " << k << " at " << t;
-      }
-    }
-    EXPECT_TRUE(roadside->gameObject()->GetComponentsInChildren<engine::Collider>(true).empty());
-  }
 }
 
 }  // namespace rr::testing

@@ -1,5 +1,5 @@
 #include "engine/physics/rigidbody.h"
-#include "tests/src/level/level_fixture.h"
+#include "tests/src/game/level_fixture.h"
 
 using namespace engine;
 

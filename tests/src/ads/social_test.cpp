@@ -3,7 +3,7 @@
 
 #include "engine/prefs/player_prefs.h"
 #include "src/ads/social_btns_controller.h"
-#include "tests/src/pages/pages_fixture.h"
+#include "tests/src/ads/pages_fixture.h"
 
 using namespace engine;
 using namespace rr;

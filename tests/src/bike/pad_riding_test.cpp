@@ -6,7 +6,7 @@
 #include "src/bike/bike_control.h"
 #include "src/game/in_game_ui_handler.h"
 #include "src/scenes/riding_scene.h"
-#include "tests/src/level/level_fixture.h"
+#include "tests/src/game/level_fixture.h"
 
 using namespace engine;
 

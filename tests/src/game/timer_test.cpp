@@ -7,7 +7,7 @@
 #include "src/game/sound_manager.h"
 #include "src/game/timer_handler.h"
 #include "src/ui/text_pulse.h"
-#include "tests/src/hud/hud_fixture.h"
+#include "tests/src/game/hud_fixture.h"
 
 using namespace engine;
 using namespace rr;

@@ -6,7 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
-#include "tests/src/hud/hud_fixture.h"
+#include "tests/src/game/hud_fixture.h"
 
 using namespace engine;
 using namespace rr;

@@ -1,0 +1,1 @@
+// A test folder named after no folder of src/: refused.
