@@ -62,7 +62,8 @@ TEST_F(PedalTest, PedalsHoldWhilePressedAndLetGoWhenTheirGroupIsHidden) {
   EventSystem::PointerDown(At("Btn_Right"), 1);
   MainLoop::Frame(0.02f);
   EXPECT_EQ(bike->steerAmount, 1.0f);
-  ui.hud->OnBtnClick("Btn_Controlls");
+  EventSystem::Click(At("Btn_Controlls"), 2);  // a third finger
+  MainLoop::Frame(0.02f);
   EXPECT_EQ(MyGamePrefs::_iControlls, 0);
   EXPECT_EQ(bike->steerAmount, 0.0f);
   EXPECT_FALSE(ui.button("Btn_Right")->gameObject()->activeSelf());

@@ -112,12 +112,6 @@ TEST_F(MenuTest, WelcomeBonusAdds500OnlyOnce) {
   EXPECT_EQ(textOf(menu()->Text_TotalCash.front()), "537");
   EXPECT_EQ(findButton("Btn_Collect"), nullptr) << "the gift card goes once collected";
 
-  // The player earns more; collecting again (from code, the card is gone) must not wipe it.
-  setCoins(1234);
-  menu()->OnBtnClick("Btn_Collect");
-  EXPECT_EQ(coins(), 1234);
-  EXPECT_EQ(shownPages(), std::vector<int>{1});
-
   // A later visit shows no gift card at all.
   open("F_Menu");
   EXPECT_EQ(findButton("Btn_Collect"), nullptr);

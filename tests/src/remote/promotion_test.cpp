@@ -182,6 +182,17 @@ class MoreGamesCardTest : public RemoteTest {
     mg->ShowAnew();
     frames(1);
   }
+  // A click on the card's picture once it has grown in, as a player gives it.
+  void clickPicture() {
+    engine::Transform* pic = card->transform()->Find("Btn_OtherGame");
+    ASSERT_TRUE(pic);
+    auto* button = pic->gameObject()->GetComponent<engine::Button>();
+    for (int i = 0; i < 120 && !button->ReachableByPointer(); ++i) frames(1);
+    ASSERT_TRUE(button->ReachableByPointer());
+    engine::EventSystem::Click(
+        pic->gameObject()->GetComponent<engine::RectTransform>()->screenCenter());
+    frames(1);
+  }
   engine::GameObject* canvas = nullptr;
   engine::GameObject* card = nullptr;
   OtherGameController* mg = nullptr;
@@ -231,14 +242,14 @@ TEST_F(MoreGamesCardTest, AClickOpensTheGamesLinkOnlyWhenItHasOne) {
   lists(3, {0, 1, 2}, 1);  // two pictures more than click links
   show();
   ASSERT_EQ(mg->OtherGameIndex, 1);
-  mg->OnBtnClick("Btn_OtherGame");
+  clickPicture();
   EXPECT_EQ(engine::AddressOpener::openedCount(), 0);
   EXPECT_TRUE(card->activeSelf()) << "nothing to open: the card stays";
 
   PlayerPrefs::SetInt(OtherGameController::kLastShownKey, 2);
   show();
   ASSERT_EQ(mg->OtherGameIndex, 0);
-  mg->OnBtnClick("Btn_OtherGame");
+  clickPicture();
   EXPECT_EQ(engine::AddressOpener::lastOpened(), "https://store/0");
   EXPECT_FALSE(card->activeSelf());
 }
