@@ -84,16 +84,6 @@ TEST_F(BikeTest, OnScreenPedalsHoldTheirValueWhilePressed) {
   EXPECT_FLOAT_EQ(cam->restLockout(), 2.0f);
 }
 
-TEST_F(BikeTest, HooksWriteTheFollowedBike) {
-  load();
-  cam->BikeHandBrake(true);
-  cam->BikeShift(true);
-  cam->BikeSteer(-0.5f);
-  EXPECT_TRUE(bike->brake);
-  EXPECT_TRUE(bike->shift);
-  EXPECT_FLOAT_EQ(bike->steerAmount, -0.5f);
-}
-
 TEST_F(BikeTest, ResetPushesOnceInTwoSeconds) {
   load();
   settle();

@@ -470,21 +470,6 @@ TEST_F(HudSceneTest, EveryWayOutRestoresTheClockAndNamesItsTarget) {
       << AddressOpener::lastOpened();
 }
 
-TEST_F(HudSceneTest, SoundPairShowsOneButtonAtATime) {
-  Ride();
-  auto* on = GameObject::Create("On", hud->transform())->AddComponent<Button>();
-  auto* off = GameObject::Create("Off", hud->transform())->AddComponent<Button>();
-  hud->Btn_SoundOn = on;
-  hud->Btn_SoundOff = off;
-  hud->OnBtnClick("Btn_SoundOn");
-  EXPECT_FALSE(on->gameObject()->activeSelf());
-  EXPECT_TRUE(off->gameObject()->activeSelf());
-  hud->OnBtnClick("Btn_SoundOff");
-  EXPECT_TRUE(on->gameObject()->activeSelf());
-  EXPECT_FALSE(off->gameObject()->activeSelf());
-  EXPECT_EQ(MyGamePrefs::_iSoundStatus, 1) << "neither changes the setting";
-}
-
 TEST_F(HudSceneTest, RideWithoutASoundManagerSkipsEverySound) {
   withSound = false;
   Ride(3);

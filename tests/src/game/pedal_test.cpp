@@ -75,7 +75,14 @@ TEST_F(PedalTest, PedalsHoldWhilePressedAndLetGoWhenTheirGroupIsHidden) {
   EXPECT_EQ(bike->accelFwd, 0.0f);
 }
 
-TEST_F(PedalTest, HandBrakeAndResetHaveTheirOwnPedals) {
+TEST_F(PedalTest, NitroHandBrakeAndResetHaveTheirOwnPedals) {
+  EventSystem::PointerDown(At("Btn_Nitro"), 0);
+  MainLoop::Frame(0.02f);
+  EXPECT_TRUE(bike->shift);
+  EventSystem::PointerUp(At("Btn_Nitro"), 0);
+  MainLoop::Frame(0.02f);
+  EXPECT_FALSE(bike->shift);
+
   EventSystem::PointerDown(At("Btn_HandBrake"), 0);
   MainLoop::Frame(0.02f);
   EXPECT_TRUE(bike->brake);
