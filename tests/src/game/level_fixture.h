@@ -14,8 +14,6 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
-#include "engine/physics/rigidbody.h"
-#include "engine/physics/sphere_collider.h"
 #include "engine/prefs/player_prefs.h"
 #include "src/bike/bike_control.h"
 #include "src/game/check_point_handler.h"
@@ -25,6 +23,7 @@
 #include "src/scenes/riding_scene.h"
 #include "src/scenes/track_scene.h"
 #include "src/shared/my_game_prefs.h"
+#include "tests/src/game/ride_moves.h"
 
 namespace rr::testing {
 
@@ -115,75 +114,12 @@ class LevelTest : public ::testing::Test {
     v[static_cast<size_t>(index)] = true;
     return v;
   }
-  // The riding bike set down at rest with its trigger shell on `target`'s collider, as a
-  // level start places it, and the frames up to the next physics step: the entry or the
-  // contact arrives as it does on a ride.
-  static void SetBikeOn(engine::GameObject* target) {
-    using namespace engine;
-    ASSERT_TRUE(target);
-    Transform* bike = ridingBike();
-    ASSERT_TRUE(bike && bike->childCount() > 2);
-    Transform* shell = bike->GetChild(2);
-    auto* shellBox = shell->gameObject()->GetComponent<BoxCollider>();
-    ASSERT_TRUE(shellBox) << "the bike has no trigger shell";
-    Vector3 at = target->transform()->position();
-    if (auto* box = target->GetComponent<BoxCollider>())
-      at = target->transform()->TransformPoint(box->center());
-    else if (auto* ball = target->GetComponent<SphereCollider>())
-      at = target->transform()->TransformPoint(ball->center());
-    placeBike(bike->position() + at - shell->TransformPoint(shellBox->center()), bike->rotation());
-  }
-  // Back at the level's start, as the level began.
-  static void SetBikeAtStart() {
-    GameManager* gm = GameManager::_instance;
-    ASSERT_TRUE(gm && LevelManager::_instance);
-    engine::Transform* start = gm->mt_BikePos[LevelManager::_instance->mi_SelectedLevel];
-    placeBike(start->position(), start->rotation());
-  }
-  // Every ring still due, in order, by setting the bike on each.
-  static void TakeAllRings() {
-    CheckPointHandler* cp = CheckPointHandler::_instance;
-    ASSERT_TRUE(cp);
-    for (size_t left = cp->CheckpointList.size(); left > 0; --left) {
-      SetBikeOn(cp->mg_NextCheckpoint.get());
-      ASSERT_EQ(cp->CheckpointList.size(), left - 1) << "the ring due did not count";
-    }
-  }
-  // The fail trigger of the level's n-th hazard.
-  static engine::GameObject* hazardTrigger(int n) {
-    engine::GameObject* root = LevelManager::_instance->currentLevelRoot();
-    engine::Transform* hazards = root ? root->transform()->Find("Hazards") : nullptr;
-    if (!hazards || n >= hazards->childCount()) {
-      ADD_FAILURE() << "the level has no hazard " << n;
-      return nullptr;
-    }
-    return hazards->GetChild(n)->Find("LFTrigger")->gameObject();
-  }
   static engine::GameObject* ring(int n) {
     auto* h = CheckPointHandler::_instance.get();
     return h->mg_CheckpointObj->transform()->GetChild(n)->gameObject();
   }
 
   std::filesystem::path dir;
-
- private:
-  static engine::Transform* ridingBike() {
-    GameManager* gm = GameManager::_instance;
-    return gm && gm->mg_SelectedBike ? gm->mg_SelectedBike->transform() : nullptr;
-  }
-  static void placeBike(engine::Vector3 at, engine::Quaternion rotation) {
-    using namespace engine;
-    Transform* bike = ridingBike();
-    ASSERT_TRUE(bike);
-    bike->SetPositionAndRotation(at, rotation);
-    if (auto* rb = bike->gameObject()->GetComponent<Rigidbody>()) {
-      rb->setVelocity(Vector3::zero());
-      rb->setAngularVelocity(Vector3::zero());
-    }
-    const float before = Time::fixedTime;
-    for (int i = 0; i < 10 && Time::fixedTime == before; ++i) MainLoop::Frame(1.0f / 60.0f);
-    ASSERT_NE(Time::fixedTime, before) << "no physics step ran";
-  }
 };
 
 }  // namespace rr::testing

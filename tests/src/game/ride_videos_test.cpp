@@ -11,6 +11,7 @@
 #include "src/game/revive_page.h"
 #include "src/scenes/riding_scene.h"
 #include "tests/src/ads/pages_fixture.h"
+#include "tests/src/game/ride_moves.h"
 
 using namespace engine;
 using namespace rr;
@@ -69,6 +70,12 @@ class RideVideosTest : public rr::testing::PagesTest {
     ScriptedInput::releaseKey(KeyCode::Space);
     frames(2);
   }
+  // Set down on a barrier off the route: the crash that offers the revive.
+  static void crash() {
+    Transform* start = GameManager::_instance->mt_BikePos[0];
+    rr::testing::SetBikeOn(rr::testing::PlaceBarrier(start->position() - start->forward() * 30.0f));
+    ASSERT_EQ(state(), e_GameState::Revive);
+  }
   static std::string focus() {
     Button* b = FocusNavigator::focused();
     return FocusNavigator::highlightShown() && b ? b->gameObject()->name : "none";
@@ -82,8 +89,8 @@ class RideVideosTest : public rr::testing::PagesTest {
 
 TEST_F(RideVideosTest, DoubleRewardPaysTheLevelRewardAgainOnlyAfterTheVideo) {
   PlayerPrefs::SetInt(MyGamePrefs::TotalCoins, 500);
-  hud->Call_LC();
-  seconds(3.0f);
+  rr::testing::TakeAllRings();
+  seconds(5.5f);
   int reward = hud->mi_LevelReward;
   ASSERT_GT(reward, 0);
   ASSERT_EQ(coins(), 500 + reward);
@@ -99,7 +106,7 @@ TEST_F(RideVideosTest, DoubleRewardPaysTheLevelRewardAgainOnlyAfterTheVideo) {
 }
 
 TEST_F(RideVideosTest, ReviveCountdownHoldsWhileTheVideoPlaysAndTheRideGoesOn) {
-  hud->Call_Revive();
+  crash();
   seconds(1.0f);
   ASSERT_EQ(state(), e_GameState::Revive);
   press("Btn_WatchResume");
@@ -134,7 +141,9 @@ TEST_F(RideVideosTest, SpaceFromTheRideNeverChoosesOnTheReviveOffer) {
 }
 
 TEST_F(RideVideosTest, SkipLevelOpensTheNextLevelAfterTheVideo) {
-  hud->Call_LF();
+  crash();
+  seconds(1.0f);
+  press("Btn_ReviveCancel");
   seconds(1.5f);
   ASSERT_EQ(state(), e_GameState::LF);
   press("Btn_SkipLevel");

@@ -226,7 +226,7 @@ TEST_F(RidingTest, LastRingStopsTheRideThenTheCompletePageFollows) {
   EXPECT_FALSE(bike->IsInvoking(&BikeControl::Call_LCAd)) << "the win report is due at 2 s";
   EXPECT_EQ(GameManager::_instance->m_GameState, e_GameState::GamePlay);
   // A hazard now is no fail any more: the ride is over.
-  SetBikeOn(hazardTrigger(0));
+  SetBikeOn(HazardTrigger(0));
   EXPECT_TRUE(handler()->_bTriggered) << "the hazard was met";
   MainLoop::RunSeconds(0.4f);
   EXPECT_EQ(GameManager::_instance->m_GameState, e_GameState::LC);
@@ -234,8 +234,8 @@ TEST_F(RidingTest, LastRingStopsTheRideThenTheCompletePageFollows) {
 
 TEST_F(RidingTest, FailTriggersCountOnceUntilTheReviveIsGranted) {
   ride(4);  // two hazards
-  GameObject* second = hazardTrigger(1);
-  SetBikeOn(hazardTrigger(0));
+  GameObject* second = HazardTrigger(1);
+  SetBikeOn(HazardTrigger(0));
   GameManager* gm = GameManager::_instance;
   EXPECT_EQ(gm->m_GameState, e_GameState::Revive);
   EXPECT_FALSE(TimerHandler::_instance->TimerCanRun);
