@@ -1,3 +1,4 @@
+#include "src/game/timer_handler.h"
 #include "tests/src/game/level_fixture.h"
 
 using namespace engine;
@@ -59,11 +60,14 @@ TEST_F(LevelTest, RingsOutOfOrderAreIgnoredAndTheSkippedRingStaysDue) {
 TEST_F(LevelTest, RingsCountOnlyWhileRidingAndOnlyOnce) {
   loadMini();
   CheckPointHandler* cp = CheckPointHandler::_instance;
-  GameManager::_instance->m_GameState = e_GameState::Revive;
+  GameManager* gm = GameManager::_instance;
+  SetBikeOn(hazard("Spikes", {-40, 0, 0}));
+  ASSERT_EQ(gm->m_GameState, e_GameState::Revive);
   SetBikeOn(ring(0));
-  EXPECT_EQ(handler()->CheckPoints_Count, 0);
+  EXPECT_EQ(handler()->CheckPoints_Count, 0) << "not while the revive is offered";
   EXPECT_EQ(cp->CheckpointList.size(), 3u);
-  GameManager::_instance->m_GameState = e_GameState::GamePlay;
+  gm->Call_ResumeGame();  // the revive granted, as a watched video grants it
+  ASSERT_EQ(gm->m_GameState, e_GameState::GamePlay);
   GameObject* last = ring(2);
   SetBikeAtStart();  // out of the first ring, which is still due
   SetBikeOn(ring(0));
@@ -78,6 +82,25 @@ TEST_F(LevelTest, RingsCountOnlyWhileRidingAndOnlyOnce) {
   // The last ring lingers for its 0.2 s, but the arrow no longer points at it.
   Vector3 arrow;
   EXPECT_FALSE(cp->NextCheckpointPosition(arrow));
+}
+
+// The last ring stops the clock: on a clock that would run out before the complete page,
+// the page still comes, and no revive is offered on the way.
+TEST_F(LevelTest, TheLastRingStopsTheClockBeforeItCanRunOut) {
+  PlayerPrefs::SetInt(MyGamePrefs::Selected_Level, MiniLevelScene::kShortClockLevel);
+  loadMini();
+  TimerHandler* timer = TimerHandler::_instance;
+  ASSERT_TRUE(timer && timer->TimerCanRun);
+  ASSERT_LT(timer->TimeInSec, 2.5f);
+  TakeAllRings();
+  const float left = timer->TimeInSec;
+  EXPECT_GT(left, 0.0f);
+  for (int f = 0; f < 60 * 3; ++f) {
+    MainLoop::Frame(1.0f / 60.0f);
+    ASSERT_NE(GameManager::_instance->m_GameState, e_GameState::Revive) << "frame " << f;
+  }
+  EXPECT_EQ(GameManager::_instance->m_GameState, e_GameState::LC);
+  EXPECT_EQ(timer->TimeInSec, left);
 }
 
 TEST_F(LevelTest, TwoFailTriggersCountOnceUntilARevive) {
@@ -98,8 +121,8 @@ TEST_F(LevelTest, TwoFailTriggersCountOnceUntilARevive) {
   EXPECT_TRUE(b) << "the second hazard did not count";
   EXPECT_EQ(GameObject::Find("Blast(Clone)"), nullptr);
 
-  gm->m_GameState = e_GameState::Revive;  // the offer is showing
-  gm->Call_ResumeGame();
+  ASSERT_EQ(gm->m_GameState, e_GameState::Revive) << "the offer is showing";
+  gm->Call_ResumeGame();  // granted
   EXPECT_FALSE(handler()->_bTriggered);
   SetBikeAtStart();
   SetBikeOn(triggerB);

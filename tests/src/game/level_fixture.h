@@ -20,6 +20,7 @@
 #include "src/game/collision_handler.h"
 #include "src/game/game_manager.h"
 #include "src/game/level_manager.h"
+#include "src/scenes/hud_builder.h"
 #include "src/scenes/riding_scene.h"
 #include "src/scenes/track_scene.h"
 #include "src/shared/my_game_prefs.h"
@@ -28,9 +29,11 @@
 namespace rr::testing {
 
 // What a small test scene holds: eight level roots with a few rings each (level 4 has
-// none), two bikes with the riding scenes' trigger shell, flat ground.
+// none, level 8 a clock of two seconds), two bikes with the riding scenes' trigger shell, the
+// riding scenes' HUD, flat ground.
 struct MiniLevelScene {
   static constexpr int kLevels = 8;
+  static constexpr int kShortClockLevel = 8;  // two seconds to ride it
   static int ringsOf(int index) { return index == 3 ? 0 : 3 + index % 2; }
 
   static void Build() {
@@ -58,7 +61,7 @@ struct MiniLevelScene {
                                                  Quaternion::Euler(0, 15.0f * i, 0));
       root->SetActive(false);
       lm->mg_Levels.emplace_back(root);
-      lm->mi_LevelTimes.push_back(30 + 10 * i);
+      lm->mi_LevelTimes.push_back(i == kShortClockLevel - 1 ? 2 : 30 + 10 * i);
       gm->mt_BikePos.emplace_back(start->transform());
       gm->mi_LevelRewards[i + 1] = 100 * (i + 1);
     }
@@ -68,6 +71,7 @@ struct MiniLevelScene {
       bike->gameObject()->SetActive(false);
       gm->mg_Bikes.emplace_back(bike->gameObject());
     }
+    BuildHud();
     GameObject* ground = GameObject::Create("Ground");
     ground->tag = "street";
     ground->transform()->setPosition({0, -0.5f, 0});

@@ -1,4 +1,7 @@
+#include <functional>
+
 #include "engine/physics/rigidbody.h"
+#include "src/game/timer_handler.h"
 #include "tests/src/game/level_fixture.h"
 
 using namespace engine;
@@ -64,21 +67,44 @@ TEST_F(LevelTest, LevelWithoutRingsFinishesAtOnce) {
   EXPECT_TRUE(BikeControl::_instance->IsInvoking(&BikeControl::Call_LCAd));
 }
 
+// The revive grant acts only on the revive offer: while riding, in the finish delay after
+// the last ring, on the complete page and once failed it changes nothing.
 TEST_F(LevelTest, ResumeActsOnlyDuringTheReviveOffer) {
-  loadMini();
-  GameManager* gm = GameManager::_instance;
-  CollisionHandler* ch = gm->scr_CollisionHandler;
-  ch->_bTriggered = true;
-  for (e_GameState s : {e_GameState::GamePlay, e_GameState::LC, e_GameState::LF}) {
-    gm->m_GameState = s;
+  auto crash = [] { SetBikeOn(PlaceBarrier({-40, 1, 0})); };
+  struct Case {
+    const char* name;
+    std::function<void()> ride;
+    e_GameState state;
+  };
+  const Case cases[] = {
+      {"riding", [] {}, e_GameState::GamePlay},
+      {"finishing", [&] { TakeAllRings(), crash(); }, e_GameState::GamePlay},
+      {"complete", [] { TakeAllRings(), MainLoop::RunSeconds(2.6f); }, e_GameState::LC},
+      {"failed", [&] { crash(), MainLoop::RunSeconds(5.2f); }, e_GameState::LF},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World::Reset();
+    loadMini();
+    c.ride();
+    GameManager* gm = GameManager::_instance;
+    ASSERT_EQ(gm->m_GameState, c.state);
+    const bool crashed = gm->scr_CollisionHandler->_bTriggered;
+    const float clock = TimerHandler::_instance->TimeInSec;
     gm->Call_ResumeGame();
-    EXPECT_EQ(gm->m_GameState, s);
-    EXPECT_TRUE(ch->_bTriggered);
+    EXPECT_EQ(gm->m_GameState, c.state);
+    EXPECT_EQ(gm->scr_CollisionHandler->_bTriggered, crashed);
+    EXPECT_EQ(TimerHandler::_instance->TimeInSec, clock) << "the clock keeps its time";
   }
-  gm->m_GameState = e_GameState::Revive;
+  World::Reset();
+  loadMini();
+  crash();
+  GameManager* gm = GameManager::_instance;
+  ASSERT_EQ(gm->m_GameState, e_GameState::Revive);
   gm->Call_ResumeGame();
   EXPECT_EQ(gm->m_GameState, e_GameState::GamePlay);
-  EXPECT_FALSE(ch->_bTriggered);
+  EXPECT_FALSE(gm->scr_CollisionHandler->_bTriggered);
+  EXPECT_EQ(TimerHandler::_instance->TimeInSec, 30.0f);
 }
 
 TEST_F(LevelTest, LevelRewardIsReadWithinItsTable) {
