@@ -38,7 +38,7 @@ class AdsTest : public ::testing::Test {
     engine::Settings::clear();
     DefineGameSettings();
     engine::Settings::setFloat("ads.latency", 0.05f);
-    engine::Settings::setString("ads.viewer", "player");
+    engine::Settings::setString("ads.viewer.mode", "player");
     engine::Settings::setBool("ads.lockstep", true);
     // The built-in ad configuration: the remote documents would override what a case sets.
     engine::Settings::setBool("remote.enabled", false);

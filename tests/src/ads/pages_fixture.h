@@ -43,7 +43,7 @@ class PagesTest : public ::testing::Test {
     engine::Settings::clear();
     DefineGameSettings();
     engine::Settings::setFloat("ads.latency", 0.05f);
-    engine::Settings::setString("ads.viewer", "player");
+    engine::Settings::setString("ads.viewer.mode", "player");
     engine::Settings::setBool("ads.lockstep", true);
     engine::World::Reset();
     engine::SceneManager::clearRegistry();

@@ -24,7 +24,7 @@ class RideVideosTest : public rr::testing::PagesTest {
  protected:
   void SetUp() override {
     PagesTest::SetUp();
-    Settings::setString("ads.viewer", "scripted");
+    Settings::setString("ads.viewer.mode", "scripted");
     net().applySettings();
     RegisterRidingScenes();
     SceneManager::Register("Loading", 2, [] { GameObject::Create("LoadingRoot"); });
