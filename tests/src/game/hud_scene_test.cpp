@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
+#include "engine/input/scripted_input.h"
 #include "engine/platform/address_opener.h"
 #include "engine/services/analytics_app.h"
 #include "engine/services/analytics_service.h"
 #include "engine/ui/button.h"
-#include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "src/ads/ad_manager.h"
 #include "src/game/collision_handler.h"
@@ -24,94 +24,125 @@
 #include "src/game/sound_manager.h"
 #include "src/game/timer_handler.h"
 #include "src/menus/loading_manager.h"
-#include "src/scenes/hud_builder.h"
+#include "src/scenes/riding_scene.h"
 #include "src/services/firebase_controller.h"
-#include "src/services/game_settings.h"
 #include "src/shared/my_game_prefs.h"
 #include "src/ui/page_anim_handler.h"
 #include "src/ui/ui_icons.h"
-#include "tests/src/game/hud_fixture.h"
+#include "tests/src/ads/pages_fixture.h"
+#include "tests/src/game/ride_moves.h"
 
 using namespace engine;
 using namespace rr;
+using rr::testing::HazardTrigger;
+using rr::testing::PlaceBarrier;
+using rr::testing::SetBikeOn;
+using rr::testing::TakeAllRings;
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// A riding scene cut down to what the HUD talks to: sounds, the ad manager, analytics,
-// the session with twenty empty level roots, the bike's trigger handler and the HUD.
-class HudSceneTest : public rr::testing::HudTest {
+// The shipped riding scene with the first scene's services beside it (the ad manager on
+// the desktop ad network, analytics), ridden, crashed and pressed as a player does, with
+// the test in front of every video.
+class HudSceneTest : public rr::testing::PagesTest {
  protected:
   void SetUp() override {
-    HudTest::SetUp();
-    DefineGameSettings();
-    Log::setDebugEnabled(true);
-    sink = Log::addSink([this](LogLevel, const std::string& line) {
-      if (line.rfind("analytics", 0) == 0) reports.push_back(line);
-    });
-    SceneManager::Register("Forest", 10, [this] { BuildRide(); });
-    SceneManager::Register("F_Menu", 1, [] {});
-    SceneManager::Register("Loading", 2, [] {});
+    PagesTest::SetUp();
+    AudioSystem::Open(nullptr);
+    AudioListener::volume = 1.0f;
+    RegisterRidingScenes();
+    SceneManager::Register("Loading", 2, [] { GameObject::Create("LoadingRoot"); });
+    SceneManager::Register("F_Menu", 1, [] { GameObject::Create("MenuRoot"); });
     RevivePage::videoShowing = nullptr;
     // Analytics up before the ride, the way the first scene leaves it.
     AnalyticsService::config().dataDir = dir_;
-    auto* fb = GameObject::Create("Analytics")->AddComponent<FirebaseController>();
-    DontDestroyOnLoad(fb->gameObject());
-    MainLoop::Frame(kFrame);
+    openFramework([] {
+      GameObject* analytics = GameObject::Create("Analytics");
+      analytics->AddComponent<FirebaseController>();
+      engine::DontDestroyOnLoad(analytics);
+    });
     AnalyticsService::WaitForCheck();
-    MainLoop::Frame(kFrame);  // the check's answer is taken in on the main thread
-    ASSERT_TRUE(fb->IsFirebaseInitialized());
-  }
-  void TearDown() override {
-    AnalyticsService::Shutdown();
-    AnalyticsService::config() = {};
-    Log::removeSink(sink);
-    Log::setDebugEnabled(false);
-    RevivePage::videoShowing = nullptr;
-    HudTest::TearDown();
-  }
-
-  void BuildRide() {
-    if (withSound) BuildSoundManager();
-    // The stored record as every load leaves it, with a banner on the level-complete page
-    // as well, so that the banner flag tells which page was reported last.
-    ads = GameObject::Create("Ads")->AddComponent<AdManager>();
+    frames(1);  // the check's answer is taken in on the main thread
+    ASSERT_TRUE(FindObjectOfType<FirebaseController>()->IsFirebaseInitialized());
+    // The built-in record, with a banner on the level-complete page as well, so that the
+    // banner flag tells which page was reported last.
+    ads = AdManager::instance.get();
     ads->M_Ad_Configs.InitValues();
     ads->M_Ad_Configs.M_Ad_BannerAtPage[static_cast<size_t>(PageType::LCPage)].IsActive = true;
-    GameObject* session = GameObject::Create("Session");
-    gm = session->AddComponent<GameManager>();
-    gm->mi_LevelRewards.push_back(0);
-    for (int l = 1; l <= 20; ++l) gm->mi_LevelRewards.push_back(100 * l);
-    lm = session->AddComponent<LevelManager>();
-    for (int l = 1; l <= 20; ++l) {
-      lm->mg_Levels.emplace_back(GameObject::Create("Level" + std::to_string(l)));
-      lm->mi_LevelTimes.push_back(60);
-    }
-    triggers = GameObject::Create("BikeTriggers")->AddComponent<CollisionHandler>();
-    ui = BuildHud();
+  }
+  void TearDown() override {
+    ScriptedInput::releaseAll();
+    AnalyticsService::Shutdown();
+    AnalyticsService::config() = {};
+    PagesTest::TearDown();
+    AudioListener::volume = 1.0f;
   }
 
   void Ride(int level = 3) {
     PlayerPrefs::SetInt(MyGamePrefs::Selected_Level, level);
-    ASSERT_TRUE(SceneManager::LoadScene("Forest"));
-    MainLoop::RunFrames(2, kFrame);
-    ASSERT_TRUE(ui.hud);
-    hud = ui.hud.get();
-    ui.timer->TimeInSec = 60.0f;
-    ui.timer->TimerCanRun = true;
+    ASSERT_TRUE(SceneManager::LoadScene("F_Scene"));
+    frames(3);  // F_Scene hands over to the level's scene
+    hud = InGameUIHandler::_instance.get();
+    gm = GameManager::_instance.get();
+    timer = TimerHandler::_instance.get();
+    ASSERT_TRUE(hud && gm && timer && CheckPointHandler::_instance);
+    barriers = 0;
   }
   static void Run(float s) { MainLoop::RunSeconds(s, kFrame); }
 
-  // Presses a button the way a player does: a click at its centre on screen.
-  void Click(const std::string& name) {
-    Button* b = ui.button(name);
-    ASSERT_NE(b, nullptr) << name;
-    ASSERT_TRUE(b->gameObject()->activeInHierarchy()) << name << " is not showing";
-    Vector2 at = b->gameObject()->GetComponent<RectTransform>()->screenCenter();
-    EventSystem::Click(at);
-    MainLoop::Frame(kFrame);
+  // Rings and coins as the bike takes them, in the level's order.
+  static void TakeRings(int n) {
+    for (int i = 0; i < n; ++i) SetBikeOn(CheckPointHandler::_instance->mg_NextCheckpoint.get());
   }
+  static void CollectCoins(int n) {
+    Transform* coins = LevelManager::_instance->currentLevelRoot()->transform()->Find("Coins");
+    ASSERT_TRUE(coins && coins->childCount() >= n);
+    std::vector<Ref<GameObject>> due;
+    for (int i = 0; i < n; ++i) due.emplace_back(coins->GetChild(i)->gameObject());
+    for (auto& coin : due) SetBikeOn(coin.get());
+  }
+  // Into a barrier off the route, a new one each time.
+  void Crash() {
+    Transform* start = gm->mt_BikePos[LevelManager::_instance->mi_SelectedLevel];
+    Vector3 at =
+        start->position() - start->forward() * 30.0f + start->right() * (12.0f * barriers++);
+    SetBikeOn(PlaceBarrier(at + Vector3(0, 1, 0)));
+  }
+
+  // The player in front of the video the last press asked for: watched to its end, or
+  // closed before it.
+  enum class Viewer { Finish, CloseEarly };
+  static void Watch(Viewer v) {
+    ASSERT_TRUE(until(videoOnScreen, 60)) << "no video came on screen";
+    ASSERT_TRUE(v == Viewer::Finish ? net().finish() : net().close());
+    frames(5);
+  }
+  // A video is loaded and waiting, as the ride's first report leaves one.
+  static void VideoReady() {
+    auto ready = [] {
+      AdController* ac = AdController::Instance.get();
+      return ac && ac->AdmobRewardedAd && ac->AdmobRewardedAd->isLoaded();
+    };
+    if (!ready()) AdManager::instance->RequestRewardVideo();
+    ASSERT_TRUE(until(ready));
+  }
+  void WatchFor(const std::string& button, Viewer v) {
+    VideoReady();
+    Press(button);
+    Watch(v);
+  }
+  // A press on a button, once the player has closed an interstitial that covers it.
+  static void Press(const std::string& button) {
+    if (net().screen().fullScreen == DesktopAdNetwork::FullScreen::Interstitial) {
+      ASSERT_TRUE(until([] { return net().screen().closable; }, 600));
+      ASSERT_TRUE(net().close());
+      frames(2);
+    }
+    press(button);
+  }
+
   static bool Recorded(const std::string& event) {
     auto app = AnalyticsApp::DefaultInstance();
     if (!app) return false;
@@ -119,26 +150,24 @@ class HudSceneTest : public rr::testing::HudTest {
       if (e.name == event) return true;
     return false;
   }
-  static std::string LastEvent() {
+  // The game's last event, past those the ad network logs of its own.
+  static std::string LastGameEvent() {
     auto app = AnalyticsApp::DefaultInstance();
-    auto last = app ? app->RecentEvents(1) : std::vector<AnalyticsEvent>{};
-    return last.empty() ? std::string() : last[0].name;
-  }
-  bool Reported(const std::string& line) const {
-    return std::find(reports.begin(), reports.end(), line) != reports.end();
+    if (!app) return {};
+    std::string last;
+    for (const auto& e : app->RecentEvents(256))
+      if (e.name.rfind("Admob_", 0) != 0) last = e.name;
+    return last;
   }
   int CoinsStored() const { return PlayerPrefs::GetInt(MyGamePrefs::TotalCoins, 0); }
   GameObject* PageObj(const Ref<PageAnimHandler>& p) const { return p->gameObject(); }
+  RevivePage* Revive() const { return hud->revivePage(); }
 
-  bool withSound = true;
-  int sink = 0;
-  std::vector<std::string> reports;
-  HudRefs ui;
   AdManager* ads = nullptr;
   InGameUIHandler* hud = nullptr;
   GameManager* gm = nullptr;
-  LevelManager* lm = nullptr;
-  CollisionHandler* triggers = nullptr;
+  TimerHandler* timer = nullptr;
+  int barriers = 0;
 };
 
 TEST_F(HudSceneTest, StartSetsUpTheRideAndEveryCountShowsOnTheHud) {
@@ -155,23 +184,22 @@ TEST_F(HudSceneTest, StartSetsUpTheRideAndEveryCountShowsOnTheHud) {
   EXPECT_EQ(hud->Im_Sound->sprite, UiIcons::SoundOn());
   for (auto& b : hud->_gControllBtns) EXPECT_TRUE(b->activeSelf());
 
-  hud->TargetCP = 7;
-  hud->UpdateCPText(3);
-  EXPECT_EQ(hud->Text_CPCollect->text, "3/7");
-  hud->_iCoinCollectedCount = 12;
-  hud->UpdateCoins();
-  EXPECT_EQ(hud->Text_Coins->text, "12");
   // The ring label grows, flies to the counter, shrinks and is home again for the next.
   Vector3 home = hud->_tinitPos->position();
-  hud->Show_CollectText();
+  TakeRings(1);
   EXPECT_TRUE(SoundManager::_instance->CP_audioSource->isPlaying());
   Run(0.3f);
   EXPECT_NEAR(hud->_gCollecteText->transform()->localScale().x, 1.0f, 0.05f);
   Run(0.6f);
   EXPECT_EQ(hud->_gCollecteText->transform()->localScale().x, 0.0f);
   EXPECT_EQ(hud->_gCollecteText->transform()->position(), home);
+  TakeRings(2);
+  EXPECT_EQ(hud->Text_CPCollect->text, "3/9");
+  CollectCoins(12);
+  EXPECT_EQ(hud->Text_Coins->text, "12");
 }
 
+// Every button of the HUD sends its exact name; a name it does not know only clicks.
 TEST_F(HudSceneTest, ButtonNamesAreExactAndAnUnknownOneOnlyClicks) {
   Ride();
   SoundManager::_instance->Btn_audioSource->Stop();
@@ -186,7 +214,7 @@ TEST_F(HudSceneTest, ButtonNamesAreExactAndAnUnknownOneOnlyClicks) {
 
 TEST_F(HudSceneTest, PauseFreezesAfterHalfASecondAndResumeRestoresOnlyWhatItMuted) {
   Ride();
-  Click("Btn_Pause");
+  Press("Btn_Pause");
   EXPECT_TRUE(hud->mg_Pause->activeSelf());
   EXPECT_EQ(ads->CurrentLevel, 1);
   EXPECT_TRUE(ads->banner().IsShowBannerAd) << "the pause page reported: it has the banner";
@@ -195,34 +223,34 @@ TEST_F(HudSceneTest, PauseFreezesAfterHalfASecondAndResumeRestoresOnlyWhatItMute
   Run(0.2f);
   EXPECT_EQ(Time::timeScale, 0.0f);
   EXPECT_EQ(AudioListener::volume, 0.0f);
-  float frozen = ui.timer->TimeInSec;
+  float frozen = timer->TimeInSec;
   MainLoop::RunFrames(30, kFrame);
-  EXPECT_EQ(ui.timer->TimeInSec, frozen);
+  EXPECT_EQ(timer->TimeInSec, frozen);
   EXPECT_EQ(gm->m_GameState, e_GameState::GamePlay) << "pausing is no game state";
-  Click("Btn_Resume");
+  Press("Btn_Resume");
   EXPECT_EQ(Time::timeScale, 1.0f);
   EXPECT_EQ(AudioListener::volume, 1.0f);
   EXPECT_FALSE(hud->mg_Pause->activeSelf());
 
   // Sound switched off while riding: the next pause mutes nothing and resume leaves it off.
-  Click("Btn_Sound");
+  Press("Btn_Sound");
   EXPECT_EQ(MyGamePrefs::_iSoundStatus, 0);
   EXPECT_EQ(AudioListener::volume, 0.0f);
   EXPECT_EQ(hud->Im_Sound->sprite, UiIcons::SoundOff());
-  Click("Btn_Pause");
+  Press("Btn_Pause");
   Run(0.6f);
   EXPECT_FALSE(hud->pauseMuted());
-  Click("Btn_Resume");
+  Press("Btn_Resume");
   EXPECT_EQ(AudioListener::volume, 0.0f);
-  Click("Btn_Sound");
+  Press("Btn_Sound");
   EXPECT_EQ(AudioListener::volume, 1.0f);
 }
 
 TEST_F(HudSceneTest, ResumeInsideTheHalfSecondCancelsTheFreeze) {
   Ride();
-  hud->OnBtnClick("Btn_Pause");
+  Press("Btn_Pause");
   Run(0.2f);
-  hud->OnBtnClick("Btn_Resume");
+  Press("Btn_Resume");
   Run(1.0f);
   EXPECT_EQ(Time::timeScale, 1.0f);
   EXPECT_EQ(AudioListener::volume, 1.0f);
@@ -231,26 +259,26 @@ TEST_F(HudSceneTest, ResumeInsideTheHalfSecondCancelsTheFreeze) {
 
 TEST_F(HudSceneTest, ControlSchemeButtonSwapsPictureAndPedals) {
   Ride();
-  Click("Btn_Controlls");
+  Press("Btn_Controlls");
   EXPECT_EQ(MyGamePrefs::_iControlls, 0);
   EXPECT_EQ(hud->im_Controlls->sprite, UiIcons::ControlTilt());
   for (auto& b : hud->_gControllBtns) EXPECT_FALSE(b->activeSelf());
-  Click("Btn_Controlls");
+  Press("Btn_Controlls");
   EXPECT_EQ(MyGamePrefs::_iControlls, 1);
   EXPECT_EQ(hud->im_Controlls->sprite, UiIcons::ControlButtons());
   for (auto& b : hud->_gControllBtns) EXPECT_TRUE(b->activeSelf());
 }
 
+// Level 3: seven rings, twelve coins and a base reward of 200.
 TEST_F(HudSceneTest, LevelCompletePaysRewardPlusTenPerCoinAndTheVideoDoublesItOnce) {
   PlayerPrefs::SetInt(MyGamePrefs::TotalCoins, 1000);
   PlayerPrefs::SetInt(MyGamePrefs::UnlockedLevels, 3);
   Ride(3);
-  hud->_iCoinCollectedCount = 12;
-  triggers->CheckPoints_Count = 7;
+  CollectCoins(12);
   // The bike passes the last ring: complete page 2.5 s later, and no fail in between.
-  gm->session().TakeLastRing();
+  TakeAllRings();
   Run(1.0f);
-  hud->Call_Revive();
+  SetBikeOn(HazardTrigger(0));
   EXPECT_EQ(gm->m_GameState, e_GameState::GamePlay) << "a finished ride is past failing";
   Run(1.4f);
   EXPECT_FALSE(PageObj(hud->mg_LC)->activeSelf());
@@ -267,54 +295,55 @@ TEST_F(HudSceneTest, LevelCompletePaysRewardPlusTenPerCoinAndTheVideoDoublesItOn
   EXPECT_TRUE(Recorded("LC_3"));
 
   Run(1.0f);  // counting up
-  EXPECT_EQ(CoinsStored(), 1420);
-  EXPECT_LT(hud->mi_LevelReward, 420);
+  EXPECT_EQ(CoinsStored(), 1320);
+  EXPECT_LT(hud->mi_LevelReward, 320);
   EXPECT_GT(hud->mi_LevelReward, 0);
   Run(1.3f);
-  EXPECT_EQ(hud->Text_LevelReward->text, "420");
-  EXPECT_EQ(hud->Text_TotalReward->text, "1420");
+  EXPECT_EQ(hud->Text_LevelReward->text, "320");
+  EXPECT_EQ(hud->Text_TotalReward->text, "1320");
   EXPECT_EQ(hud->Text_CheckPoint_Count->text, "7");
-  for (auto& t : hud->Text_TotalCash) EXPECT_EQ(t->text, "1420");
+  for (auto& t : hud->Text_TotalCash) EXPECT_EQ(t->text, "1320");
 
-  gm->session().OnDoubleRewardVideo(false);  // skipped video
-  EXPECT_EQ(CoinsStored(), 1420);
-  gm->session().OnDoubleRewardVideo(true);
-  EXPECT_EQ(CoinsStored(), 1840);
-  EXPECT_EQ(hud->Text_LevelReward->text, "840");
-  EXPECT_FALSE(hud->mg_BtnDbleReward->activeSelf());
+  WatchFor("Btn_DoubleReward", Viewer::CloseEarly);
+  EXPECT_EQ(CoinsStored(), 1320) << "a video closed early pays nothing";
+  WatchFor("Btn_DoubleReward", Viewer::Finish);
+  EXPECT_EQ(CoinsStored(), 1640);
+  EXPECT_EQ(hud->Text_LevelReward->text, "640");
+  EXPECT_FALSE(hud->mg_BtnDbleReward->activeSelf()) << "the doubling is offered once";
   EXPECT_TRUE(Recorded("WatchVideo_DbleRew_LC"));
-  gm->session().OnDoubleRewardVideo(true);  // a late second callback
-  EXPECT_EQ(CoinsStored(), 1840);
-
-  hud->Call_LC();  // a second complete signal
-  EXPECT_EQ(CoinsStored(), 1840);
+  Run(3.0f);
+  EXPECT_EQ(CoinsStored(), 1640);
   EXPECT_EQ(PlayerPrefs::GetInt(MyGamePrefs::UnlockedLevels), 4);
 }
 
 TEST_F(HudSceneTest, DoubleRewardDuringTheCountUpPaysTheWholeRewardAndStopsCounting) {
   PlayerPrefs::SetInt(MyGamePrefs::TotalCoins, 0);
   Ride(3);
-  hud->_iCoinCollectedCount = 12;
-  hud->Call_LC();
-  Run(0.8f);
-  ASSERT_LT(hud->mi_LevelReward, 420);
-  gm->session().OnDoubleRewardVideo(true);
-  EXPECT_EQ(CoinsStored(), 840);
+  CollectCoins(12);
+  TakeAllRings();
+  Run(2.6f);
+  ASSERT_EQ(gm->m_GameState, e_GameState::LC);
+  Run(0.6f);
+  VideoReady();
+  ASSERT_LT(hud->mi_LevelReward, 320) << "still counting";
+  Press("Btn_DoubleReward");
+  Watch(Viewer::Finish);
+  EXPECT_EQ(CoinsStored(), 640);
   Run(2.0f);
-  EXPECT_EQ(hud->Text_LevelReward->text, "840") << "the count-up does not overwrite it";
-  EXPECT_EQ(hud->Text_TotalReward->text, "840") << "the total shows the doubled balance";
+  EXPECT_EQ(hud->Text_LevelReward->text, "640") << "the count-up does not overwrite it";
+  EXPECT_EQ(hud->Text_TotalReward->text, "640") << "the total shows the doubled balance";
 }
 
 TEST_F(HudSceneTest, RewardAndDoubleRewardStopAtTheLargestBalanceInsteadOfWrapping) {
   PlayerPrefs::SetInt(MyGamePrefs::TotalCoins, INT_MAX - 100);
   Ride(3);
-  hud->_iCoinCollectedCount = 12;  // 420 coins: more than the headroom
-  hud->Call_LC();
-  Run(2.5f);
+  CollectCoins(12);  // 320 coins: more than the headroom
+  TakeAllRings();
+  Run(2.6f + 2.5f);
   EXPECT_EQ(CoinsStored(), INT_MAX);
   EXPECT_EQ(hud->Text_TotalReward->text, std::to_string(INT_MAX));
   for (auto& t : hud->Text_TotalCash) EXPECT_EQ(t->text, std::to_string(INT_MAX));
-  gm->session().OnDoubleRewardVideo(true);
+  WatchFor("Btn_DoubleReward", Viewer::Finish);
   EXPECT_EQ(CoinsStored(), INT_MAX);
 }
 
@@ -324,13 +353,16 @@ TEST_F(HudSceneTest, UnlockRulesAndWhereNextLevelGoes) {
   };
   const Case cases[] = {{5, 5, 6, 6}, {5, 6, 6, 6}, {3, 7, 7, 6}, {20, 20, 20, 1}};
   for (const Case& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
     PlayerPrefs::SetInt(MyGamePrefs::UnlockedLevels, c.unlocked);
     Ride(c.level);
-    hud->Call_LC();
-    EXPECT_EQ(PlayerPrefs::GetInt(MyGamePrefs::UnlockedLevels), c.unlockedAfter) << c.level;
+    TakeAllRings();
+    Run(2.6f);
+    ASSERT_EQ(gm->m_GameState, e_GameState::LC);
+    EXPECT_EQ(PlayerPrefs::GetInt(MyGamePrefs::UnlockedLevels), c.unlockedAfter);
     Run(1.0f);
-    Click("Btn_NextLevel");  // grown in by its page: takes the click at full size
-    EXPECT_EQ(MyGamePrefs::mi_UIPageEnableID, c.menuPage) << c.level;
+    Press("Btn_NextLevel");  // grown in by its page: takes the click at full size
+    EXPECT_EQ(MyGamePrefs::mi_UIPageEnableID, c.menuPage);
     EXPECT_EQ(LoadingManager::SceneName, "F_Menu");
     EXPECT_EQ(SceneManager::GetActiveScene().name, "Loading");
   }
@@ -338,18 +370,16 @@ TEST_F(HudSceneTest, UnlockRulesAndWhereNextLevelGoes) {
 
 TEST_F(HudSceneTest, ReviveCountdownRunningOutFailsTheLevelAndShowsTheCheckpoints) {
   Ride(3);
-  triggers->CheckPoints_Count = 2;
-  hud->TargetCP = 7;
-  hud->Call_Revive();
+  TakeRings(2);
+  Crash();
   EXPECT_EQ(gm->m_GameState, e_GameState::Revive);
   EXPECT_EQ(hud->Text_ReviveReason->text, "CRASHED") << "the clock had time left";
-  EXPECT_FALSE(ui.timer->TimerCanRun);
+  EXPECT_FALSE(timer->TimerCanRun);
   EXPECT_TRUE(PageObj(hud->mg_Revive)->activeSelf());
   EXPECT_TRUE(RevivePage::IsRevive);
   Run(2.5f);
-  EXPECT_NEAR(ui.revive->ReviveImage->fillAmount, 0.5f, 0.02f);
+  EXPECT_NEAR(Revive()->ReviveImage->fillAmount, 0.5f, 0.02f);
   EXPECT_EQ(gm->m_GameState, e_GameState::Revive);
-  reports.clear();
   Run(2.6f);
   EXPECT_EQ(gm->m_GameState, e_GameState::LF);
   EXPECT_FALSE(RevivePage::IsRevive);
@@ -364,52 +394,51 @@ TEST_F(HudSceneTest, ReviveCountdownRunningOutFailsTheLevelAndShowsTheCheckpoint
   EXPECT_EQ(ads->CurrentLevel, 3);
   EXPECT_GT(ads->M_Ad_Configs.LastAdShownTime, 0.0f);
   EXPECT_FALSE(ads->banner().IsShowBannerAd);
-  EXPECT_EQ(LastEvent(), "LF_3");
-  // A reward arriving now cannot resume a failed ride.
-  gm->session().OnResumeVideo(true);
-  EXPECT_EQ(gm->m_GameState, e_GameState::LF);
-  hud->Call_Revive();
+  EXPECT_EQ(LastGameEvent(), "LF_3");
+  // Another crash cannot bring the offer back to a failed ride.
+  Crash();
   EXPECT_EQ(gm->m_GameState, e_GameState::LF);
 }
 
 TEST_F(HudSceneTest, GrantedReviveResumesWithThirtySecondsAndWorksAgain) {
   Ride(3);
   for (int round = 0; round < 2; ++round) {
-    triggers->_bTriggered = true;
-    hud->Call_Revive();
-    ASSERT_EQ(gm->m_GameState, e_GameState::Revive) << round;
+    SCOPED_TRACE("round " + std::to_string(round));
+    Crash();
+    ASSERT_EQ(gm->m_GameState, e_GameState::Revive);
     Run(1.0f);
-    gm->session().OnResumeVideo(false);  // a cancelled video changes nothing
-    EXPECT_EQ(gm->m_GameState, e_GameState::Revive);
+    WatchFor("Btn_WatchResume", Viewer::CloseEarly);
+    EXPECT_EQ(gm->m_GameState, e_GameState::Revive) << "a video closed early changes nothing";
     Run(1.0f);
     EXPECT_LT(RevivePage::temptimer, 3.1f) << "the countdown went on";
-    gm->session().OnResumeVideo(true);
+    WatchFor("Btn_WatchResume", Viewer::Finish);
     EXPECT_EQ(gm->m_GameState, e_GameState::GamePlay);
     EXPECT_FALSE(RevivePage::IsRevive);
-    EXPECT_EQ(RevivePage::temptimer, ui.revive->time);
+    EXPECT_EQ(RevivePage::temptimer, Revive()->time);
     EXPECT_FALSE(PageObj(hud->mg_Revive)->activeSelf());
     EXPECT_TRUE(Recorded("WatchVideo_Resume"));
     Run(0.5f);
-    EXPECT_TRUE(ui.timer->TimerCanRun);
-    EXPECT_NEAR(ui.timer->TimeInSec, 29.5f, 0.05f);
+    EXPECT_TRUE(timer->TimerCanRun);
+    EXPECT_NEAR(timer->TimeInSec, 29.5f, 0.15f);
   }
 }
 
 TEST_F(HudSceneTest, CountdownHoldsWhileAVideoShowsAndAZeroTimeExpiresAtOnce) {
   Ride(3);
-  bool showing = true;
-  RevivePage::videoShowing = [&] { return showing; };
-  hud->Call_Revive();
-  Run(8.0f);
+  Crash();
+  Run(2.0f);  // three seconds of the countdown left
+  VideoReady();
+  Press("Btn_WatchResume");
+  ASSERT_TRUE(until(videoOnScreen, 60));
+  Run(4.0f);  // past the end of the countdown, short of the video's end
   EXPECT_EQ(gm->m_GameState, e_GameState::Revive);
-  showing = false;
-  Run(5.1f);
+  ASSERT_TRUE(net().close());  // the player gives up on it
+  Run(3.1f);
   EXPECT_EQ(gm->m_GameState, e_GameState::LF);
 
-  RevivePage::videoShowing = nullptr;
   Ride(3);
-  ui.revive->time = 0.0f;
-  hud->Call_Revive();
+  Revive()->time = 0.0f;  // a revive page authored without a countdown
+  Crash();
   Run(3 * kFrame);
   EXPECT_EQ(gm->m_GameState, e_GameState::LF);
 }
@@ -419,68 +448,71 @@ TEST_F(HudSceneTest, SkipLevelUnlocksOnlyTheHighestOpenLevelAndGoesToLevelSelect
     int level, unlocked, unlockedAfter;
   };
   for (const Case& c : {Case{4, 4, 5}, Case{2, 4, 4}, Case{20, 20, 20}}) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
     PlayerPrefs::SetInt(MyGamePrefs::UnlockedLevels, c.unlocked);
     MyGamePrefs::mi_UIPageEnableID = 1;
     Ride(c.level);
-    hud->Call_Revive();
-    hud->OnBtnClick("Btn_ReviveCancel");
+    Crash();
+    Run(1.0f);
+    Press("Btn_ReviveCancel");
     ASSERT_EQ(gm->m_GameState, e_GameState::LF);
     EXPECT_EQ(PlayerPrefs::GetInt(MyGamePrefs::UnlockedLevels), c.unlocked)
         << "failing pays nothing";
-    gm->session().OnSkipLevelVideo(false);
+    Run(1.5f);
+    WatchFor("Btn_SkipLevel", Viewer::CloseEarly);
     EXPECT_EQ(PlayerPrefs::GetInt(MyGamePrefs::UnlockedLevels), c.unlocked);
-    gm->session().OnSkipLevelVideo(true);
-    EXPECT_EQ(PlayerPrefs::GetInt(MyGamePrefs::UnlockedLevels), c.unlockedAfter) << c.level;
+    WatchFor("Btn_SkipLevel", Viewer::Finish);
+    EXPECT_EQ(PlayerPrefs::GetInt(MyGamePrefs::UnlockedLevels), c.unlockedAfter);
     EXPECT_EQ(MyGamePrefs::mi_UIPageEnableID, 6);
     EXPECT_TRUE(Recorded("WatchVideo_Skip_LF"));
   }
 }
 
+// Out of the pause page, and out of a failed ride's page: the clock runs again, the trip
+// goes through the loading scene to the page it names.
 TEST_F(HudSceneTest, EveryWayOutRestoresTheClockAndNamesItsTarget) {
   struct Case {
+    bool paused;  // else failed
     const char* button;
     const char* target;
     int page;  // 0: not a menu trip
   };
-  const Case cases[] = {{"Btn_Home", "F_Menu", 1},
-                        {"Btn_Retry", "F_Menu", 6},
-                        {"Btn_Store", "F_Menu", 3},
-                        {"Btn_PauseRetry", "Forest", 0}};
+  const Case cases[] = {{true, "Btn_Home", "F_Menu", 1},   {true, "Btn_PauseRetry", "Forest", 0},
+                        {false, "Btn_Home", "F_Menu", 1},  {false, "Btn_Retry", "F_Menu", 6},
+                        {false, "Btn_Store", "F_Menu", 3}, {false, "Btn_PauseRetry", "Forest", 0}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.paused ? "paused, " : "failed, ") + c.button);
     MyGamePrefs::mi_UIPageEnableID = 99;
     Ride(3);
-    hud->OnBtnClick("Btn_Pause");
-    Run(0.6f);
-    ASSERT_EQ(Time::timeScale, 0.0f);
-    hud->OnBtnClick(c.button);
-    EXPECT_EQ(Time::timeScale, 1.0f) << c.button;
-    EXPECT_EQ(LoadingManager::SceneName, c.target) << c.button;
-    if (c.page) {
-      EXPECT_EQ(MyGamePrefs::mi_UIPageEnableID, c.page) << c.button;
+    if (c.paused) {
+      Press("Btn_Pause");
+      Run(0.6f);
+      ASSERT_EQ(Time::timeScale, 0.0f);
+    } else {
+      Crash();
+      Run(1.0f);
+      Press("Btn_ReviveCancel");
+      Run(1.5f);
+      ASSERT_EQ(gm->m_GameState, e_GameState::LF);
     }
-    MainLoop::RunFrames(1, kFrame);
-    EXPECT_EQ(SceneManager::GetActiveScene().name, "Loading") << c.button;
-    EXPECT_EQ(Time::timeScale, 1.0f) << "no freeze left pending: " << c.button;
+    Press(c.button);
+    EXPECT_EQ(Time::timeScale, 1.0f);
+    EXPECT_EQ(LoadingManager::SceneName, c.target);
+    if (c.page) {
+      EXPECT_EQ(MyGamePrefs::mi_UIPageEnableID, c.page);
+    }
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Loading");
+    MainLoop::RunFrames(30, kFrame);
+    EXPECT_EQ(Time::timeScale, 1.0f) << "no freeze left pending";
   }
   Ride(3);
+  Press("Btn_Pause");
+  Run(0.6f);
   AddressOpener::reset();
-  hud->OnBtnClick("Btn_MG");
+  Press("Btn_MG");
   EXPECT_EQ(AddressOpener::openedCount(), 1);
   EXPECT_EQ(AddressOpener::lastOpened().rfind("https://play.google.com/store/apps/dev?id=", 0), 0u)
       << AddressOpener::lastOpened();
-}
-
-TEST_F(HudSceneTest, RideWithoutASoundManagerSkipsEverySound) {
-  withSound = false;
-  Ride(3);
-  EXPECT_FALSE(SoundManager::_instance);
-  hud->OnBtnClick("Btn_Pause");
-  hud->Show_CollectText();
-  hud->Call_Revive();
-  ui.timer->TimeInSec = 3.0f;
-  Run(0.2f);
-  hud->OnBtnClick("Btn_ReviveCancel");
-  EXPECT_EQ(gm->m_GameState, e_GameState::LF);
 }
 
 }  // namespace

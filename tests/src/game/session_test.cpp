@@ -1,6 +1,7 @@
 #include <functional>
 
 #include "engine/physics/rigidbody.h"
+#include "src/game/sound_manager.h"
 #include "src/game/timer_handler.h"
 #include "tests/src/game/level_fixture.h"
 
@@ -68,7 +69,8 @@ TEST_F(LevelTest, LevelWithoutRingsFinishesAtOnce) {
 }
 
 // The revive grant acts only on the revive offer: while riding, in the finish delay after
-// the last ring, on the complete page and once failed it changes nothing.
+// the last ring, on the complete page and once failed it changes nothing. The small scene
+// has no sound manager: every one of these rides goes on without its sounds.
 TEST_F(LevelTest, ResumeActsOnlyDuringTheReviveOffer) {
   auto crash = [] { SetBikeOn(PlaceBarrier({-40, 1, 0})); };
   struct Case {
@@ -86,6 +88,7 @@ TEST_F(LevelTest, ResumeActsOnlyDuringTheReviveOffer) {
     SCOPED_TRACE(c.name);
     World::Reset();
     loadMini();
+    ASSERT_FALSE(SoundManager::_instance);
     c.ride();
     GameManager* gm = GameManager::_instance;
     ASSERT_EQ(gm->m_GameState, c.state);
