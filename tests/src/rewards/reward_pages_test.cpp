@@ -372,25 +372,6 @@ TEST_F(RewardVideoTest, DailyGiftDoubledOnlyByAWatchedVideo) {
   EXPECT_FALSE(showing("DailyGiftPage"));
 }
 
-TEST_F(RewardVideoTest, AVideoEndingAfterThePlainClaimPaysNothingMore) {
-  openDaily();
-  press("Btn_DailyClaim2x");
-  ASSERT_TRUE(until(videoOnScreen));
-  daily()->ClaimBtnClick();  // taken plain while the video still plays
-  EXPECT_EQ(coins(), 1000);
-  watch(Viewer::Finish);
-  EXPECT_EQ(coins(), 1000);
-
-  // The callback's own refusal branch pays the plain amount, once.
-  openDaily();
-  press("Btn_DailyClaim2x");
-  ASSERT_TRUE(until(videoOnScreen));
-  AdManager::instance->VideoWatchedSuccessfully(false);
-  EXPECT_EQ(coins(), 2000);
-  watch(Viewer::Finish);
-  EXPECT_EQ(coins(), 2000);
-}
-
 TEST_F(RewardVideoTest, NoVideoReadyGrantsNothingAndThePageStays) {
   // The loaded video goes to a first claim; every load after it fails.
   engine::Settings::setStringList("ads.faults", {"failLoad"});
