@@ -30,7 +30,7 @@ namespace rr::testing {
 
 // What a small test scene holds: eight level roots with a few rings each (level 4 has
 // none, level 8 a clock of two seconds), two bikes with the riding scenes' trigger shell, the
-// riding scenes' HUD, flat ground.
+// riding scenes' HUD, flat ground, and no sound manager: its rides go on without sounds.
 struct MiniLevelScene {
   static constexpr int kLevels = 8;
   static constexpr int kShortClockLevel = 8;  // two seconds to ride it
