@@ -186,7 +186,9 @@ TEST_F(RidingTest, TheTrackJoinsTheRingsAndTheRoadsideKeepsTheLineClear) {
           ASSERT_LT(offLine(at), riding::kTrackHalfWidth + 0.05f);
         } else if (kind == "Undergrowth") {
           // Flat patches of the ground may come up to the track; what stands up may not.
-          if (at.y > 0.05f) ASSERT_GT(offLine(at), riding::kClearLine - 1.0f);
+          if (at.y > 0.05f) {
+            ASSERT_GT(offLine(at), riding::kClearLine - 1.0f);
+          }
         } else {
           ASSERT_GT(offLine(at), 10.0f) << kind;
           ++trees;
