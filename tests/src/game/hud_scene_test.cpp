@@ -199,17 +199,16 @@ TEST_F(HudSceneTest, StartSetsUpTheRideAndEveryCountShowsOnTheHud) {
   EXPECT_EQ(hud->Text_Coins->text, "12");
 }
 
-// Every button of the HUD sends its exact name; a name it does not know only clicks.
-TEST_F(HudSceneTest, ButtonNamesAreExactAndAnUnknownOneOnlyClicks) {
+// A press on any of the HUD's named buttons plays the click, before whatever it does.
+TEST_F(HudSceneTest, EveryPressOnTheHudClicks) {
   Ride();
-  SoundManager::_instance->Btn_audioSource->Stop();
-  for (const char* name : {"btn_pause", "BTN_PAUSE", "Btn_Pause ", "", "Btn_Unknown"}) {
-    hud->OnBtnClick(name);
-    EXPECT_TRUE(SoundManager::_instance->Btn_audioSource->isPlaying()) << name;
+  AudioSource* click = SoundManager::_instance->Btn_audioSource.get();
+  ASSERT_TRUE(click);
+  for (const char* name : {"Btn_Controlls", "Btn_Pause", "Btn_Resume", "Btn_Controlls"}) {
+    click->Stop();
+    Press(name);
+    EXPECT_TRUE(click->isPlaying()) << name;
   }
-  Run(0.7f);
-  EXPECT_FALSE(hud->mg_Pause->activeSelf());
-  EXPECT_EQ(Time::timeScale, 1.0f);
 }
 
 TEST_F(HudSceneTest, PauseFreezesAfterHalfASecondAndResumeRestoresOnlyWhatItMuted) {

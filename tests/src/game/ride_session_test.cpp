@@ -27,6 +27,7 @@
 #include "src/scenes/riding_scene.h"
 #include "src/shared/ad_service.h"
 #include "src/shared/my_game_prefs.h"
+#include "tests/src/game/ride_moves.h"
 
 using namespace engine;
 using namespace rr;
@@ -171,8 +172,7 @@ TEST_F(RideSessionTest, LastRingDecidesTheWinWhichIsReportedThenShownOnce) {
   EXPECT_GT(paid, 0);
   EXPECT_EQ(PlayerPrefs::GetInt(MyGamePrefs::UnlockedLevels, 1), 2);
 
-  InGameUIHandler::_instance->Call_LC();  // a second win
-  EXPECT_FALSE(session->Complete());
+  EXPECT_FALSE(session->Complete()) << "a second win pays nothing";
   run(3.0f);
   EXPECT_EQ(PlayerPrefs::GetInt(MyGamePrefs::TotalCoins, 0), paid);
   EXPECT_EQ(reportsSince(finish), (std::vector<std::string>{"action Lvl_Win 1", "page LCPage 1"}));
@@ -204,7 +204,9 @@ TEST_F(RideSessionTest, CrashThenTheCountdownFailsTheRideForGood) {
   EXPECT_EQ(GameManager::_instance->m_GameState, e_GameState::LF);
   EXPECT_EQ(reportsSince(start), (std::vector<std::string>{"action Lvl_Fail 1", "page LFPage 1"}));
 
-  InGameUIHandler::_instance->Call_Revive();
+  // The bike crashes again after the fail.
+  rr::testing::SetBikeOn(rr::testing::PlaceBarrier(bike->position() + Vector3(0, 1, 0)));
+  EXPECT_EQ(session->state(), State::Failed);
   EXPECT_FALSE(session->OfferRevive()) << "a failed ride takes no revive";
   EXPECT_FALSE(session->DeclineRevive()) << "nor a second fail";
   EXPECT_FALSE(session->Revive());

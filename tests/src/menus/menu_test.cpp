@@ -77,23 +77,38 @@ TEST_F(MenuTest, ReportsOnlyMenuSettingsStoreAndLevelSelection) {
 }
 
 TEST_F(MenuTest, ButtonsSwitchPagesByName) {
-  open("F_Menu");
   struct Step {
     const char* button;
     int page;
-  } steps[] = {{"Btn_Settings", 2}, {"Btn_Home", 1},    {"Btn_Store", 3}, {"Btn_Home", 1},
-               {"Btn_FreeCash", 5}, {"Btn_Home", 1},    {"*Btn_Rate", 7}, {"Btn_RateNo", 1},
-               {"*Btn_Rate", 7},    {"Btn_RateYes", 8}, {"Btn_Home", 1},  {"Btn_Play", 6},
-               {"Btn_Home", 1}};
-  for (const Step& s : steps) {
-    SCOPED_TRACE(s.button);
-    // The menu's rate button opens the rate pop-up; the prompt page is reached by name.
-    if (s.button[0] == '*')
-      menu()->OnBtnClick(s.button + 1);
-    else
+  };
+  // The main menu's rate button opens the rate pop-up, not the rate prompt page: the prompt
+  // is a page the menu is entered on.
+  struct Visit {
+    int entry;
+    std::vector<Step> steps;
+  } visits[] = {
+      {1,
+       {{"Btn_Settings", 2},
+        {"Btn_Home", 1},
+        {"Btn_Store", 3},
+        {"Btn_Home", 1},
+        {"Btn_FreeCash", 5},
+        {"Btn_Home", 1},
+        {"Btn_Play", 6},
+        {"Btn_Home", 1}}},
+      {7, {{"Btn_RateNo", 1}}},
+      {7, {{"Btn_RateYes", 8}, {"Btn_Home", 1}}},
+  };
+  for (const Visit& v : visits) {
+    MyGamePrefs::mi_UIPageEnableID = v.entry;
+    open("F_Menu");
+    ASSERT_EQ(shownPages(), std::vector<int>{v.entry});
+    for (const Step& s : v.steps) {
+      SCOPED_TRACE(std::to_string(v.entry) + " " + s.button);
       press(s.button);
-    frames(40);
-    EXPECT_EQ(shownPages(), std::vector<int>{s.page});
+      frames(40);
+      EXPECT_EQ(shownPages(), std::vector<int>{s.page});
+    }
   }
   // Reselecting the page on show keeps it up.
   ui()->Enable_UIObj(1);
