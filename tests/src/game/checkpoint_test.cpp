@@ -66,10 +66,11 @@ TEST_F(LevelTest, RingsCountOnlyWhileRidingAndOnlyOnce) {
   SetBikeOn(ring(0));
   EXPECT_EQ(handler()->CheckPoints_Count, 0) << "not while the revive is offered";
   EXPECT_EQ(cp->CheckpointList.size(), 3u);
-  gm->Call_ResumeGame();  // the revive granted, as a watched video grants it
-  ASSERT_EQ(gm->m_GameState, e_GameState::GamePlay);
+  // A new ride of the level.
+  loadMini();
+  cp = CheckPointHandler::_instance;
+  ASSERT_EQ(GameManager::_instance->m_GameState, e_GameState::GamePlay);
   GameObject* last = ring(2);
-  SetBikeAtStart();  // out of the first ring, which is still due
   SetBikeOn(ring(0));
   SetBikeOn(ring(1));
   SetBikeOn(last);
@@ -103,7 +104,8 @@ TEST_F(LevelTest, TheLastRingStopsTheClockBeforeItCanRunOut) {
   EXPECT_EQ(timer->TimeInSec, left);
 }
 
-TEST_F(LevelTest, TwoFailTriggersCountOnceUntilARevive) {
+// Once a revive is granted they count again: HudSceneTest watches its video.
+TEST_F(LevelTest, TwoFailTriggersCountOnceWhileTheReviveIsOffered) {
   loadMini();
   GameManager* gm = GameManager::_instance;
   GameObject* triggerA = hazard("SpikesA", {-40, 0, 0});
@@ -121,14 +123,7 @@ TEST_F(LevelTest, TwoFailTriggersCountOnceUntilARevive) {
   EXPECT_TRUE(b) << "the second hazard did not count";
   EXPECT_EQ(GameObject::Find("Blast(Clone)"), nullptr);
 
-  ASSERT_EQ(gm->m_GameState, e_GameState::Revive) << "the offer is showing";
-  gm->Call_ResumeGame();  // granted
-  EXPECT_FALSE(handler()->_bTriggered);
-  SetBikeAtStart();
-  SetBikeOn(triggerB);
-  EXPECT_TRUE(handler()->_bTriggered);
-  MainLoop::RunSeconds(1.1f);
-  EXPECT_FALSE(b);
+  EXPECT_EQ(gm->m_GameState, e_GameState::Revive) << "the offer is showing";
 }
 
 TEST_F(LevelTest, FailTriggerWithoutAHazardTakesItselfAway) {

@@ -403,7 +403,11 @@ TEST_F(HudSceneTest, GrantedReviveResumesWithThirtySecondsAndWorksAgain) {
   Ride(3);
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    Crash();
+    // Into a barrier, then onto the level's hazard: each counts again after a grant.
+    if (round == 0)
+      Crash();
+    else
+      SetBikeOn(HazardTrigger(0));
     ASSERT_EQ(gm->m_GameState, e_GameState::Revive);
     Run(1.0f);
     WatchFor("Btn_WatchResume", Viewer::CloseEarly);
@@ -420,6 +424,12 @@ TEST_F(HudSceneTest, GrantedReviveResumesWithThirtySecondsAndWorksAgain) {
     EXPECT_TRUE(timer->TimerCanRun);
     EXPECT_NEAR(timer->TimeInSec, 29.5f, 0.15f);
   }
+  // The thirty seconds run out as the level's own time does: the revive is offered again.
+  Run(29.0f);
+  EXPECT_EQ(gm->m_GameState, e_GameState::GamePlay);
+  Run(0.7f);
+  EXPECT_EQ(gm->m_GameState, e_GameState::Revive);
+  EXPECT_FALSE(timer->TimerCanRun);
 }
 
 TEST_F(HudSceneTest, CountdownHoldsWhileAVideoShowsAndAZeroTimeExpiresAtOnce) {

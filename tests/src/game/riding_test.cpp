@@ -232,7 +232,8 @@ TEST_F(RidingTest, LastRingStopsTheRideThenTheCompletePageFollows) {
   EXPECT_EQ(GameManager::_instance->m_GameState, e_GameState::LC);
 }
 
-TEST_F(RidingTest, FailTriggersCountOnceUntilTheReviveIsGranted) {
+// The hazards count again once the revive is granted: HudSceneTest watches its video.
+TEST_F(RidingTest, FailTriggersCountOnceWhileTheReviveIsOffered) {
   ride(4);  // two hazards
   GameObject* second = HazardTrigger(1);
   SetBikeOn(HazardTrigger(0));
@@ -244,13 +245,6 @@ TEST_F(RidingTest, FailTriggersCountOnceUntilTheReviveIsGranted) {
   EXPECT_EQ(gm->m_GameState, e_GameState::Revive);
   MainLoop::RunSeconds(1.1f);
   EXPECT_TRUE(secondHazard) << "the second hazard did not count";
-  gm->Call_ResumeGame();
-  EXPECT_EQ(gm->m_GameState, e_GameState::GamePlay);
-  EXPECT_NEAR(TimerHandler::_instance->TimeInSec, 30.0f, 1e-3f);
-  EXPECT_TRUE(TimerHandler::_instance->TimerCanRun);
-  SetBikeAtStart();
-  SetBikeOn(second);
-  EXPECT_EQ(gm->m_GameState, e_GameState::Revive);
 }
 
 // A level from the other riding scene, opened by hand, plays that scene's first level.

@@ -118,13 +118,6 @@ TEST_F(TimerTest, TimeOutStopsTheClockOffersTheReviveOnceAndNeverShowsANegativeT
   MainLoop::RunFrames(10);
   EXPECT_FALSE(timer->TimerCanRun);
   EXPECT_EQ(timer->TimeInSec, left);
-  // Granted, the revive runs on 30 s; when they run out the revive is offered again.
-  gm->Call_ResumeGame();
-  EXPECT_EQ(gm->m_GameState, e_GameState::GamePlay);
-  MainLoop::RunSeconds(29.9f);
-  EXPECT_EQ(gm->m_GameState, e_GameState::GamePlay);
-  MainLoop::RunSeconds(0.2f);
-  EXPECT_EQ(gm->m_GameState, e_GameState::Revive);
 }
 
 TEST_F(TimerTest, FrozenTimeScaleHoldsTheClock) {
