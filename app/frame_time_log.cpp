@@ -40,7 +40,8 @@ FrameTimeLog::Summary FrameTimeLog::Summarise() const {
   return s;
 }
 
-bool FrameTimeLog::Write(const std::filesystem::path& file, double firstFrameMs) const {
+bool FrameTimeLog::Write(const std::filesystem::path& file, double firstFrameMs,
+                         double firstFrameAt) const {
   Summary s = Summarise();
   std::FILE* f = std::fopen(file.string().c_str(), "w");
   if (!f) {
@@ -48,9 +49,11 @@ bool FrameTimeLog::Write(const std::filesystem::path& file, double firstFrameMs)
     return false;
   }
   std::fprintf(f,
-               "frames %d\nfirst_frame_ms %.1f\nmean_fps %.1f\nlow_1pct_fps %.1f\nworst_frame_ms "
+               "frames %d\nfirst_frame_ms %.1f\nfirst_frame_at %.6f\nmean_fps %.1f\nlow_1pct_fps "
+               "%.1f\nworst_frame_ms "
                "%.2f\nslowest_second_fps %d\nfps_by_second",
-               s.frames, firstFrameMs, s.meanFps, s.lowFps, s.worstMs, s.slowestSecondFps);
+               s.frames, firstFrameMs, firstFrameAt, s.meanFps, s.lowFps, s.worstMs,
+               s.slowestSecondFps);
   for (int n : s.framesPerSecond) std::fprintf(f, " %d", n);
   std::fprintf(f, "\n");
   bool ok = std::fclose(f) == 0;

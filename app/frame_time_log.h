@@ -19,8 +19,10 @@ class FrameTimeLog {
   void Record(double seconds) { frames_.push_back(seconds); }
   Summary Summarise() const;
   // Writes "key value" lines; firstFrameMs is the time from process start to the first
-  // frame shown. False (with a log line) when the file cannot be written.
-  bool Write(const std::filesystem::path& file, double firstFrameMs) const;
+  // frame shown, firstFrameAt the monotonic clock's reading then (seconds), so a program
+  // that started this one can count from its own clock. False (with a log line) when the
+  // file cannot be written.
+  bool Write(const std::filesystem::path& file, double firstFrameMs, double firstFrameAt) const;
 
  private:
   std::vector<double> frames_;

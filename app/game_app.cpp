@@ -51,6 +51,7 @@ struct AppState {
   FrameTimeLog frameTimes;
   std::chrono::steady_clock::time_point lastShown{};
   double firstFrameMs = 0;
+  double firstFrameAt = 0;
   DataFolderLock folderLock;
 } app;
 
@@ -58,10 +59,12 @@ struct AppState {
 void recordFrameTime() {
   if (app.opt.fpsLog.empty()) return;
   auto now = std::chrono::steady_clock::now();
-  if (app.lastShown.time_since_epoch().count() == 0)
+  if (app.lastShown.time_since_epoch().count() == 0) {
     app.firstFrameMs = std::chrono::duration<double, std::milli>(now - processStart).count();
-  else
+    app.firstFrameAt = std::chrono::duration<double>(now.time_since_epoch()).count();
+  } else {
     app.frameTimes.Record(std::chrono::duration<double>(now - app.lastShown).count());
+  }
   app.lastShown = now;
 }
 }  // namespace
@@ -226,7 +229,8 @@ bool GameApp::RunUntil(const std::function<bool()>& done) {
 }
 
 void GameApp::Shutdown() {
-  if (!app.opt.fpsLog.empty()) app.frameTimes.Write(app.opt.fpsLog, app.firstFrameMs);
+  if (!app.opt.fpsLog.empty())
+    app.frameTimes.Write(app.opt.fpsLog, app.firstFrameMs, app.firstFrameAt);
   SoundLibrary::WaitForBackground();
   World::Reset();
   AnalyticsService::Shutdown();
