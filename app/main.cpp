@@ -124,7 +124,7 @@ int runNormally(const rr::Options& opt) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A ride uses about 40 MB of heap; reserve it in one piece.
+  // Room for the heap to grow in, taken in one piece.
   engine::ReserveHeap(std::size_t{64} << 20);
   std::string error;
   auto parsed = rr::ParseOptions(argc, argv, error);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 
 #include "engine/core/log.h"
@@ -60,12 +59,12 @@ bool isBlank(char32_t c) {
 Font::Font() : info_(std::make_unique<Info>()) {}
 Font::~Font() = default;
 
-bool Font::init(std::vector<uint8_t> data, std::string name) {
+bool Font::init(MappedFile file, std::string name) {
   name_ = std::move(name);
-  data_ = std::move(data);
-  if (data_.empty()) return false;
-  int offset = stbtt_GetFontOffsetForIndex(data_.data(), 0);
-  if (offset < 0 || !stbtt_InitFont(&info_->font, data_.data(), offset)) return false;
+  file_ = std::move(file);
+  if (!file_) return false;
+  int offset = stbtt_GetFontOffsetForIndex(file_.data(), 0);
+  if (offset < 0 || !stbtt_InitFont(&info_->font, file_.data(), offset)) return false;
   hasFace_ = true;
   unitsToEm_ = stbtt_ScaleForMappingEmToPixels(&info_->font, 1.0f);
   stbtt_GetFontVMetrics(&info_->font, &ascent_, &descent_, &lineGap_);
@@ -73,11 +72,8 @@ bool Font::init(std::vector<uint8_t> data, std::string name) {
 }
 
 std::shared_ptr<Font> Font::Load(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<uint8_t> bytes;
-  if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   auto f = std::make_shared<Font>();
-  if (!f->init(std::move(bytes), path.filename().string())) {
+  if (!f->init(MappedFile(path), path.filename().string())) {
     Log::Warning("Font ", path.string(), " cannot be read; text draws as boxes");
     return nullptr;
   }
@@ -85,16 +81,19 @@ std::shared_ptr<Font> Font::Load(const std::filesystem::path& path) {
 }
 
 const std::shared_ptr<Font>& Font::Default(bool bold) {
-  static const std::shared_ptr<Font> fonts[2] = {
-      [] {
-        auto f = Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-        return f ? f : std::make_shared<Font>();
-      }(),
-      [] {
-        auto f = Load("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
-        return f ? f : std::make_shared<Font>();
-      }()};
-  return fonts[bold ? 1 : 0];
+  // Each weight is opened when first asked for.
+  auto open = [](const char* path) {
+    auto f = Load(path);
+    return f ? f : std::make_shared<Font>();
+  };
+  if (bold) {
+    static const std::shared_ptr<Font> boldFont =
+        open("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+    return boldFont;
+  }
+  static const std::shared_ptr<Font> regular =
+      open("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  return regular;
 }
 
 const Font::Metrics& Font::metrics(char32_t c) const {

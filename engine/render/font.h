@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/mapped_file.h"
 #include "engine/math/vector2.h"
 #include "engine/render/texture.h"
 
@@ -84,14 +85,15 @@ class Font {
     std::unordered_map<char32_t, Baked> glyphs;
     bool fullLogged = false;
   };
-  bool init(std::vector<uint8_t> data, std::string name);
+  bool init(MappedFile file, std::string name);
   const Metrics& metrics(char32_t c) const;
   Atlas& atlas(float size);
   const Baked& bake(Atlas& a, char32_t c);
 
   std::string name_;
   bool hasFace_ = false;
-  std::vector<uint8_t> data_;
+  // The font file stays mapped: stb_truetype reads its tables in place.
+  MappedFile file_;
   struct Info;
   std::unique_ptr<Info> info_;
   float unitsToEm_ = 0;  // scale for 1 pixel em

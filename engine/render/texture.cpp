@@ -30,14 +30,21 @@ uint8_t toByte(float v) {
 }  // namespace
 
 Texture::Texture(int width, int height, TextureFormat format)
-    : width_(std::max(1, width)), height_(std::max(1, height)), format_(format) {
+    : Texture(width, height, format, Unpainted{}) {
+  clearPixels();
+}
+
+Texture::Texture(int width, int height, TextureFormat format, Unpainted)
+    : width_(std::max(1, width)), height_(std::max(1, height)), format_(format) {}
+
+void Texture::clearPixels() const {
   pixels_.assign(static_cast<size_t>(width_) * height_ * bytesPerPixel(), 0);
 }
 
 std::shared_ptr<Texture> Texture::Deferred(int width, int height,
                                            std::function<void(Texture&)> paint,
                                            TextureFormat format) {
-  auto t = std::make_shared<Texture>(width, height, format);
+  auto t = std::make_shared<Texture>(width, height, format, Unpainted{});
   t->paint_ = std::move(paint);
   return t;
 }
@@ -50,6 +57,8 @@ void Texture::paintNow() const {
   // Taken first: the painting reads and writes pixels through this texture.
   auto paint = std::move(paint_);
   paint_ = nullptr;
+  // The pixels, too, are only made now: a picture nothing draws touches no memory.
+  clearPixels();
   paint(const_cast<Texture&>(*this));
 }
 

@@ -21,6 +21,9 @@ enum class TextureWrapMode { Clamp, Repeat };
 // per channel or a single alpha channel. Drawn by the display when one runs;
 // headless it is only data. Shared between materials, sprites and images.
 class Texture {
+  // Deferred's tag: only it makes a texture without pixels.
+  struct Unpainted {};
+
  public:
   Texture(int width, int height, TextureFormat format = TextureFormat::RGBA32);
   // Painted by `paint` when its pixels are first read, changed or drawn: art made in code
@@ -28,6 +31,8 @@ class Texture {
   static std::shared_ptr<Texture> Deferred(int width, int height,
                                            std::function<void(Texture&)> paint,
                                            TextureFormat format = TextureFormat::RGBA32);
+  // No pixels until they are painted.
+  Texture(int width, int height, TextureFormat format, Unpainted);
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
@@ -83,11 +88,12 @@ class Texture {
     if (paint_) paintNow();
   }
   void paintNow() const;
+  void clearPixels() const;
 
   int width_, height_;
   TextureFormat format_;
   mutable std::function<void(Texture&)> paint_;  // until the pixels are first needed
-  std::vector<uint8_t> pixels_;
+  mutable std::vector<uint8_t> pixels_;
   uint64_t version_ = 1;
   mutable GpuTextureHandle gpu_;
   mutable std::unique_ptr<UniformRegions> regions_;

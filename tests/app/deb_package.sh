@@ -24,7 +24,8 @@ deb=$(ls "$t"/pkg/ringrider_*.deb)
 [ "$(dpkg-deb --field "$deb" Section)" = games ] || fail "section"
 depends=$(dpkg-deb --field "$deb" Depends)
 echo "Depends: $depends"
-# Opened at run time (SDL2, libcurl, GL), read (the font), and found by dpkg-shlibdeps.
+# Opened at run time (SDL2, libepoxy, libcurl, GL), read (the font), and found by
+# dpkg-shlibdeps.
 for p in libsdl2-2.0-0 libcurl4 libgl1 fonts-dejavu-core libbullet3.24 libsqlite3-0 \
   libepoxy0 libstdc++6 libc6; do
   echo "$depends" | tr ',' '\n' | sed 's/^ *//; s/ .*//' | grep -qxF "$p" || fail "Depends lacks $p"

@@ -1,11 +1,10 @@
 #include "engine/backends/desktop/gl_backend.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <vector>
 
+#include "engine/backends/desktop/epoxy_library.h"
 #include "engine/backends/desktop/gl_shaders.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/gpu_handles.h"

@@ -1,6 +1,6 @@
 #include "engine/backends/desktop/gl_shaders.h"
 
-#include <epoxy/gl.h>
+#include "engine/backends/desktop/epoxy_library.h"
 
 namespace engine {
 

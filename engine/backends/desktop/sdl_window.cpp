@@ -1,12 +1,11 @@
 #include "engine/backends/desktop/sdl_window.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
 
+#include "engine/backends/desktop/epoxy_library.h"
 #include "engine/backends/desktop/gl_backend.h"
 #include "engine/backends/desktop/sdl_input.h"
 #include "engine/backends/desktop/sdl_library.h"
@@ -97,9 +96,11 @@ bool SdlWindow::Open(const WindowOptions& o) {
   std::string error;
   if (!context_) {
     error = std::string("no OpenGL 3.3 core context (") + sdl().GetError() + ")";
-  } else if (epoxy_gl_version() < 33) {
-    error = "OpenGL " + std::to_string(epoxy_gl_version() / 10) + "." +
-            std::to_string(epoxy_gl_version() % 10) + " is older than 3.3";
+  } else if (!EpoxyLibrary::Open(error)) {
+    error = "cannot draw with OpenGL: " + error;
+  } else if (int version = epoxy().gl_version(); version < 33) {
+    error = "OpenGL " + std::to_string(version / 10) + "." + std::to_string(version % 10) +
+            " is older than 3.3";
   } else {
     backend_ = std::make_unique<GlBackend>();
     std::string refused;
