@@ -70,19 +70,23 @@ RideResult RideLevel(int level, int bike) {
   // Every ride from the same clean start, so a level rides the same alone or in a series.
   World::Reset();
   Random::InitState(20260101u + static_cast<uint32_t>(level));
-  PlayerPrefs::SetInt(MyGamePrefs::Selected_Level, level);
-  PlayerPrefs::SetInt(MyGamePrefs::Selected_Bike, bike);
-  ScriptedInput::releaseAll();
-  if (!SceneManager::LoadScene(MyGamePrefs::SceneForLevel(level))) {
-    res.reason = "no riding scene";
-    return res;
-  }
-  MainLoop::Frame(0.0f);
-  // Through the app's frame: a window shows the ride (and keeps its events and swaps
-  // flowing), and --frame-rate sets the frame time.
-  if (!GameApp::Frame()) {
-    res.reason = "the game ended";
-    return res;
+  {
+    // The choice and what the riding scene seeds as it starts are stored together.
+    PlayerPrefs::Batch start;
+    PlayerPrefs::SetInt(MyGamePrefs::Selected_Level, level);
+    PlayerPrefs::SetInt(MyGamePrefs::Selected_Bike, bike);
+    ScriptedInput::releaseAll();
+    if (!SceneManager::LoadScene(MyGamePrefs::SceneForLevel(level))) {
+      res.reason = "no riding scene";
+      return res;
+    }
+    MainLoop::Frame(0.0f);
+    // Through the app's frame: a window shows the ride (and keeps its events and swaps
+    // flowing), and --frame-rate sets the frame time.
+    if (!GameApp::Frame()) {
+      res.reason = "the game ended";
+      return res;
+    }
   }
   RideResult ridden = RideCurrentLevel([] { return GameApp::Frame(); });
   ridden.bike = bike;

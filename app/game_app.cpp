@@ -216,7 +216,12 @@ bool GameApp::Frame() {
   if (!Window::PollEvents()) return false;
   float dt = Backend::current().clock->NextFrame();
   if (float fixed = fixedFrameTime(); fixed > 0.0f) dt = fixed;
-  MainLoop::Frame(dt);
+  {
+    // What a frame writes (a scene's start seeds and counts several keys at once) is
+    // stored together at its end, before the frame is shown.
+    PlayerPrefs::Batch writesOfTheFrame;
+    MainLoop::Frame(dt);
+  }
   Window::Present();
   recordFrameTime();
   return !Application::quitRequested();

@@ -41,6 +41,7 @@ bool loadFirstScene(const rr::Options& opt) {
   }
   if (opt.level) {
     // Straight into a ride: the same keys the menus would have written.
+    PlayerPrefs::Batch choice;
     PlayerPrefs::SetInt(rr::MyGamePrefs::Selected_Level, opt.level);
     PlayerPrefs::SetInt(rr::MyGamePrefs::Selected_Bike, opt.bike >= 0 ? opt.bike : 0);
     return SceneManager::LoadScene(rr::SceneNames::kStoredLevel);

@@ -37,6 +37,9 @@ struct Store {
   // A write of the open batch failed: the rest of it stays in memory and none of it is
   // stored, so the file never holds half a batch.
   bool batchFailed = false;
+  // The file holds exactly what `values` does, so a write of the value a key already
+  // has can be left out. Lost for the session once anything fails to be stored.
+  bool inSync = false;
 
   void closeDb() {
     for (sqlite3_stmt** st : {&upsert, &remove, &removeAll}) {
@@ -61,6 +64,8 @@ enum class Outcome { Ok, Broken, Unreadable, Unwritable };
 struct Attempt {
   Outcome outcome;
   std::string reason;
+  // Every row of the file was read into the values.
+  bool whole = true;
 };
 
 bool present(const fs::path& p) {
@@ -162,11 +167,15 @@ Attempt attach(const fs::path& file, std::unordered_map<std::string, Value>& val
   if (check != "ok") return fail(Outcome::Broken, "integrity check: " + check);
 
   bool hasTable = false;
+  int skipped = 0;
   rc = query("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'",
              [&](sqlite3_stmt*) { hasTable = true; });
   if (rc != SQLITE_OK) return fail(readFailure(rc), sqlite3_errmsg(s.db));
+  int storedVersion = 0;
+  rc = query("PRAGMA user_version",
+             [&](sqlite3_stmt* st) { storedVersion = sqlite3_column_int(st, 0); });
+  if (rc != SQLITE_OK) return fail(readFailure(rc), sqlite3_errmsg(s.db));
   if (hasTable) {
-    int skipped = 0;
     rc = query("SELECT key, type, value FROM prefs", [&](sqlite3_stmt* st) {
       if (!loadRow(st, values)) ++skipped;
     });
@@ -176,15 +185,23 @@ Attempt attach(const fs::path& file, std::unordered_map<std::string, Value>& val
                    "'");
   }
 
-  // The schema version write doubles as a probe: a folder that takes no journal shows up
-  // here and not on the player's first save.
+  // Writing the schema (in one transaction) doubles as a probe: a folder that takes no
+  // journal shows up here and not on the player's first save. A store that has it already
+  // is probed with a write taken back, which makes the journal as a save would, with
+  // nothing to sync.
+  const bool current = hasTable && storedVersion == kSchemaVersion;
   const std::string setup =
-      "PRAGMA synchronous = FULL;"
+      "PRAGMA synchronous = FULL; BEGIN IMMEDIATE;"
       "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, "
       "type INTEGER NOT NULL, value);"
       "PRAGMA user_version = " +
       std::to_string(kSchemaVersion) + ";";
   rc = sqlite3_exec(s.db, setup.c_str(), nullptr, nullptr, nullptr);
+  if (!sqlite3_get_autocommit(s.db)) {
+    const char* end = rc == SQLITE_OK && !current ? "COMMIT" : "ROLLBACK";
+    int ended = sqlite3_exec(s.db, end, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = ended;
+  }
   if (rc == SQLITE_OK)
     rc =
         sqlite3_prepare_v3(s.db, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?, ?, ?)",
@@ -196,7 +213,7 @@ Attempt attach(const fs::path& file, std::unordered_map<std::string, Value>& val
     rc = sqlite3_prepare_v3(s.db, "DELETE FROM prefs", -1, SQLITE_PREPARE_PERSISTENT, &s.removeAll,
                             nullptr);
   if (rc != SQLITE_OK) return fail(writeFailure(rc), sqlite3_errmsg(s.db));
-  return {Outcome::Ok, {}};
+  return {Outcome::Ok, {}, skipped == 0};
 }
 
 // Renames the file (and any journal that belongs to it) to a name not yet taken, so that
@@ -232,6 +249,7 @@ fs::path moveAside(const fs::path& file, std::string& error) {
 
 void logWriteFailure(const std::string& what) {
   Store& s = store();
+  s.inSync = false;
   Log::Error("preferences: could not save ", what, " in '", s.path.string(),
              "': ", sqlite3_errmsg(s.db), "; the change is kept for this session only");
 }
@@ -262,8 +280,20 @@ void write(sqlite3_stmt* st, const std::string& what) {
   sqlite3_clear_bindings(st);
 }
 
+// The same value to the bit: a float's -0 and its NaNs are values of their own.
+bool sameValue(const Value& a, const Value& b) {
+  if (a.index() != b.index()) return false;
+  if (const float* f = std::get_if<float>(&a))
+    return std::memcmp(f, &std::get<float>(b), sizeof(float)) == 0;
+  return a == b;
+}
+
 void put(const std::string& key, Value value) {
   Store& s = store();
+  if (s.inSync) {
+    auto it = s.values.find(key);
+    if (it != s.values.end() && sameValue(it->second, value)) return;
+  }
   if (s.db) {
     sqlite3_stmt* st = s.upsert;
     sqlite3_bind_text64(st, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
@@ -336,6 +366,7 @@ bool PlayerPrefs::Open(const fs::path& dataDir) {
   }
   s.values = std::move(values);
   s.path = file;
+  s.inSync = attempt.whole;
   Log::Debug("preferences: ", s.values.size(), " entries from '", file.string(), "'");
   return true;
 }
@@ -345,6 +376,7 @@ void PlayerPrefs::Close() {
   // Closing rolls back a batch still open; what it goes on to write joins a new one.
   s.closeDb();
   s.batchFailed = false;
+  s.inSync = false;
   s.values.clear();
   s.path.clear();
 }
@@ -357,9 +389,11 @@ PlayerPrefs::Batch::~Batch() {
   Store& s = store();
   if (--s.batchDepth > 0) return;
   bool failed = std::exchange(s.batchFailed, false);
+  if (failed) s.inSync = false;
   if (!s.db || sqlite3_get_autocommit(s.db)) return;
   if (!failed && sqlite3_exec(s.db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return;
   if (!failed) logWriteFailure("a batch of changes");
+  s.inSync = false;
   sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
@@ -400,6 +434,7 @@ bool PlayerPrefs::HasKey(const std::string& key) {
 
 void PlayerPrefs::DeleteKey(const std::string& key) {
   Store& s = store();
+  if (s.inSync && s.values.count(key) == 0) return;
   if (s.db) {
     sqlite3_bind_text64(s.remove, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
     write(s.remove, "the removal of \"" + key + "\"");
@@ -409,6 +444,7 @@ void PlayerPrefs::DeleteKey(const std::string& key) {
 
 void PlayerPrefs::DeleteAll() {
   Store& s = store();
+  if (s.inSync && s.values.empty()) return;
   if (s.db) write(s.removeAll, "the removal of all preferences");
   s.values.clear();
 }

@@ -8,8 +8,10 @@ namespace engine {
 //
 // Backed by one SQLite file, <dataDir>/prefs.sqlite. Every Set/Delete is its own committed
 // transaction (synchronous=FULL), so once it returns the value survives the process being
-// killed; inside a Batch the writes are committed together instead. Reads come from one
-// in-memory map that is updated together with the file.
+// killed; inside a Batch the writes are committed together instead. A Set of the value
+// the key holds already, or a Delete of a key that is not there, is stored already and
+// writes nothing. Reads come from one in-memory map that is updated together with the
+// file.
 // Until Open succeeds (or after Close) the store lives in memory only, which is also what
 // play falls back to when the data folder cannot be written.
 //

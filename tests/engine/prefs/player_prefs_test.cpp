@@ -282,6 +282,60 @@ TEST_F(PlayerPrefsTest, BatchThatCannotBeStoredLeavesNoPartOfItInTheFile) {
   EXPECT_EQ(PlayerPrefs::GetInt("after"), 1);
 }
 
+// SQLite's file change counter (header bytes 24..27): it moves with every commit.
+uint32_t commits(const fs::path& p) {
+  const std::string bytes = readAll(p);
+  if (bytes.size() < 28) return 0;
+  uint32_t n = 0;
+  for (int i = 24; i < 28; ++i) n = n << 8 | static_cast<unsigned char>(bytes[i]);
+  return n;
+}
+
+// Opening a store, and writing what it holds already, commits nothing; a value that
+// differs only in its bits (-0 for 0) is written; after a failed batch the file may lack
+// what memory holds, so the same value is written again and reaches the file.
+TEST_F(PlayerPrefsTest, OnlyWhatTheFileLacksIsWritten) {
+  ASSERT_TRUE(PlayerPrefs::Open(dir_));
+  PlayerPrefs::SetInt("coins", 100);
+  PlayerPrefs::SetString("bikes", "1000000000");
+  PlayerPrefs::SetFloat("volume", 0.0f);
+  PlayerPrefs::Close();
+  const uint32_t stored = commits(file());
+  ASSERT_TRUE(PlayerPrefs::Open(dir_));
+  PlayerPrefs::SetInt("coins", 100);
+  PlayerPrefs::SetString("bikes", "1000000000");
+  PlayerPrefs::SetFloat("volume", 0.0f);
+  PlayerPrefs::DeleteKey("absent");
+  EXPECT_EQ(commits(file()), stored);
+  EXPECT_FALSE(fs::exists(dir_ / "prefs.sqlite-journal"));
+  PlayerPrefs::SetFloat("volume", -0.0f);
+  EXPECT_EQ(commits(file()), stored + 1);
+  PlayerPrefs::Close();
+
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (!PlayerPrefs::Open(dir_)) _exit(2);
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{64 * 1024, 64 * 1024};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(3);
+    {
+      PlayerPrefs::Batch batch;
+      PlayerPrefs::SetInt("coins", 290);
+      PlayerPrefs::SetString("big", std::string(4 << 20, 'g'));
+    }
+    PlayerPrefs::DeleteKey("big");
+    PlayerPrefs::SetInt("coins", 290);  // what memory holds, not the file
+    _exit(PlayerPrefs::GetInt("coins") == 290 ? 0 : 4);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  ASSERT_TRUE(PlayerPrefs::Open(dir_));
+  EXPECT_EQ(PlayerPrefs::GetInt("coins"), 290);
+  EXPECT_TRUE(std::signbit(PlayerPrefs::GetFloat("volume", 1.0f)));
+}
+
 // Each case damages the file in its own way; every one must keep the old bytes and start
 // fresh, with a line naming the file.
 TEST_F(PlayerPrefsTest, DamagedFileIsKeptAsideAndPlayStartsFresh) {
