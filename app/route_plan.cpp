@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "app/level_map.h"
@@ -152,16 +153,61 @@ void RoutePlan::bend(size_t i, Vector3 towards, float amount, float length,
   }
 }
 
-// The sample nearest to `p` and how far it is.
-std::pair<size_t, float> RoutePlan::closestTo(Vector3 p) const {
-  size_t best = 0;
-  float bestD = 1e18f;
-  for (size_t i = 0; i < points_.size(); ++i) {
-    float d = (points_[i] - p).sqrMagnitude();
-    if (d < bestD) bestD = d, best = i;
+namespace {
+
+// The sample nearest to `p` when one lies within `reach` of it (the first of equally near
+// ones), found through a grid of the samples by cells `reach` wide: any sample that near
+// lies in the 3 x 3 cells round `p`'s, and any outside them is farther. The cells are
+// chained through a hash table, so building it costs one pass.
+class SampleGrid {
+ public:
+  SampleGrid(const std::vector<Vector3>& points, float reach)
+      : points_(points), scale_(1.0f / reach), keys_(points.size()), next_(points.size(), -1) {
+    size_t slots = 16;
+    while (slots < 2 * points.size()) slots *= 2;
+    head_.assign(slots, -1);
+    for (size_t i = 0; i < points.size(); ++i) {
+      keys_[i] = keyOf(points[i], 0, 0);
+      int32_t& h = head_[slot(keys_[i])];
+      next_[i] = h;
+      h = static_cast<int32_t>(i);
+    }
   }
-  return {best, std::sqrt(bestD)};
-}
+  // The sample and its distance, or a distance above `reach` when none is within it.
+  std::pair<size_t, float> Closest(Vector3 p) const {
+    size_t best = 0;
+    float bestD = 1e18f;
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dz = -1; dz <= 1; ++dz) {
+        uint64_t key = keyOf(p, dx, dz);
+        for (int32_t i = head_[slot(key)]; i >= 0; i = next_[static_cast<size_t>(i)]) {
+          size_t at = static_cast<size_t>(i);
+          if (keys_[at] != key) continue;
+          float d = (points_[at] - p).sqrMagnitude();
+          if (d < bestD || (d == bestD && at < best)) bestD = d, best = at;
+        }
+      }
+    return {best, std::sqrt(bestD)};
+  }
+
+ private:
+  uint64_t keyOf(Vector3 p, int dx, int dz) const {
+    auto cell = [&](float v, int d) {
+      return static_cast<uint32_t>(static_cast<int32_t>(std::floor(v * scale_)) + d);
+    };
+    return static_cast<uint64_t>(cell(p.x, dx)) << 32 | cell(p.z, dz);
+  }
+  size_t slot(uint64_t key) const {
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 40) & (head_.size() - 1);
+  }
+
+  const std::vector<Vector3>& points_;
+  float scale_;
+  std::vector<uint64_t> keys_;
+  std::vector<int32_t> next_, head_;
+};
+
+}  // namespace
 
 void RoutePlan::bendRound(const LevelMap& map, const std::vector<size_t>& fixed) {
   if (points_.size() < 3) return;
@@ -173,8 +219,9 @@ void RoutePlan::bendRound(const LevelMap& map, const std::vector<size_t>& fixed)
   // ends the ride stands by.
   std::vector<Vector3> pull(points_.size(), Vector3::zero());
   std::vector<int> near;
+  const SampleGrid grid(points_, kCoinReach);
   for (Vector3 c : map.coins) {
-    auto [i, d] = closestTo(c);
+    auto [i, d] = grid.Closest(c);
     if (d < kCoinTaken || d > kCoinReach) continue;
     map.Near(c, kClearance + 1.0f, near);
     if (!near.empty()) continue;
@@ -217,16 +264,28 @@ void RoutePlan::planSpeeds(const RideLimits& limits, const LevelMap& map) {
   speed_.assign(n, limits.topSpeed);
   // Past a blocker a slip of the line costs the ride; a jump lands where the speed says.
   std::vector<int> near;
+  // From just before each ramp to where the bike has landed and settled after it. What
+  // lies farther from the ramp's foot than that zone reaches (with room to spare for
+  // rounding) is outside it.
+  struct Zone {
+    Vector3 from, along;
+    float length, outside;
+  };
+  std::vector<Zone> zones;
+  for (const LevelMap::Jump& j : map.jumps) {
+    float length = (j.to - j.from).magnitude();
+    float reach = length + kLanding;
+    zones.push_back({j.from, Unit(j.to - j.from), length,
+                     2.0f * (reach * reach + kNearJump * kNearJump) + 1.0f});
+  }
   for (size_t i = 0; i < n; ++i) {
     map.Near(points_[i], kNearBlocker, near);
     if (!near.empty()) speed_[i] = std::min(speed_[i], limits.nearBlocker);
-    for (const LevelMap::Jump& j : map.jumps) {
-      // From just before the ramp to where the bike has landed and settled after it.
-      Vector3 along = Unit(j.to - j.from);
-      float t = Vector3::Dot(points_[i] - j.from, along);
-      float aside = (points_[i] - (j.from + along * t)).magnitude();
-      float length = (j.to - j.from).magnitude();
-      if (t > -kNearJump && t < length + kLanding && aside < kNearJump)
+    for (const Zone& z : zones) {
+      if ((points_[i] - z.from).sqrMagnitude() > z.outside) continue;
+      float t = Vector3::Dot(points_[i] - z.from, z.along);
+      float aside = (points_[i] - (z.from + z.along * t)).magnitude();
+      if (t > -kNearJump && t < z.length + kLanding && aside < kNearJump)
         speed_[i] = std::min(speed_[i], limits.jump);
     }
   }

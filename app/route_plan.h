@@ -46,7 +46,6 @@ class RoutePlan {
   void bendRound(const LevelMap& map, const std::vector<size_t>& fixed);
   void bend(size_t i, engine::Vector3 towards, float amount, float length,
             const std::vector<size_t>& fixed, std::vector<engine::Vector3>& offset) const;
-  std::pair<size_t, float> closestTo(engine::Vector3 p) const;
   void planSpeeds(const RideLimits& limits, const LevelMap& map);
 
   std::vector<engine::Vector3> points_;

@@ -45,17 +45,22 @@ Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
 }
 
 namespace {
-// A turn about a unit axis; +0 degrees gives exactly what AngleAxis would ({0, 0, 0, 1})
-// without the sine, cosine and square root (most Euler calls leave two angles at zero).
-Quaternion unitAxisTurn(float degrees, Vector3 axis) {
+// AngleAxis about the x (0), y (1) or z (2) axis: the same numbers to the bit, without
+// normalising an axis that is already a unit one (exactly). +0 degrees gives the
+// identity without the sine and cosine (most Euler calls leave two angles at zero).
+template <int Axis>
+Quaternion axisTurn(float degrees) {
   if (degrees == 0.0f && !std::signbit(degrees)) return Quaternion::identity();
-  return Quaternion::AngleAxis(degrees, axis);
+  float half = degrees * Mathf::Deg2Rad * 0.5f;
+  float s = std::sin(half);
+  float n[3] = {0.0f, 0.0f, 0.0f};
+  n[Axis] = 1.0f;
+  return {n[0] * s, n[1] * s, n[2] * s, std::cos(half)};
 }
 }  // namespace
 
 Quaternion Quaternion::Euler(float ex, float ey, float ez) {
-  return unitAxisTurn(ey, Vector3::up()) * unitAxisTurn(ex, Vector3::right()) *
-         unitAxisTurn(ez, Vector3::forward());
+  return axisTurn<1>(ey) * axisTurn<0>(ex) * axisTurn<2>(ez);
 }
 
 Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "engine/math/mathf.h"
@@ -27,6 +30,26 @@ TEST(Quaternion, EulerOrderIsZThenXThenY) {
   expectVec(Quaternion::Euler(0, 90, 0) * Vector3::forward(), Vector3::right());
   expectVec(Quaternion::Euler(90, 0, 0) * Vector3::forward(), Vector3::down());
   expectVec(Quaternion::Euler(0, 0, 90) * Vector3::right(), Vector3::up());
+}
+
+// Replays rest on it: Euler gives the product of its three AngleAxis turns to the bit,
+// signed zeros included, whatever shortcut it takes.
+TEST(Quaternion, EulerIsItsAxisTurnsToTheBit) {
+  const float angles[] = {-0.0f, 0.0f, 1e-7f, -1e-7f, -30.0f, 45.0f,
+                          90.0f, 179.9f, 180.0f, -270.0f, 720.0f, 1e6f};
+  auto bits = [](Quaternion q) {
+    std::array<uint32_t, 4> b;
+    std::memcpy(b.data(), &q, sizeof b);
+    return b;
+  };
+  for (float x : angles)
+    for (float y : angles)
+      for (float z : angles) {
+        Quaternion manual = Quaternion::AngleAxis(y, Vector3::up()) *
+                            Quaternion::AngleAxis(x, Vector3::right()) *
+                            Quaternion::AngleAxis(z, Vector3::forward());
+        EXPECT_EQ(bits(Quaternion::Euler(x, y, z)), bits(manual)) << x << ", " << y << ", " << z;
+      }
 }
 
 TEST(Quaternion, EulerAnglesRoundTripInZeroTo360) {
