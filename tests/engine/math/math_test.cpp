@@ -35,7 +35,7 @@ TEST(Quaternion, EulerOrderIsZThenXThenY) {
 // Replays rest on it: Euler gives the product of its three AngleAxis turns to the bit,
 // signed zeros included, whatever shortcut it takes.
 TEST(Quaternion, EulerIsItsAxisTurnsToTheBit) {
-  const float angles[] = {-0.0f, 0.0f, 1e-7f, -1e-7f, -30.0f, 45.0f,
+  const float angles[] = {-0.0f, 0.0f,   1e-7f,  -1e-7f,  -30.0f, 45.0f,
                           90.0f, 179.9f, 180.0f, -270.0f, 720.0f, 1e6f};
   auto bits = [](Quaternion q) {
     std::array<uint32_t, 4> b;
