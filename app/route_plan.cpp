@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "app/level_map.h"
@@ -32,6 +33,10 @@ constexpr float kCoinTaken = 0.8f;
 constexpr float kCoinReach = 2.0f;
 constexpr float kCoinSwerve = 30.0f;
 constexpr float kBlockerSwerve = 12.0f;
+
+bool sameBits(Vector3 a, Vector3 b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 Vector3 Unit(Vector3 v) {
   float m = v.magnitude();
@@ -87,36 +92,63 @@ void RoutePlan::Build(Vector3 from, Vector3 heading, const std::vector<Vector3>&
   }
   const size_t n = knots.size();
 
-  // Dense samples of each piece, then every kSpacing metres along them.
+  // Dense samples of each piece, then every kSpacing metres along them. A piece's samples
+  // depend on its two knots and their directions alone: the last plan's piece that had
+  // the same ones, counted from the end, lends its samples.
+  next_.clear();
+  next_.map = &map;
+  next_.limits = limits;
+  memoUsable_ = memo_.map == &map && std::memcmp(&memo_.limits, &limits, sizeof limits) == 0;
+  const std::ptrdiff_t pieceShift =
+      static_cast<std::ptrdiff_t>(n - 1) - static_cast<std::ptrdiff_t>(memo_.pieces.size());
   std::vector<size_t> fixed{0};
   points_.push_back(knots[0]);
-  float carried = 0.0f;
-  Vector3 last = knots[0];
   for (size_t k = 0; k + 1 < n; ++k) {
-    float len = (knots[k + 1] - knots[k]).magnitude();
-    int steps = std::max(8, static_cast<int>(len * 3.0f));
-    Vector3 m0 = dir[k] * len, m1 = dir[k + 1] * len;
-    for (int s = 1; s <= steps; ++s) {
-      Vector3 p = Hermite(knots[k], m0, knots[k + 1], m1, static_cast<float>(s) / steps);
-      float d = (p - last).magnitude();
-      while (carried + d >= kSpacing) {
-        float f = (kSpacing - carried) / d;
-        last = last + (p - last) * f;
-        d = (p - last).magnitude();
-        carried = 0.0f;
-        points_.push_back(last);
+    Memo::Piece piece;
+    std::memcpy(piece.key, &knots[k], sizeof(Vector3));
+    std::memcpy(piece.key + 3, &dir[k], sizeof(Vector3));
+    std::memcpy(piece.key + 6, &knots[k + 1], sizeof(Vector3));
+    std::memcpy(piece.key + 9, &dir[k + 1], sizeof(Vector3));
+    const std::ptrdiff_t old = static_cast<std::ptrdiff_t>(k) - pieceShift;
+    const Memo::Piece* lent = nullptr;
+    if (memoUsable_ && old >= 0 && old < static_cast<std::ptrdiff_t>(memo_.pieces.size()) &&
+        std::memcmp(memo_.pieces[static_cast<size_t>(old)].key, piece.key, sizeof piece.key) == 0)
+      lent = &memo_.pieces[static_cast<size_t>(old)];
+    piece.first = next_.samples.size();
+    if (lent) {
+      next_.samples.insert(next_.samples.end(), memo_.samples.begin() + lent->first,
+                           memo_.samples.begin() + lent->first + lent->count);
+      piece.endsOnKnot = lent->endsOnKnot;
+    } else {
+      float carried = 0.0f;
+      Vector3 last = knots[k];
+      float len = (knots[k + 1] - knots[k]).magnitude();
+      int steps = std::max(8, static_cast<int>(len * 3.0f));
+      Vector3 m0 = dir[k] * len, m1 = dir[k + 1] * len;
+      for (int s = 1; s <= steps; ++s) {
+        Vector3 p = Hermite(knots[k], m0, knots[k + 1], m1, static_cast<float>(s) / steps);
+        float d = (p - last).magnitude();
+        while (carried + d >= kSpacing) {
+          float f = (kSpacing - carried) / d;
+          last = last + (p - last) * f;
+          d = (p - last).magnitude();
+          carried = 0.0f;
+          next_.samples.push_back(last);
+        }
+        carried += d;
+        last = p;
       }
-      carried += d;
-      last = p;
+      piece.endsOnKnot = carried > 0.05f * kSpacing;
     }
+    piece.count = next_.samples.size() - piece.first;
+    points_.insert(points_.end(), next_.samples.begin() + piece.first, next_.samples.end());
     // The knot itself is a sample, so the line passes a ring's middle.
-    if (carried > 0.05f * kSpacing)
+    if (piece.endsOnKnot)
       points_.push_back(knots[k + 1]);
     else
       points_.back() = knots[k + 1];
-    carried = 0.0f;
-    last = knots[k + 1];
     fixed.push_back(points_.size() - 1);
+    next_.pieces.push_back(piece);
   }
   // The first ring: the first knot at or after the rings began that is no ramp's.
   size_t first = firstKnot;
@@ -128,6 +160,7 @@ void RoutePlan::Build(Vector3 from, Vector3 heading, const std::vector<Vector3>&
   firstRing_ = first < fixed.size() ? fixed[first] : fixed.back();
   bendRound(map, fixed);
   planSpeeds(limits, map);
+  std::swap(memo_, next_);
 }
 
 void RoutePlan::bend(size_t i, Vector3 towards, float amount, float length,
@@ -238,14 +271,29 @@ void RoutePlan::bendRound(const LevelMap& map, const std::vector<size_t>& fixed)
     float distance;
   };
   std::vector<Close> closest(map.byX.size(), Close{0, 1e9f});
+  // The blockers near a sample depend on where it lies alone: the last plan's sample there
+  // (counted from the end) lends its list.
+  const std::ptrdiff_t shift = static_cast<std::ptrdiff_t>(points_.size()) -
+                               static_cast<std::ptrdiff_t>(memo_.pulled.size());
   for (size_t i = 0; i < points_.size(); ++i) {
-    map.Near(points_[i], kClearance, near);
+    const std::ptrdiff_t old = static_cast<std::ptrdiff_t>(i) - shift;
+    if (memoUsable_ && old >= 0 && old < static_cast<std::ptrdiff_t>(memo_.pulled.size()) &&
+        sameBits(memo_.pulled[static_cast<size_t>(old)], points_[i])) {
+      near.assign(memo_.near.begin() + memo_.nearFirst[static_cast<size_t>(old)],
+                  memo_.near.begin() + memo_.nearFirst[static_cast<size_t>(old) + 1]);
+    } else {
+      map.Near(points_[i], kClearance, near);
+    }
+    next_.pulled.push_back(points_[i]);
+    next_.nearFirst.push_back(next_.near.size());
+    next_.near.insert(next_.near.end(), near.begin(), near.end());
     for (int b : near) {
       const auto& k = map.byX[static_cast<size_t>(b)];
       float d = (points_[i] - k.centre).magnitude();
       if (d < closest[static_cast<size_t>(b)].distance) closest[static_cast<size_t>(b)] = {i, d};
     }
   }
+  next_.nearFirst.push_back(next_.near.size());
   std::vector<Vector3> offset(points_.size(), Vector3::zero());
   for (size_t b = 0; b < closest.size(); ++b) {
     const Close& c = closest[b];
@@ -278,7 +326,27 @@ void RoutePlan::planSpeeds(const RideLimits& limits, const LevelMap& map) {
     zones.push_back({j.from, Unit(j.to - j.from), length,
                      2.0f * (reach * reach + kNearJump * kNearJump) + 1.0f});
   }
+  constexpr size_t k = 3;  // curvature over 2k metres, so one bent sample does not spike it
+  auto curved = [](size_t i, size_t count) { return i >= k && i + k < count; };
+  // A sample's limit before braking ahead depends on where it and the samples k either
+  // side of it lie: the last plan's sample (counted from the end) that had the same lends
+  // its limit.
+  const size_t m = memo_.line.size();
+  const std::ptrdiff_t shift = static_cast<std::ptrdiff_t>(n) - static_cast<std::ptrdiff_t>(m);
+  std::vector<char> lent(n, 0);
   for (size_t i = 0; i < n; ++i) {
+    const std::ptrdiff_t old = static_cast<std::ptrdiff_t>(i) - shift;
+    if (memoUsable_ && old >= 0 && old < static_cast<std::ptrdiff_t>(m)) {
+      const size_t o = static_cast<size_t>(old);
+      const bool c = curved(i, n);
+      if (c == curved(o, m) && sameBits(memo_.line[o], points_[i]) &&
+          (!c || (sameBits(memo_.line[o - k], points_[i - k]) &&
+                  sameBits(memo_.line[o + k], points_[i + k])))) {
+        speed_[i] = memo_.limit[o];
+        lent[i] = 1;
+        continue;
+      }
+    }
     map.Near(points_[i], kNearBlocker, near);
     if (!near.empty()) speed_[i] = std::min(speed_[i], limits.nearBlocker);
     for (const Zone& z : zones) {
@@ -289,13 +357,15 @@ void RoutePlan::planSpeeds(const RideLimits& limits, const LevelMap& map) {
         speed_[i] = std::min(speed_[i], limits.jump);
     }
   }
-  constexpr size_t k = 3;  // curvature over 2k metres, so one bent sample does not spike it
   for (size_t i = k; i + k < n; ++i) {
+    if (lent[i]) continue;
     Vector3 a = points_[i] - points_[i - k], b = points_[i + k] - points_[i];
     float turn = std::atan2(a.x * b.z - a.z * b.x, a.x * b.x + a.z * b.z);
     float curvature = std::fabs(turn) / (0.5f * (a.magnitude() + b.magnitude()) + 1e-6f);
     if (curvature > 1e-5f) speed_[i] = std::min(speed_[i], std::sqrt(limits.lateral / curvature));
   }
+  next_.line = points_;
+  next_.limit = speed_;
   for (size_t i = 0; i < std::min(k, n); ++i) speed_[i] = speed_[std::min(k, n - 1)];
   for (size_t i = n - 1; i-- > 0;)
     speed_[i] = std::min(

@@ -51,6 +51,39 @@ class RoutePlan {
   std::vector<engine::Vector3> points_;
   std::vector<float> speed_;
   size_t firstRing_ = 0;
+
+  // What the last plan worked out. The next one, from a little further on with the same
+  // rings ahead, takes what it would work out from the same inputs to the bit: a piece
+  // between the same two knots with the same directions, the blockers near a sample in
+  // the same place, a sample's speed limit where it and its neighbours lie the same.
+  // Matches are looked for counted from the line's end, where the lines agree.
+  struct Memo {
+    struct Piece {
+      float key[12];                // both knots and their directions
+      size_t first = 0, count = 0;  // the samples between the knots, in `samples`
+      bool endsOnKnot = false;      // the knot follows them as a sample of its own
+    };
+    const LevelMap* map = nullptr;
+    RideLimits limits;
+    std::vector<Piece> pieces;
+    std::vector<engine::Vector3> samples;
+    std::vector<engine::Vector3> pulled;  // the line after the swerves onto coins
+    std::vector<size_t> nearFirst;        // each of its samples' blockers, in `near`
+    std::vector<int> near;
+    std::vector<engine::Vector3> line;  // the line planned
+    std::vector<float> limit;           // each sample's speed before braking ahead
+    void clear() {
+      pieces.clear();
+      samples.clear();
+      pulled.clear();
+      nearFirst.clear();
+      near.clear();
+      line.clear();
+      limit.clear();
+    }
+  };
+  Memo memo_, next_;
+  bool memoUsable_ = false;
 };
 
 }  // namespace rr

@@ -75,11 +75,13 @@ void WebClient::OnFrameBegin() {
     auto frame = std::chrono::duration<float>(std::min(Time::unscaledDeltaTime, 0.1f));
     due_ = std::max(now, lastFrame_ + std::chrono::duration_cast<Clock::duration>(frame));
   }
+  paced_ = due_ > now;
   lastFrame_ = due_;
 }
 
 void WebClient::AwaitDue() {
-  if (due_ > Clock::now()) std::this_thread::sleep_until(due_);
+  // Unpaced, due_ is the frame's start, which the clock has passed already.
+  if (paced_ && due_ > Clock::now()) std::this_thread::sleep_until(due_);
 }
 
 }  // namespace engine

@@ -47,6 +47,7 @@ class WebClient : public EngineModule, public MainThreadQueue::Pacer {
   using Clock = std::chrono::steady_clock;
   Clock::time_point lastFrame_{};
   Clock::time_point due_{};  // the frame waits for the wall clock until then
+  bool paced_ = false;       // due_ lies past the frame's start, so the wait may sleep
 };
 
 }  // namespace engine

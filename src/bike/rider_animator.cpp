@@ -11,14 +11,14 @@ using namespace engine;
 
 namespace rr {
 
-float RiderAnimator::GetFloat(const std::string& name) const {
-  auto it = floats_.find(name);
-  return it == floats_.end() ? 0.0f : it->second;
+float RiderAnimator::GetFloat(std::string_view name) const {
+  const float* v = find(floats_, name);
+  return v ? *v : 0.0f;
 }
 
-bool RiderAnimator::GetBool(const std::string& name) const {
-  auto it = bools_.find(name);
-  return it != bools_.end() && it->second;
+bool RiderAnimator::GetBool(std::string_view name) const {
+  const bool* v = find(bools_, name);
+  return v && *v;
 }
 
 void RiderAnimator::TakeRestPose() {

@@ -1,6 +1,8 @@
 #pragma once
-#include <map>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
@@ -27,10 +29,10 @@ class RiderAnimator : public engine::Component {
   Arm arms[2];
   float upperArmLength = 0.31f, foreArmLength = 0.31f;
 
-  void SetFloat(const std::string& name, float v) { floats_[name] = v; }
-  void SetBool(const std::string& name, bool v) { bools_[name] = v; }
-  float GetFloat(const std::string& name) const;
-  bool GetBool(const std::string& name) const;
+  void SetFloat(std::string_view name, float v) { slot(floats_, name) = v; }
+  void SetBool(std::string_view name, bool v) { slot(bools_, name) = v; }
+  float GetFloat(std::string_view name) const;
+  bool GetBool(std::string_view name) const;
 
   // The torso's present local rotation becomes the rest pose the animation starts from.
   void TakeRestPose();
@@ -46,8 +48,23 @@ class RiderAnimator : public engine::Component {
   void LateUpdate() override;
 
  private:
-  std::map<std::string, float> floats_;
-  std::map<std::string, bool> bools_;
+  // A handful of names, set and read every frame: a short list beats a tree of strings.
+  template <class T>
+  using Params = std::vector<std::pair<std::string, T>>;
+  template <class T>
+  static T& slot(Params<T>& params, std::string_view name) {
+    for (auto& [n, v] : params)
+      if (n == name) return v;
+    return params.emplace_back(std::string(name), T{}).second;
+  }
+  template <class T>
+  static const T* find(const Params<T>& params, std::string_view name) {
+    for (const auto& [n, v] : params)
+      if (n == name) return &v;
+    return nullptr;
+  }
+  Params<float> floats_;
+  Params<bool> bools_;
   engine::Quaternion rest_;
   bool rested_ = false;
   float lean_ = 0.0f;
