@@ -50,6 +50,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
   c->gameObject_ = this;
   Component* raw = c.get();
   components_.push_back(std::move(c));
+  World::structureChanged();
   World::get().onComponentAttached(raw);
 }
 

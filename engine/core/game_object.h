@@ -20,31 +20,41 @@ namespace detail {
 // dynamic_cast, remembered per concrete type: a miss in the type check compares type
 // names, and GetComponent runs in per-frame code. The offset from the Component to the
 // T inside one concrete type never changes, so replaying it is the same cast.
+inline constexpr std::ptrdiff_t kNotT = PTRDIFF_MIN;
+
+// Every type met, behind the slots: two types sharing a slot (a walk up a UI hierarchy
+// meets a dozen) cost a lookup here instead of a cast each time. Out of line, so a hit
+// in the slots never pays for the map's per-thread set-up check.
+template <class T>
+[[gnu::noinline]] std::ptrdiff_t componentOffset(Component* c, const std::type_info* type) {
+  static thread_local std::unordered_map<const std::type_info*, std::ptrdiff_t> known;
+  auto [it, fresh] = known.try_emplace(type, kNotT);
+  if (fresh) {
+    T* t = dynamic_cast<T*>(c);
+    if (t) it->second = reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c);
+  }
+  return it->second;
+}
+
 template <class T>
 T* componentCast(Component* c) {
-  constexpr std::ptrdiff_t kNotT = PTRDIFF_MIN;
   struct Entry {
     const std::type_info* type = nullptr;
     std::ptrdiff_t offset = kNotT;
   };
-  static thread_local Entry cache[32];
-  // Every type met, behind the slots: two types sharing a slot (a walk up a UI
-  // hierarchy meets a dozen) cost a lookup here instead of a cast each time.
-  static thread_local std::unordered_map<const std::type_info*, std::ptrdiff_t> known;
+  // Two ways per slot, the last one met first, so types that share a slot do not evict
+  // each other on every step of a walk.
+  static thread_local Entry cache[32][2];
   const std::type_info* type = &typeid(*c);
   // Type records sit close together; a multiplicative hash spreads them over the slots.
-  Entry& e = cache[(reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 59];
-  if (e.type != type) {
-    auto [it, fresh] = known.try_emplace(type, kNotT);
-    if (fresh) {
-      T* t = dynamic_cast<T*>(c);
-      if (t) it->second = reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c);
-    }
-    e.offset = it->second;
-    e.type = type;
+  Entry* slot = cache[(reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 59];
+  if (slot[0].type != type) {
+    Entry met = slot[1].type == type ? slot[1] : Entry{type, componentOffset<T>(c, type)};
+    slot[1] = slot[0];
+    slot[0] = met;
   }
-  if (e.offset == kNotT) return nullptr;
-  return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset);
+  if (slot[0].offset == kNotT) return nullptr;
+  return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + slot[0].offset);
 }
 }  // namespace detail
 

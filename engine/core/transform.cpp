@@ -159,6 +159,7 @@ Transform* Transform::root() {
 
 void Transform::detachFromParent() {
   if (!parent_) return;
+  World::structureChanged();
   auto& sib = parent_->children_;
   sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   parent_ = nullptr;
@@ -173,6 +174,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Quaternion wr = rotation();
   Vector3 ws = lossyScale();
   detachFromParent();
+  World::structureChanged();
   parent_ = newParent;
   if (newParent) newParent->children_.push_back(this);
   invalidateWorld();

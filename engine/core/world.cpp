@@ -318,6 +318,7 @@ void World::destroyComponentNow(Component* c) {
   GameObject* obj = c->gameObject_;
   disable(c);
   c->destroying_ = true;
+  structureChanged();
   stopSequencesOf(c);
   cancelInvoke(c, nullptr);
   if (c->awoken_) c->OnDestroy();
@@ -350,6 +351,7 @@ void World::destroyNow(GameObject* obj) {
     for (size_t i = 0; i < o->components_.size(); ++i) {
       Component* c = o->components_[i].get();
       c->destroying_ = true;
+      structureChanged();
       stopSequencesOf(c);
       cancelInvoke(c, nullptr);
       if (c->awoken_ && !c->isTransform_) c->OnDestroy();
@@ -465,6 +467,7 @@ void World::makePersistent(GameObject* obj) {
 }
 
 GameObject* World::instantiate(const GameObject* original, Transform* parent) {
+  structureChanged();
   Scene* scene = parent ? parent->gameObject_->scene_ : active_.get();
   // Each original part and its copy, to repoint the references copied along.
   detail::RefCopyLog::Copies copies;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,12 @@ class World {
   // Destroys every object (with their OnDisable/OnDestroy), clears schedules, resets
   // the clock and time scale. Tests start from here.
   static void Reset();
+
+  // Changes whenever a component is added or starts being destroyed, an object is copied
+  // or a transform changes parent: what was found by walking up the hierarchy and
+  // looking at components (a widget's canvas groups) holds while it stays the same.
+  static uint64_t structureVersion() { return structureVersion_; }
+  static void structureChanged() { ++structureVersion_; }
 
   Scene* activeScene() { return active_.get(); }
   Scene* persistentScene() { return persistent_.get(); }
@@ -118,6 +125,7 @@ class World {
   std::vector<std::unique_ptr<Scheduled>> scheduled_;
   std::vector<std::shared_ptr<SequenceState>> sequences_;
   int building_ = 0;
+  static inline uint64_t structureVersion_ = 1;
   friend class SequenceRunner;
   friend class Component;
 };

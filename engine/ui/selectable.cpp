@@ -2,13 +2,21 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
 
 bool Selectable::IsInteractable() const {
-  return interactable && UiSystem::GroupsAllowInteraction(gameObject());
+  if (!interactable) return false;
+  // Asked every frame: the walk up to the canvas groups is done again only when the
+  // hierarchy changed.
+  if (uint64_t v = World::structureVersion(); v != groupsVersion_) {
+    UiSystem::CollectGroups(gameObject(), groups_);
+    groupsVersion_ = v;
+  }
+  return UiSystem::GroupsAllow(groups_);
 }
 
 Selectable::SelectionState Selectable::currentSelectionState() const {

@@ -1,10 +1,14 @@
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/math/color.h"
 #include "engine/ui/pointer_event_data.h"
 
 namespace engine {
 
+class CanvasGroup;
 class Graphic;
 
 struct ColorBlock {
@@ -56,6 +60,9 @@ class Selectable : public Component,
   bool pointerDown_ = false;
   SelectionState shown_ = SelectionState::Normal;
   bool tintApplied_ = false;
+  // The canvas groups above, as of the hierarchy's version (0: not looked for yet).
+  mutable std::vector<CanvasGroup*> groups_;
+  mutable uint64_t groupsVersion_ = 0;
 };
 
 }  // namespace engine

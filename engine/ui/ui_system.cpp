@@ -165,9 +165,20 @@ bool UiSystem::Contains(const Visit& v, Vector2 p) {
 }
 
 bool UiSystem::GroupsAllowInteraction(const GameObject* obj) {
-  for (const Transform* t = obj->transform(); t; t = t->parent()) {
-    CanvasGroup* g = t->gameObject()->GetComponent<CanvasGroup>();
-    if (!g || !g->enabled()) continue;
+  std::vector<CanvasGroup*> groups;
+  CollectGroups(obj, groups);
+  return GroupsAllow(groups);
+}
+
+void UiSystem::CollectGroups(const GameObject* obj, std::vector<CanvasGroup*>& out) {
+  out.clear();
+  for (const Transform* t = obj->transform(); t; t = t->parent())
+    if (CanvasGroup* g = t->gameObject()->GetComponent<CanvasGroup>()) out.push_back(g);
+}
+
+bool UiSystem::GroupsAllow(const std::vector<CanvasGroup*>& groups) {
+  for (CanvasGroup* g : groups) {
+    if (!g->enabled()) continue;
     if (!g->interactable) return false;
     if (g->ignoreParentGroups) return true;
   }

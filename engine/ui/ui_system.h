@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <vector>
 
 #include "engine/core/engine_module.h"
 #include "engine/math/matrix4x4.h"
@@ -8,6 +9,7 @@
 
 namespace engine {
 
+class CanvasGroup;
 class Graphic;
 class GameObject;
 
@@ -37,6 +39,11 @@ class UiSystem : public EngineModule, public OverlaySource {
   static bool Contains(const Visit& v, Vector2 screenPoint);
   // Interactable unless a canvas group above says otherwise.
   static bool GroupsAllowInteraction(const GameObject* obj);
+  // The same in two halves, for a caller that keeps the groups while the hierarchy holds
+  // (World::structureVersion): the groups that count on the way up, nearest first (each
+  // object's first), and what they say now.
+  static void CollectGroups(const GameObject* obj, std::vector<CanvasGroup*>& out);
+  static bool GroupsAllow(const std::vector<CanvasGroup*>& groups);
 
   void BuildOverlay(UiDrawList& out, int screenWidth, int screenHeight) override;
   void OnReset() override;

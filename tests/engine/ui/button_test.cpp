@@ -88,6 +88,35 @@ TEST_F(ButtonTest, NotInteractableButtonsIgnoreThePointerAndBlockWhatIsBelow) {
   EXPECT_EQ(clicks, 0);
 }
 
+// Frame after frame the button asks what the canvas groups above it say: moved under a
+// panel that forbids presses it takes none, a group that changes its mind or goes away
+// counts at once, and a group of its own that ignores its parents lets it be pressed.
+TEST_F(ButtonTest, CanvasGroupsAboveCountAsTheHierarchyChanges) {
+  RectTransform* panel = box("Panel", nullptr, {0, 0}, {1280, 720});
+  CanvasGroup* group = panel->gameObject()->AddComponent<CanvasGroup>();
+  group->interactable = false;
+  auto clicksAfterOne = [&] {
+    MainLoop::Frame(1.0f / 60);
+    int before = clicks;
+    EventSystem::Click(centre);
+    return clicks - before;
+  };
+  EXPECT_EQ(clicksAfterOne(), 1);
+  button->transform()->SetParent(panel->transform());
+  EXPECT_EQ(clicksAfterOne(), 0);
+  EXPECT_FALSE(button->IsInteractable());
+  group->interactable = true;
+  EXPECT_EQ(clicksAfterOne(), 1);
+  group->interactable = false;
+  CanvasGroup* own = button->gameObject()->AddComponent<CanvasGroup>();
+  own->ignoreParentGroups = true;
+  EXPECT_EQ(clicksAfterOne(), 1);
+  Destroy(own);
+  EXPECT_EQ(clicksAfterOne(), 0);
+  Destroy(group);
+  EXPECT_EQ(clicksAfterOne(), 1);
+}
+
 TEST_F(ButtonTest, AHeldButtonThatGoesAwayReleasesItsHold) {
   EventSystem::PointerDown(centre);
   ASSERT_EQ(downs, 1);
