@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
@@ -82,8 +83,19 @@ std::string store(const fs::path& path, const std::vector<LocalNotifications::Sc
   return {};
 }
 
-// A launch writes the schedule once per reminder, and a folder that takes none of them
-// fails each alike: that is said once, and again once it takes them.
+// What a Batch holds: the schedule as it will be written, read from the file at the
+// batch's first use.
+struct Batched {
+  int depth = 0;
+  std::optional<std::vector<LocalNotifications::Scheduled>> all;
+};
+Batched& batched() {
+  static Batched b;
+  return b;
+}
+
+// A folder that takes no schedule fails every write alike: that is said once, and again
+// once it takes one.
 bool write(const std::vector<LocalNotifications::Scheduled>& all) {
   static bool failing = false;
   fs::path path = LocalNotifications::SchedulePath();
@@ -100,6 +112,21 @@ bool write(const std::vector<LocalNotifications::Scheduled>& all) {
   return false;
 }
 
+std::vector<LocalNotifications::Scheduled> sortedByDue(
+    std::vector<LocalNotifications::Scheduled> all) {
+  std::stable_sort(all.begin(), all.end(),
+                   [](const auto& a, const auto& b) { return a.dueMs < b.dueMs; });
+  return all;
+}
+
+// Outside a batch the schedule is written at once; inside one it waits for the end.
+bool replace(std::vector<LocalNotifications::Scheduled> all) {
+  Batched& b = batched();
+  if (b.depth == 0) return write(all);
+  b.all = std::move(all);
+  return true;
+}
+
 }  // namespace
 
 fs::path LocalNotifications::SchedulePath() {
@@ -111,7 +138,18 @@ std::int64_t LocalNotifications::NowMs() {
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
+LocalNotifications::Batch::Batch() {
+  ++batched().depth;
+}
+
+LocalNotifications::Batch::~Batch() {
+  Batched& b = batched();
+  if (--b.depth > 0) return;
+  if (b.all) write(*std::exchange(b.all, std::nullopt));
+}
+
 std::vector<LocalNotifications::Scheduled> LocalNotifications::All() {
+  if (batched().all) return sortedByDue(*batched().all);
   std::vector<Scheduled> out;
   fs::path path = SchedulePath();
   if (path.parent_path().empty()) return out;
@@ -127,9 +165,7 @@ std::vector<LocalNotifications::Scheduled> LocalNotifications::All() {
                "); it counts as empty");
     out.clear();
   }
-  std::stable_sort(out.begin(), out.end(),
-                   [](const Scheduled& a, const Scheduled& b) { return a.dueMs < b.dueMs; });
-  return out;
+  return sortedByDue(std::move(out));
 }
 
 std::vector<LocalNotifications::Scheduled> LocalNotifications::Pending(std::int64_t nowMs) {
@@ -139,13 +175,13 @@ std::vector<LocalNotifications::Scheduled> LocalNotifications::Pending(std::int6
 }
 
 bool LocalNotifications::CancelAll() {
-  return write({});
+  return replace({});
 }
 
 bool LocalNotifications::Schedule(const Notification& n) {
   std::vector<Scheduled> all = All();
   all.push_back({n, NowMs() + n.delayMs});
-  return write(all);
+  return replace(std::move(all));
 }
 
 }  // namespace engine

@@ -31,6 +31,18 @@ class LocalNotifications {
     std::int64_t dueMs = 0;  // milliseconds since 1970-01-01 UTC
   };
 
+  // While a Batch lives the schedule is kept in memory (All and Pending see every change
+  // at once) and the outermost Batch's end writes it in one go; Schedule and CancelAll
+  // return true in it, and the end says when the file could not be written. A launch
+  // replaces the whole schedule, one reminder after another, and gets one write for it.
+  class Batch {
+   public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+  };
+
   // Empty: Application::persistentDataPath.
   static inline std::filesystem::path dataDir;
   static std::filesystem::path SchedulePath();

@@ -24,6 +24,7 @@ void NotificationHandler::Awake() {
   Instance = this;
   if (PlayerPrefs::GetInt(kStopNotification, 0) == 1)
     PlayerPrefs::SetInt(kNotificationTimerIndex, 0);
+  LocalNotifications::Batch batch;
   LocalNotifications::CancelAll();
   size_t n = std::min(Allnotificaiontexts.size(), AllTimervalueinhrs.size());
   for (size_t i = 0; i < n; ++i) {

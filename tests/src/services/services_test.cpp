@@ -1,3 +1,7 @@
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <set>
 
 #include "engine/services/local_notifications.h"
@@ -69,14 +73,41 @@ TEST_F(PlatformServicesTest, GarageShareSharesTheStoreLinkTheSameWayEveryTime) {
   }
 }
 
+// How many times the file `name` in `dir` was put in place (written and renamed onto it)
+// while `act` ran, as the file system tells it.
+template <class F>
+int replacementsOf(const std::filesystem::path& dir, const std::string& name, F act) {
+  int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (fd < 0 || inotify_add_watch(fd, dir.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE) < 0) {
+    ADD_FAILURE() << "inotify: " << std::strerror(errno);
+    if (fd >= 0) close(fd);
+    return -1;
+  }
+  act();
+  int count = 0;
+  alignas(inotify_event) char buf[8192];
+  for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;)
+    for (char* p = buf; p < buf + n;) {
+      auto* e = reinterpret_cast<inotify_event*>(p);
+      if (e->len && name == e->name) ++count;
+      p += sizeof(inotify_event) + e->len;
+    }
+  close(fd);
+  return count;
+}
+
 // Every launch cancels the reminders of the one before and schedules its own fourteen:
-// text i with i + 1 days, each message one space before its text.
+// text i with i + 1 days, each message one space before its text. The new schedule
+// reaches the file in one write.
 TEST_F(PlatformServicesTest, RemindersAreReplacedAtEachLaunch) {
   std::set<int> firstIds;
+  std::filesystem::create_directories(LocalNotifications::SchedulePath().parent_path());
   for (int launch = 0; launch < 2; ++launch) {
     SCOPED_TRACE(launch);
     std::int64_t before = LocalNotifications::NowMs();
-    launch == 0 ? launchAlone() : relaunch();
+    EXPECT_EQ(replacementsOf(LocalNotifications::SchedulePath().parent_path(), "reminders.json",
+                             [&] { launch == 0 ? launchAlone() : relaunch(); }),
+              1);
     std::int64_t after = LocalNotifications::NowMs();
     auto* handler = rr::NotificationHandler::Instance.get();
     ASSERT_TRUE(handler);
