@@ -47,7 +47,9 @@ TEST(UniformRegionsTest, ReadsWhatABilinearLookupWouldBlend) {
     uint32_t colour = 0;
     bool flat = regions->UniformColour(c.u0, c.v0, c.u1, c.v1, c.repeat, colour);
     EXPECT_EQ(flat, c.flat) << c.u0 << "," << c.v0 << " - " << c.u1 << "," << c.v1;
-    if (flat) EXPECT_EQ(colour, PackColor(Color(1, 0, 0, 1)));
+    if (flat) {
+      EXPECT_EQ(colour, PackColor(Color(1, 0, 0, 1)));
+    }
   }
   // New pixels are read again.
   t->SetPixel(6, 6, Color(1, 0, 0, 1));

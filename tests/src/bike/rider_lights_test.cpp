@@ -71,7 +71,9 @@ TEST_F(BikeTest, RiderKeepsBothHandsOnTheGripsThroughTurnsAndLeans) {
       return std::atan2(Vector3::Dot(up, bt->right()), Vector3::Dot(up, bt->up())) * Mathf::Rad2Deg;
     };
     float bodyLean = lean(body->up()), riderLean = lean(anim->torso->up());
-    if (std::fabs(bodyLean) > 5.0f) EXPECT_EQ(bodyLean > 0, riderLean > 0) << "frame " << i;
+    if (std::fabs(bodyLean) > 5.0f) {
+      EXPECT_EQ(bodyLean > 0, riderLean > 0) << "frame " << i;
+    }
     EXPECT_LT(std::fabs(riderLean - bodyLean), 15.0f) << "frame " << i;
     widestLean = std::max(widestLean, std::fabs(bodyLean));
     widestSteer = std::max(widestSteer, std::fabs(bike->wheels[0].collider->steerAngle()));
