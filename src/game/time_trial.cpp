@@ -52,6 +52,9 @@ void TimeTrial::Finish(LevelWin& win) {
     if (i < lm->mi_LevelTimes.size()) levelTime = static_cast<float>(lm->mi_LevelTimes[i]);
   }
   float left = TimerHandler::_instance ? std::max(TimerHandler::_instance->TimeInSec, 0.0f) : 0.0f;
+  // A revive puts seconds on the clock the level never gave: the ride's own time counts
+  // against the level's too.
+  left = std::min(left, std::max(levelTime - rideTime, 0.0f));
   stars = BestTimes::StarsFor(left, levelTime);
   previousBest = BestTimes::Best(win.level);
   recording.level = win.level;
