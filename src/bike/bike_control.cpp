@@ -675,6 +675,8 @@ void BikeControl::Disable_Booster() {
 
 void BikeControl::Show_LCCam() {
   if (mg_LCCam) mg_LCCam->SetActive(true);
+  // No ring is due any more: the arrow would point at the last one, large in the view.
+  if (mg_NavigateArrow) mg_NavigateArrow->SetActive(false);
   speed = 0.0f;
   currentGear = 0;
   activeControl = false;
