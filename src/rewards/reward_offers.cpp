@@ -42,10 +42,18 @@ void RewardOffers::Awake() {
   // Before anything of this launch is stored: the launch count and the reward clock's
   // moments come later. A store from before the mark that holds either has been played.
   using engine::PlayerPrefs;
-  if (PlayerPrefs::HasKey(kFirstLaunchKey)) return;
+  if (PlayerPrefs::HasKey(kFirstLaunchKey)) {
+    // A game closed on the gift still owes it.
+    firstLaunch_ = PlayerPrefs::GetInt(kFirstLaunchKey, 1) == kWelcomeGiftOwed;
+    return;
+  }
   firstLaunch_ =
       !PlayerPrefs::HasKey(DateController::kOfflineKey) && !PlayerPrefs::HasKey("SessionCount");
-  PlayerPrefs::SetInt(kFirstLaunchKey, 1);
+  PlayerPrefs::SetInt(kFirstLaunchKey, firstLaunch_ ? kWelcomeGiftOwed : 1);
+}
+
+void RewardOffers::WelcomeGiftClaimed() {
+  engine::PlayerPrefs::SetInt(kFirstLaunchKey, 1);
 }
 
 void RewardOffers::Update() {

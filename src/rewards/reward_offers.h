@@ -17,9 +17,15 @@ class RewardOffers : public engine::Component {
 
   static inline engine::Ref<RewardOffers> instance;
 
-  // 1 once the game has been launched. Only the first launch writes it and nothing
-  // removes it, so the welcome gift cannot come again whatever else is cleared.
+  // 1 once the game has been launched and its welcome gift claimed; 0 while the gift is
+  // owed (the first launch closed before the claim). Only the first launch writes it, the
+  // claim sets it to 1 and nothing removes it, so the welcome gift cannot come again
+  // whatever else is cleared.
   static constexpr const char* kFirstLaunchKey = "FirstLaunchDone";
+  static constexpr int kWelcomeGiftOwed = 0;
+
+  // Stored with the gift's coins: later launches offer it no more.
+  static void WelcomeGiftClaimed();
 
   // Seconds the main menu page shows before a page is offered: its own entrance first.
   float menuDelay = 1.0f;

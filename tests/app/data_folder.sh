@@ -124,6 +124,27 @@ expect prefs get TotalCoinsA 500"
     done
     ;;
 
+  welcome_gift_owed)
+    # A first launch closed while the welcome gift is up has paid nothing: the next
+    # launch offers the gift again, and once claimed it comes no more.
+    play "until active RewardCanvas/WelcomeGiftPage 5
+wait 1"
+    [ "$rc" -eq 0 ] || fail "the first launch did not offer the welcome gift"
+    play "until active RewardCanvas/WelcomeGiftPage 5
+press Btn_WelcomeClaim 5
+until scene F_Menu 10
+wait 2
+expect prefs get TotalCoinsA 500"
+    [ "$rc" -eq 0 ] || fail "the welcome gift left unclaimed was not offered again"
+    play "wait 2
+expect active RewardCanvas/WelcomeGiftPage false
+until scene F_Menu 10
+wait 2
+expect active RewardCanvas/WelcomeGiftPage false
+expect prefs get TotalCoinsA 500"
+    [ "$rc" -eq 0 ] || fail "the welcome gift came again after its claim"
+    ;;
+
   unreadable_store)
     give_to_player "$data"
     play "prefs set int TotalCoinsA 700" as_player
