@@ -206,11 +206,12 @@ bool RideSlowlyTowards(const std::function<bool(Vector3&)>& target,
       float err = SignedYaw(Flat(t->forward()).normalized(), Flat(aim) - pos);
       float v = bc->myRigidbody ? bc->myRigidbody->velocity().magnitude() : 0.0f;
       // Slow enough to turn onto it, never so slow that the steering dies; braking in a
-      // lean runs the bike wide, so brake hard only when nearly straight.
-      constexpr float kWanted = 6.0f, kHold = kWanted / 17.0f;
-      float throttle = kHold;
-      if (v < kWanted - 1.5f && std::fabs(err) < 8.0f) throttle = 0.6f;
-      if (v > kWanted + 1.0f && (std::fabs(err) < 10.0f || v > kWanted + 4.0f)) throttle = -1.0f;
+      // lean runs the bike wide, so brake hard only when nearly straight. Far off its
+      // heading the bike turns tighter still, or it circles the target for ever.
+      const float wanted = std::fabs(err) < 30.0f ? 6.0f : 3.5f, hold = wanted / 17.0f;
+      float throttle = hold;
+      if (v < wanted - 1.5f && std::fabs(err) < 8.0f) throttle = 0.6f;
+      if (v > wanted + 1.0f) throttle = std::fabs(err) < 10.0f || v > wanted + 4.0f ? -1.0f : 0.0f;
       ScriptedInput::setAxis("Horizontal", Mathf::Clamp(err / 6.0f, -1.0f, 1.0f));
       ScriptedInput::setAxis("Vertical", throttle);
     });
@@ -246,7 +247,11 @@ bool RideIntoHazard(const std::function<bool()>& frame, float seconds) {
     GameManager* gm = GameManager::_instance.get();
     return gm && (gm->m_GameState == e_GameState::Revive || gm->m_GameState == e_GameState::LF);
   };
-  return RideSlowlyTowards(nearest, failed, frame, seconds);
+  if (!RideSlowlyTowards(nearest, failed, frame, seconds)) return false;
+  // The level's clock may run out first: that is no crash.
+  GameManager* gm = GameManager::_instance.get();
+  CollisionHandler* ch = gm ? gm->scr_CollisionHandler.get() : nullptr;
+  return ch && ch->_bTriggered;
 }
 
 bool RideThroughNextRing(const std::function<bool()>& frame, float seconds) {
