@@ -28,7 +28,9 @@
 #include "src/game/check_point_handler.h"
 #include "src/game/collision_handler.h"
 #include "src/game/game_manager.h"
+#include "src/game/in_game_ui_handler.h"
 #include "src/game/level_manager.h"
+#include "src/game/time_trial.h"
 #include "src/game/timer_handler.h"
 #include "src/scenes/riding_scene.h"
 #include "src/shared/game_names.h"
@@ -112,8 +114,15 @@ RideResult RideCurrentLevel(const std::function<bool()>& frame, const std::funct
   res.timeAllowed = lm->mi_SelectedLevel < static_cast<int>(lm->mi_LevelTimes.size())
                         ? static_cast<float>(lm->mi_LevelTimes[lm->mi_SelectedLevel])
                         : 0.0f;
-  res.ringsTotal = static_cast<int>(cp->CheckpointList.size());
-  res.coinsTotal = CountChildren(root, "Coins");
+  // A ride picked up mid-level (after a hand-over or a revive) reports the level's whole
+  // ride: what was ridden before counts.
+  InGameUIHandler* hud = InGameUIHandler::_instance.get();
+  int ringsBefore =
+      hud ? std::max(hud->TargetCP - static_cast<int>(cp->CheckpointList.size()), 0) : 0;
+  int coinsBefore = hud ? hud->_iCoinCollectedCount : 0;
+  float timeBefore = TimeTrial::_instance ? TimeTrial::_instance->rideTime : 0.0f;
+  res.ringsTotal = ringsBefore + static_cast<int>(cp->CheckpointList.size());
+  res.coinsTotal = coinsBefore + CountChildren(root, "Coins");
   RingPilot pilot(bc, cp, LevelMap::Of(root));
   StepDriver driver([&pilot] { pilot.Step(); });
 
@@ -162,9 +171,9 @@ RideResult RideCurrentLevel(const std::function<bool()>& frame, const std::funct
     res.maxTriangles =
         std::max(res.maxTriangles, Renderer::instance().lastDrawList().stats.triangles);
   }
-  res.timeUsed = clock;
-  res.rings = cpRef ? res.ringsTotal - static_cast<int>(cp->CheckpointList.size()) : 0;
-  res.coins = root ? res.coinsTotal - CountChildren(root, "Coins") : 0;
+  res.timeUsed = timeBefore + clock;
+  res.rings = cpRef ? res.ringsTotal - static_cast<int>(cp->CheckpointList.size()) : ringsBefore;
+  res.coins = root ? res.coinsTotal - CountChildren(root, "Coins") : coinsBefore;
   ScriptedInput::releaseAll();
   return res;
 }
