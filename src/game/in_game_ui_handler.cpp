@@ -182,6 +182,17 @@ void InGameUIHandler::PauseGame() {
   Time::timeScale = 0.0f;
 }
 
+void InGameUIHandler::CallOffPause() {
+  // Inside the half second the freeze must not land afterwards.
+  CancelInvoke(&InGameUIHandler::PauseGame);
+  Time::timeScale = 1.0f;
+  if (pauseMutedSound_) {
+    engine::AudioListener::volume = 1.0f;
+    pauseMutedSound_ = false;
+  }
+  if (mg_Pause) mg_Pause->SetActive(false);
+}
+
 // Out of the ride: the clock runs again (a pause due in the next half second too)
 // for the scene that comes next.
 void InGameUIHandler::leaveRide(const std::string& scene) {
@@ -212,14 +223,7 @@ void InGameUIHandler::OnBtnClick(const std::string& Btn_Name) {
     if (AdService* ads = AdService::Get()) ads->RunActions(PageType::Pause, 1, 0);
   } else if (Btn_Name == "Btn_Resume") {
     if (ride) ride->Resume();
-    // A resume inside the half second must not let the freeze land afterwards.
-    CancelInvoke(&InGameUIHandler::PauseGame);
-    Time::timeScale = 1.0f;
-    if (pauseMutedSound_) {
-      engine::AudioListener::volume = 1.0f;
-      pauseMutedSound_ = false;
-    }
-    if (mg_Pause) mg_Pause->SetActive(false);
+    CallOffPause();
     if (AdService* ads = AdService::Get()) ads->RunActions(PageType::InGame, 1, 0);
   } else if (Btn_Name == "Btn_PauseRetry") {
     leaveRide(engine::SceneManager::GetActiveScene().name);

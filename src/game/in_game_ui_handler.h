@@ -76,6 +76,9 @@ class InGameUIHandler : public engine::Component {
   void SoundOn();
   void SoundOff();
   void PauseGame();
+  // The pause page goes and the ride runs again: the freeze still due is called off and
+  // the sound the pause muted comes back.
+  void CallOffPause();
 
   // Level outcome: each forwards to the ride session, which calls back below to show it.
   void Call_LC();

@@ -96,6 +96,12 @@ void RideSession::Resume() {
   paused_ = false;
 }
 
+void RideSession::callOffPause() {
+  if (!paused_) return;
+  paused_ = false;
+  if (hud()) hud()->CallOffPause();
+}
+
 bool RideSession::TakeLastRing() {
   if (lastRingTaken_ || gameState() != e_GameState::GamePlay) return false;
   lastRingTaken_ = true;
@@ -158,6 +164,9 @@ bool RideSession::OfferRevive() {
   // A finished ride is past failing, even while its complete page is still due.
   if (lastRingTaken_ || gameState() != e_GameState::GamePlay) return false;
   setGameState(e_GameState::Revive);
+  // A pause pressed in the last half second has not frozen the ride yet: frozen under
+  // the offer, the offer would never run out and, declined, the fail page never come in.
+  callOffPause();
   // The clock at zero ran out; anything else that stops a ride is a crash.
   bool timeUp = timer() && timer()->TimeInSec <= 0.0f;
   stopReason_ = timeUp ? "TIME'S UP" : "CRASHED";
@@ -198,6 +207,7 @@ bool RideSession::DeclineRevive() {
 bool RideSession::Fail() {
   if (!host_ || !canFail()) return false;
   setGameState(e_GameState::LF);
+  callOffPause();
   if (hud()) hud()->ShowFail(stopReason_);
   finishSounds(false);
   stopBikeEngine();

@@ -79,6 +79,8 @@ class RideSession {
   bool canFail() const;
   void recordWin(int level);
   void stopBikeEngine();
+  // An outcome over a pause still to land: the pause goes.
+  void callOffPause();
   void finishSounds(bool won);
   static int storedLevel();
   static void logEvent(const std::string& name);
