@@ -179,11 +179,12 @@ bool press(const std::string& name, float patience = 8.0f) {
 }
 
 // Gets past a reward pop-up that covers the screen, as a player would: takes the coins,
-// rates three stars, declines the gift box and the share. True when it pressed something.
+// rates three stars, declines the gift box, the share and the garage's bike for a video.
+// True when it pressed something.
 bool passRewardPopUp() {
   static const char* const ways[] = {"Btn_WelcomeClaim", "Btn_OfflineClaim", "Btn_DailyClaim",
                                      "Btn_CoinsClaim",   "Btn_RateThanks",   "Btn_Star3",
-                                     "Btn_GiftNoThanks", "Btn_ShareClose"};
+                                     "Btn_GiftNoThanks", "Btn_ShareClose",   "Btn_NoThanks"};
   Vector2 at;
   std::string why;
   for (const char* way : ways)
@@ -278,8 +279,8 @@ bool buyWhatWeCanAfford() {
   if (target < 0) return true;
   int steps = (target - um->_iBikeIndex + count) % count;
   for (int s = 0; s < steps; ++s)
-    if (!press("Btn_NextBike")) return false;
-  if (!press("Btn_Buy")) return false;
+    if (!pressPast("Btn_NextBike", 8.0f)) return false;
+  if (!pressPast("Btn_Buy", 8.0f)) return false;
   say("bought bike " + std::to_string(target) + " (" +
       um->ms_BikeNames[static_cast<size_t>(target)] + ") for " +
       std::to_string(um->mi_BikeCost[static_cast<size_t>(target)]) + " coins");
@@ -405,7 +406,7 @@ int RunJourney(const Options& opt) {
     if (!press(card)) return 1;
     if (!untilScene(SceneNames::kGarage, 30.0f)) return 1;
     if (!buyWhatWeCanAfford()) return 1;
-    if (!press("Btn_Play")) return 1;
+    if (!pressPast("Btn_Play", 15.0f)) return 1;
     std::string riding = MyGamePrefs::SceneForLevel(n);
     if (!untilScene(riding, 30.0f)) return 1;
     bool done = rideAndLeave(n, plan);
