@@ -128,7 +128,7 @@ GameObject* BuildShowroom(WatchToUnlockPopUp* popUp, engine::RectTransform* wind
 WatchToUnlockPopUp* BuildWatchToUnlock(GameObject* canvas, engine::RectTransform*& windowRect) {
   GameObject* root = W::Fill("WatchToUnlockPopUp", canvas);
   auto* veil = W::Fill("Veil", root)->AddComponent<engine::Image>();
-  veil->color = Color(0, 0, 0, 0);
+  veil->color = Color(0, 0, 0, 0.6f);
   veil->raycastTarget = true;
   GameObject* popUp = W::Node("PopUp", root, kCenter, {0, 0}, {1000, 460});
   GameObject* offer = W::Fill("WatchTounlockPop", popUp);
