@@ -14,6 +14,9 @@ struct WindowOptions {
   bool fullscreen = false;
   bool vsync = true;
   bool resizable = true;
+  // An OpenGL ES 3.0 context instead of desktop 3.3 core: what a browser offers
+  // through WebGL 2, for checking the drawing path against it on the desktop.
+  bool glEs = false;
   std::string title = "Ring Rider";
 };
 

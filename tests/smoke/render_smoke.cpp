@@ -2,6 +2,7 @@
 // draws the demo scene, writes a screenshot and checks what is on it.
 //
 //   render_smoke --out FILE [--frames N]   smoke test (exit 0 when the picture is right)
+//   render_smoke --gles ...                the same in an OpenGL ES 3.0 context (WebGL 2's)
 //   render_smoke --fps SECONDS             frames per second of the demo scene, vsync off
 #include <chrono>
 #include <cmath>
@@ -135,15 +136,23 @@ int main(int argc, char** argv) {
   std::string out = "demo_smoke.png";
   int frames = 90;
   float fpsSeconds = 0;
-  for (int i = 1; i + 1 < argc; i += 2) {
+  bool glEs = false;
+  for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
+    if (a == "--gles") {
+      glEs = true;
+      continue;
+    }
+    if (i + 1 >= argc) break;
     if (a == "--out") out = argv[i + 1];
     if (a == "--frames") frames = std::atoi(argv[i + 1]);
     if (a == "--fps") fpsSeconds = static_cast<float>(std::atof(argv[i + 1]));
+    ++i;
   }
   WindowOptions o;
   o.vsync = fpsSeconds <= 0;
   o.resizable = false;
+  o.glEs = glEs;
   if (!SdlWindow::get().Open(o)) return fail("no window (is a display there?)");
   Window::Use(&SdlWindow::get());
   rr::RegisterDemoScene();

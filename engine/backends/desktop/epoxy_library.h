@@ -25,7 +25,8 @@
   X(epoxy_gl, TexImage2D) X(epoxy_gl, TexParameteri) X(epoxy_gl, TexParameteriv)                \
   X(epoxy_gl, Uniform1i) X(epoxy_gl, Uniform2f) X(epoxy_gl, Uniform3f) X(epoxy_gl, Uniform4fv)  \
   X(epoxy_gl, UniformMatrix4fv) X(epoxy_gl, UseProgram) X(epoxy_gl, VertexAttribDivisor)        \
-  X(epoxy_gl, VertexAttribPointer) X(epoxy_gl, Viewport) X(epoxy_, gl_version)
+  X(epoxy_gl, VertexAttribPointer) X(epoxy_gl, Viewport) X(epoxy_, gl_version)             \
+  X(epoxy_, is_desktop_gl)
 // clang-format on
 
 namespace engine {

@@ -85,10 +85,13 @@ struct GlBackend::State {
     if (h.uploadedVersion == t->version()) return;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (t->format() == TextureFormat::Alpha8) {
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t->width(), t->height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                   t->rawData().data());
-      const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-      glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+      // White with the texel as alpha. WebGL 2 has no texture swizzle to make that of a
+      // one-channel texture, so the texels are spread into RGBA here.
+      const std::vector<uint8_t>& a = t->rawData();
+      std::vector<uint8_t> rgba(a.size() * 4, 255);
+      for (size_t i = 0; i < a.size(); ++i) rgba[i * 4 + 3] = a[i];
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, rgba.data());
     } else {
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA,
                    GL_UNSIGNED_BYTE, t->rawData().data());
@@ -239,14 +242,15 @@ GlBackend::~GlBackend() {
   GpuGarbage::EndContext();  // objects of this context die with it
 }
 
-bool GlBackend::Init(std::string& error) {
+bool GlBackend::Init(GlShaders::Dialect dialect, std::string& error) {
   State& s = *s_;
-  s.lit.id = GlShaders::Build(GlShaders::Program::Lit, error);
-  if (s.lit.id) s.litTextured.id = GlShaders::Build(GlShaders::Program::LitTextured, error);
-  if (s.litTextured.id) s.sky = GlShaders::Build(GlShaders::Program::Sky, error);
-  if (s.sky) s.particle = GlShaders::Build(GlShaders::Program::Particle, error);
-  if (s.particle) s.ui = GlShaders::Build(GlShaders::Program::Ui, error);
-  if (s.ui) s.uiFlat = GlShaders::Build(GlShaders::Program::UiFlat, error);
+  s.lit.id = GlShaders::Build(GlShaders::Program::Lit, dialect, error);
+  if (s.lit.id)
+    s.litTextured.id = GlShaders::Build(GlShaders::Program::LitTextured, dialect, error);
+  if (s.litTextured.id) s.sky = GlShaders::Build(GlShaders::Program::Sky, dialect, error);
+  if (s.sky) s.particle = GlShaders::Build(GlShaders::Program::Particle, dialect, error);
+  if (s.particle) s.ui = GlShaders::Build(GlShaders::Program::Ui, dialect, error);
+  if (s.ui) s.uiFlat = GlShaders::Build(GlShaders::Program::UiFlat, dialect, error);
   if (!s.uiFlat) return false;
   s.context = GpuGarbage::BeginContext();
   auto u = [&](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
@@ -313,8 +317,7 @@ void GlBackend::Draw(const DrawList& list, int fbw, int fbh) {
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, fbw, fbh);
   glDepthMask(GL_TRUE);
-  glClearColor(0, 0, 0, 1);
-  glClearDepth(1.0);
+  glClearColor(0, 0, 0, 1);  // the depth clears to its default, 1
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   if (!list.instances.empty()) {

@@ -6,10 +6,12 @@ namespace engine {
 
 namespace {
 
+// One source per shader in the common ground of GLSL 3.30 and GLSL ES 3.00 (WebGL 2);
+// the version line comes from the dialect of the context.
+//
 // Everything is lit per vertex: the meshes are flat shaded with small faces, and the
 // software rasteriser we budget for pays for every value interpolated per pixel.
-const char* kLitVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+const char* kLitVs = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUV;
@@ -69,15 +71,13 @@ void main() {
 
 // Untextured meshes, most of the world, read no texture at all: a lookup chosen by a
 // uniform is still paid for on every pixel by the software rasteriser.
-const char* kLitFs = R"(#version 330 core
-in vec4 vColor;
+const char* kLitFs = R"(in vec4 vColor;
 in vec3 vAdd;
 out vec4 fragColor;
 void main() { fragColor = vec4(vColor.rgb + vAdd, vColor.a); }
 )";
 
-const char* kLitTexturedFs = R"(#version 330 core
-in vec4 vColor;
+const char* kLitTexturedFs = R"(in vec4 vColor;
 in vec3 vAdd;
 in vec2 vUV;
 uniform sampler2D uTex;
@@ -90,8 +90,7 @@ void main() {
 
 // The sky as a coarse grid drawn behind everything: colours per vertex, and only
 // where nothing else covered the screen.
-const char* kSkyVs = R"(#version 330 core
-uniform vec3 uRight;
+const char* kSkyVs = R"(uniform vec3 uRight;
 uniform vec3 uUp;
 uniform vec3 uFwd;
 uniform vec3 uTop;
@@ -114,14 +113,12 @@ void main() {
 }
 )";
 
-const char* kSkyFs = R"(#version 330 core
-in vec3 vColor;
+const char* kSkyFs = R"(in vec3 vColor;
 out vec4 fragColor;
 void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
-const char* kParticleVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+const char* kParticleVs = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
@@ -134,16 +131,14 @@ void main() {
 }
 )";
 
-const char* kTexturedFs = R"(#version 330 core
-in vec2 vUV;
+const char* kTexturedFs = R"(in vec2 vUV;
 in vec4 vColor;
 uniform sampler2D uTex;
 out vec4 fragColor;
 void main() { fragColor = vColor * texture(uTex, vUV); }
 )";
 
-const char* kUiVs = R"(#version 330 core
-layout(location = 0) in vec2 aPos;
+const char* kUiVs = R"(layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;
@@ -157,15 +152,27 @@ void main() {
 )";
 
 // The flat parts of UI pictures: their colour is in the vertices, no texture is read.
-const char* kFlatFs = R"(#version 330 core
-in vec4 vColor;
+const char* kFlatFs = R"(in vec4 vColor;
 out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
-GLuint compile(GLenum type, const char* src, std::string& error) {
+// What each dialect needs ahead of the shared sources. GLSL ES has no default float
+// precision in fragment shaders; high precision everywhere matches the desktop.
+const char* header(GlShaders::Dialect d) {
+  switch (d) {
+    case GlShaders::Dialect::Es300:
+      return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+    case GlShaders::Dialect::Core330:
+      break;
+  }
+  return "#version 330 core\n";
+}
+
+GLuint compile(GLenum type, GlShaders::Dialect d, const char* src, std::string& error) {
   GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &src, nullptr);
+  const char* parts[2] = {header(d), src};
+  glShaderSource(s, 2, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -179,10 +186,10 @@ GLuint compile(GLenum type, const char* src, std::string& error) {
   return s;
 }
 
-GLuint link(const char* vs, const char* fs, std::string& error) {
-  GLuint v = compile(GL_VERTEX_SHADER, vs, error);
+GLuint link(GlShaders::Dialect d, const char* vs, const char* fs, std::string& error) {
+  GLuint v = compile(GL_VERTEX_SHADER, d, vs, error);
   if (!v) return 0;
-  GLuint f = compile(GL_FRAGMENT_SHADER, fs, error);
+  GLuint f = compile(GL_FRAGMENT_SHADER, d, fs, error);
   if (!f) {
     glDeleteShader(v);
     return 0;
@@ -207,20 +214,20 @@ GLuint link(const char* vs, const char* fs, std::string& error) {
 
 }  // namespace
 
-unsigned GlShaders::Build(Program p, std::string& error) {
+unsigned GlShaders::Build(Program p, Dialect d, std::string& error) {
   switch (p) {
     case Program::Lit:
-      return link(kLitVs, kLitFs, error);
+      return link(d, kLitVs, kLitFs, error);
     case Program::LitTextured:
-      return link(kLitVs, kLitTexturedFs, error);
+      return link(d, kLitVs, kLitTexturedFs, error);
     case Program::Sky:
-      return link(kSkyVs, kSkyFs, error);
+      return link(d, kSkyVs, kSkyFs, error);
     case Program::Particle:
-      return link(kParticleVs, kTexturedFs, error);
+      return link(d, kParticleVs, kTexturedFs, error);
     case Program::Ui:
-      return link(kUiVs, kTexturedFs, error);
+      return link(d, kUiVs, kTexturedFs, error);
     case Program::UiFlat:
-      return link(kUiVs, kFlatFs, error);
+      return link(d, kUiVs, kFlatFs, error);
   }
   return 0;
 }

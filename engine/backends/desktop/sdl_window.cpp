@@ -75,8 +75,9 @@ bool SdlWindow::Open(const WindowOptions& o) {
     return false;
   }
   sdl().GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  sdl().GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  sdl().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  sdl().GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, o.glEs ? 0 : 3);
+  sdl().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        o.glEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   sdl().GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   sdl().GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   sdl().GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -94,17 +95,19 @@ bool SdlWindow::Open(const WindowOptions& o) {
   }
   context_ = sdl().GL_CreateContext(window_);
   std::string error;
+  const char* wanted = o.glEs ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
   if (!context_) {
-    error = std::string("no OpenGL 3.3 core context (") + sdl().GetError() + ")";
+    error = std::string("no ") + wanted + " context (" + sdl().GetError() + ")";
   } else if (!EpoxyLibrary::Open(error)) {
     error = "cannot draw with OpenGL: " + error;
-  } else if (int version = epoxy().gl_version(); version < 33) {
-    error = "OpenGL " + std::to_string(version / 10) + "." + std::to_string(version % 10) +
-            " is older than 3.3";
+  } else if (epoxy().gl_version() < (o.glEs ? 30 : 33) || epoxy().is_desktop_gl() == o.glEs) {
+    error =
+        std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) + " is not " + wanted;
   } else {
     backend_ = std::make_unique<GlBackend>();
     std::string refused;
-    if (!backend_->Init(refused)) error = "the GL driver refused our shaders: " + refused;
+    auto dialect = o.glEs ? GlShaders::Dialect::Es300 : GlShaders::Dialect::Core330;
+    if (!backend_->Init(dialect, refused)) error = "the GL driver refused our shaders: " + refused;
   }
   if (!error.empty()) {
     Log::Warning("No drawing: ", error, "; running with the null display backend");
