@@ -34,6 +34,7 @@
 #include "engine/input/input.h"
 #include "engine/input/key_code.h"
 #include "engine/input/scripted_input.h"
+#include "engine/math/float_text.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/platform/address_opener.h"
 #include "engine/prefs/player_prefs.h"
@@ -205,9 +206,7 @@ float canvasScale() {
 
 // The shortest text that reads back as the same float.
 std::string fmt(float v) {
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  return ec == std::errc() ? std::string(buf, end) : std::string("?");
+  return ShortestFloatText(v);
 }
 
 const char* stateName(e_GameState s) {

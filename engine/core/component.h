@@ -3,6 +3,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <typeinfo>
 
 #include "engine/core/object.h"

@@ -13,7 +13,7 @@ SequenceState::~SequenceState() {
   if (root) root.destroy();
 }
 
-void WaitAwaiter::await_suspend(std::coroutine_handle<> h) {
+void WaitAwaiter::await_suspend(coro::coroutine_handle<> h) {
   SequenceState* s = SequenceState::current;
   assert(s && "sequences run only through Component::StartSequence");
   s->resumePoint = h;
@@ -81,7 +81,7 @@ void SequenceState::resume() {
   SequenceState* prev = current;
   current = this;
   running = true;
-  std::coroutine_handle<> h = resumePoint;
+  coro::coroutine_handle<> h = resumePoint;
   h.resume();
   running = false;
   current = prev;

@@ -1,9 +1,10 @@
 #pragma once
-#include <coroutine>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
+
+#include "engine/core/coroutine.h"
 
 namespace engine {
 
@@ -18,16 +19,16 @@ struct SequenceState;
 class Sequence {
  public:
   struct promise_type {
-    std::coroutine_handle<> continuation;
+    coro::coroutine_handle<> continuation;
     Sequence get_return_object() {
-      return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+      return Sequence(coro::coroutine_handle<promise_type>::from_promise(*this));
     }
-    std::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
-      std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+      coro::coroutine_handle<> await_suspend(coro::coroutine_handle<promise_type> h) noexcept {
         auto next = h.promise().continuation;
-        return next ? next : std::noop_coroutine();
+        return next ? next : coro::noop_coroutine();
       }
       void await_resume() noexcept {}
     };
@@ -37,7 +38,7 @@ class Sequence {
   };
 
   Sequence() = default;
-  explicit Sequence(std::coroutine_handle<promise_type> h) : handle_(h) {}
+  explicit Sequence(coro::coroutine_handle<promise_type> h) : handle_(h) {}
   Sequence(Sequence&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
   Sequence& operator=(Sequence&& o) noexcept {
     if (this != &o) {
@@ -52,20 +53,20 @@ class Sequence {
 
   // Awaiting a sequence runs it to its end before the awaiting one goes on.
   bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-  std::coroutine_handle<> await_suspend(std::coroutine_handle<> parent) noexcept {
+  coro::coroutine_handle<> await_suspend(coro::coroutine_handle<> parent) noexcept {
     handle_.promise().continuation = parent;
     return handle_;
   }
   void await_resume() noexcept {}
 
-  std::coroutine_handle<promise_type> release() { return std::exchange(handle_, {}); }
+  coro::coroutine_handle<promise_type> release() { return std::exchange(handle_, {}); }
 
  private:
   void destroy() {
     if (handle_) handle_.destroy();
     handle_ = {};
   }
-  std::coroutine_handle<promise_type> handle_;
+  coro::coroutine_handle<promise_type> handle_;
 };
 
 // What a running sequence is waiting for.
@@ -81,7 +82,7 @@ struct SequenceWait {
 struct WaitAwaiter {
   SequenceWait wait;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<> h);
+  void await_suspend(coro::coroutine_handle<> h);
   void await_resume() const noexcept {}
 };
 

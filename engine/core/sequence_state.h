@@ -1,7 +1,6 @@
 #pragma once
-#include <coroutine>
-
 #include "engine/core/component.h"
+#include "engine/core/coroutine.h"
 #include "engine/core/object.h"
 #include "engine/core/sequence.h"
 
@@ -11,8 +10,8 @@ namespace engine {
 struct SequenceState {
   Ref<Component> owner;
   GameObject* ownerObject = nullptr;
-  std::coroutine_handle<> root;
-  std::coroutine_handle<> resumePoint;
+  coro::coroutine_handle<> root;
+  coro::coroutine_handle<> resumePoint;
   SequenceWait wait;
   bool running = false;
   bool stopped = false;

@@ -1,7 +1,6 @@
 #include "engine/platform/settings.h"
 
 #include <cassert>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -12,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/regular_file.h"
 #include "engine/core/storage_folders.h"
+#include "engine/math/float_text.h"
 
 namespace engine {
 
@@ -244,10 +244,8 @@ std::string parseErrorText(const json::parse_error& e, const std::string& text) 
 
 // Shortest text that reads back as the same float, so 0.8f is written 0.8.
 json floatJson(float f) {
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
-  return ec == std::errc() ? json(std::strtod(std::string(buf, end).c_str(), nullptr))
-                           : json(static_cast<double>(f));
+  return std::isfinite(f) ? json(std::strtod(ShortestFloatText(f).c_str(), nullptr))
+                          : json(static_cast<double>(f));
 }
 
 json toJsonValue(const Value& v) {
