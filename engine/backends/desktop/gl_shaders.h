@@ -1,15 +1,15 @@
 #pragma once
 #include <string>
 
+#include "engine/render/shader_sources.h"
+
 namespace engine {
 
-// The OpenGL backend's shader programs: their GLSL sources and how they are built.
+// The OpenGL backend's shader programs, built from ShaderSources.
 class GlShaders {
  public:
-  enum class Program { Lit, LitTextured, Sky, Particle, Ui, UiFlat };
-  // The shading language of the context: desktop OpenGL 3.3 core, or OpenGL ES 3.0
-  // as browsers offer it through WebGL 2.
-  enum class Dialect { Core330, Es300 };
+  using Program = ShaderSources::Program;
+  using Dialect = ShaderSources::Dialect;
   // Compiles and links one program in the current context; 0, with the driver's
   // reason in error, when it refuses.
   static unsigned Build(Program p, Dialect d, std::string& error);
