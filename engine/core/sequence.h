@@ -18,17 +18,23 @@ struct SequenceState;
 //   Sequence Blink() { while (true) { co_await WaitForSeconds(0.5f); toggle(); } }
 class Sequence {
  public:
+  // Awaiting sequences hand over by plain resume calls, not by returning the next
+  // coroutine from await_suspend: that transfer needs WebAssembly's tail calls, which
+  // browsers do not all have.
   struct promise_type {
     coro::coroutine_handle<> continuation;
+    bool continuationSuspended = false;  // the awaiting sequence waits for this one's end
     Sequence get_return_object() {
       return Sequence(coro::coroutine_handle<promise_type>::from_promise(*this));
     }
     coro::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
-      coro::coroutine_handle<> await_suspend(coro::coroutine_handle<promise_type> h) noexcept {
-        auto next = h.promise().continuation;
-        return next ? next : coro::noop_coroutine();
+      // The awaiting sequence may destroy this frame as it goes on: nothing here is
+      // touched after the resume.
+      void await_suspend(coro::coroutine_handle<promise_type> h) noexcept {
+        promise_type& p = h.promise();
+        if (p.continuationSuspended) p.continuation.resume();
       }
       void await_resume() noexcept {}
     };
@@ -51,11 +57,16 @@ class Sequence {
   Sequence& operator=(const Sequence&) = delete;
   ~Sequence() { destroy(); }
 
-  // Awaiting a sequence runs it to its end before the awaiting one goes on.
+  // Awaiting a sequence runs it to its end before the awaiting one goes on: at once
+  // when it ends without waiting, else from its final step.
   bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-  coro::coroutine_handle<> await_suspend(coro::coroutine_handle<> parent) noexcept {
-    handle_.promise().continuation = parent;
-    return handle_;
+  bool await_suspend(coro::coroutine_handle<> parent) noexcept {
+    promise_type& p = handle_.promise();
+    p.continuation = parent;
+    handle_.resume();
+    if (handle_.done()) return false;
+    p.continuationSuspended = true;
+    return true;
   }
   void await_resume() noexcept {}
 

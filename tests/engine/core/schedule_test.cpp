@@ -24,7 +24,13 @@ class Timed : public Component {
     co_await NextFrame();
     steps.push_back("inner");
   }
+  Sequence Now() {
+    steps.push_back("now");
+    co_return;
+  }
   Sequence Outer() {
+    co_await Now();  // ends without waiting: the outer one goes straight on
+    steps.push_back("after now");
     co_await Inner();
     steps.push_back("outer");
     co_await WaitUntil([this] { return fired > 0; });
@@ -86,8 +92,9 @@ TEST_F(CoreTest, NestedSequencesConditionsAndStopping) {
   Timed* t = go->AddComponent<Timed>();
   SequenceHandle h = t->StartSequence(t->Outer());
   EXPECT_TRUE(h.running());
+  EXPECT_EQ(t->steps, (std::vector<std::string>{"now", "after now"}));
   frames(2);
-  EXPECT_EQ(t->steps, (std::vector<std::string>{"inner", "outer"}));
+  EXPECT_EQ(t->steps, (std::vector<std::string>{"now", "after now", "inner", "outer"}));
   t->fired = 1;
   frames(1);
   EXPECT_EQ(t->steps.back(), "condition");
@@ -97,6 +104,13 @@ TEST_F(CoreTest, NestedSequencesConditionsAndStopping) {
   s.stop();
   MainLoop::RunSeconds(1.5f);
   EXPECT_NE(t->steps.back(), "scaled");
+
+  // Stopped while the inner one waits: neither goes on.
+  t->steps.clear();
+  SequenceHandle o = t->StartSequence(t->Outer());
+  o.stop();
+  frames(3);
+  EXPECT_EQ(t->steps, (std::vector<std::string>{"now", "after now"}));
 }
 
 TEST_F(CoreTest, SequencesEndWhenTheirObjectIsDeactivated) {
