@@ -84,7 +84,7 @@ class BikeCamera : public engine::Component {
   void takeTarget();
   void followLandings(float dt);
 
-  float yVelocity = 0.0f, xVelocity = 0.0f;
+  float yVelocity = 0.0f;
   int gearst = 0;
   float thisAngle = -150.0f;
   float restTime = 0.0f;
