@@ -56,9 +56,7 @@ const char* expected(Settings::Type t) {
 
 // Shortest text that reads back as the same float, so 0.8f is shown 0.8.
 std::string floatText(double f) {
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<float>(f));
-  return ec == std::errc() ? std::string(buf, end) : std::to_string(f);
+  return ShortestFloatText(static_cast<float>(f));
 }
 
 bool isNumber(Settings::Type t) {
