@@ -5,9 +5,8 @@
 #include <cstdlib>
 
 #include "app/frame_time_log.h"
+#include "app/platform_start.h"
 #include "engine/audio/audio_system.h"
-#include "engine/backends/desktop/desktop_backend.h"
-#include "engine/backends/headless/headless_backend.h"
 #include "engine/core/application.h"
 #include "engine/core/assets_folder.h"
 #include "engine/core/data_folder_lock.h"
@@ -52,7 +51,6 @@ struct AppState {
   std::chrono::steady_clock::time_point lastShown{};
   double firstFrameMs = 0;
   double firstFrameAt = 0;
-  DataFolderLock folderLock;
 } app;
 
 // Wall time of every frame, for --fps-log.
@@ -84,8 +82,10 @@ bool lockDataFolder(const std::filesystem::path& dataDir) {
   std::filesystem::create_directories(dataDir, ec);
   // A folder that cannot be made is reported by the store, which then plays in memory.
   if (!std::filesystem::is_directory(dataDir, ec)) return true;
+  DataFolderLock* lock = Backend::current().folderLock;
+  if (!lock) return true;
   std::string why;
-  switch (app.folderLock.Acquire(dataDir, why)) {
+  switch (lock->Acquire(dataDir, why)) {
     case DataFolderLock::Result::Locked:
       return true;
     case DataFolderLock::Result::HeldElsewhere:
@@ -114,8 +114,16 @@ void PromoteOwnGames() {
 }
 }  // namespace
 
+void GameApp::PrepareProcess() {
+  PlatformStart::PrepareProcess();
+}
+
+int GameApp::Finish(int rc) {
+  return PlatformStart::Finish(rc);
+}
+
 void GameApp::ChooseSystem() {
-  DesktopBackend::AddSystem(app.backend);
+  PlatformStart::AddSystem(app.backend);
   Backend::Install(app.backend);
 }
 
@@ -157,12 +165,12 @@ int GameApp::Setup(const Options& opt) {
   World::AddModule(&Renderer::instance());
 
   app.windowed = false;
-  bool hasDisplay = DesktopBackend::DisplayLikely();
+  bool hasDisplay = PlatformStart::DisplayLikely();
   if (!opt.headless && !hasDisplay) Log::Info("no display found: running headless");
   if (!opt.headless && hasDisplay) {
     std::string why;
-    if (!DesktopBackend::LoadSdl(why)) {
-      Log::Error("Cannot open a window: ", why, ". Install SDL2 or run with --headless.");
+    if (!PlatformStart::PrepareDisplay(why)) {
+      Log::Error("Cannot open a window: ", why);
       return 1;
     }
     WindowOptions w;
@@ -171,9 +179,9 @@ int GameApp::Setup(const Options& opt) {
     w.fullscreen = Settings::getBool("window.fullScreen");
     w.vsync = Settings::getBool("window.vsync");
     w.title = Application::productName;
-    app.windowed = DesktopBackend::OpenWindow(w, app.backend);
+    app.windowed = PlatformStart::OpenWindow(w, app.backend);
   }
-  if (!app.windowed) HeadlessBackend::AddDevices(app.backend);
+  if (!app.windowed) PlatformStart::AddHeadlessDevices(app.backend);
   Backend::Install(app.backend);
   Application::isHeadless = !app.windowed;
   if (app.windowed) {

@@ -10,6 +10,10 @@ namespace rr {
 // script driver share.
 class GameApp {
  public:
+  // First thing in main, before anything else: what the platform does for the process.
+  static void PrepareProcess();
+  // The end of main: returns the exit code to return (where the platform still needs it).
+  static int Finish(int rc);
   // The storage folders and the web of the system the program runs on, before anything
   // reads a file; Setup does it first.
   static void ChooseSystem();

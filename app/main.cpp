@@ -16,7 +16,6 @@
 #include "app/script_driver.h"
 #include "app/sweep.h"
 #include "engine/core/application.h"
-#include "engine/core/heap_reserve.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
@@ -125,8 +124,7 @@ int runNormally(const rr::Options& opt) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Room for the heap to grow in, taken in one piece.
-  engine::ReserveHeap(std::size_t{64} << 20);
+  rr::GameApp::PrepareProcess();
   std::string error;
   auto parsed = rr::ParseOptions(argc, argv, error);
   if (!parsed) {
@@ -179,5 +177,5 @@ int main(int argc, char** argv) {
       rc = opt.screenshot.empty() ? runNormally(opt) : runScreenshot(opt);
   }
   rr::GameApp::Shutdown();
-  return rc;
+  return rr::GameApp::Finish(rc);
 }

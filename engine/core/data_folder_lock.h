@@ -4,31 +4,22 @@
 
 namespace engine {
 
-// An advisory lock on the player's data folder, held for as long as the object lives, so
+// A lock on the player's data folder, held until Release or the end of the process, so
 // that a second copy of the game cannot play on the same store and reminders and undo
-// the first one's progress. The folder itself is locked (flock on the directory), which
-// needs no file of ours in it and works on a read-only folder too. The descriptor is not
-// inherited by programs the game starts.
+// the first one's progress. Each backend keeps the rule its own way: the desktop locks
+// the folder against other processes, a browser against other tabs of the same site.
 class DataFolderLock {
  public:
   enum class Result {
     Locked,         // ours until Release or the end of the process
-    HeldElsewhere,  // another process holds it
-    Unavailable,    // the folder cannot be opened or locked; `error` says why
+    HeldElsewhere,  // another copy holds it
+    Unavailable,    // the folder cannot be locked here; `error` says why
   };
 
-  DataFolderLock() = default;
-  ~DataFolderLock();
-  DataFolderLock(const DataFolderLock&) = delete;
-  DataFolderLock& operator=(const DataFolderLock&) = delete;
-
+  virtual ~DataFolderLock() = default;
   // `folder` must exist. Does not wait for another holder.
-  Result Acquire(const std::filesystem::path& folder, std::string& error);
-  void Release();
-  bool held() const { return fd_ >= 0; }
-
- private:
-  int fd_ = -1;
+  virtual Result Acquire(const std::filesystem::path& folder, std::string& error) = 0;
+  virtual void Release() = 0;
 };
 
 }  // namespace engine

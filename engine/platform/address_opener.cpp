@@ -1,20 +1,13 @@
 #include "engine/platform/address_opener.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
 #include <mutex>
-#include <vector>
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/platform/address_launcher.h"
 #include "engine/platform/settings.h"
-
-extern char** environ;
 
 namespace engine {
 
@@ -24,7 +17,6 @@ struct State {
   std::mutex mutex;
   std::string lastOpened, lastRefused;
   int opened = 0;
-  std::vector<pid_t> children;
 };
 State& state() {
   static State s;
@@ -41,13 +33,6 @@ std::string setting(const char* key, const char* fallback) {
   return Settings::defined(key) && Settings::typeOf(key) == Settings::Type::String
              ? Settings::getString(key)
              : fallback;
-}
-
-// Opener programs that have finished are reaped, so none lingers as a zombie.
-void reapFinished(State& s) {
-  s.children.erase(std::remove_if(s.children.begin(), s.children.end(),
-                                  [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; }),
-                   s.children.end());
 }
 
 }  // namespace
@@ -81,22 +66,17 @@ AddressOpener::Result AddressOpener::Open(const std::string& address) {
   std::lock_guard<std::mutex> lock(s.mutex);
   s.lastOpened = address;
   ++s.opened;
-  reapFinished(s);
-  if (!launch) {
+  AddressLauncher* launcher = AddressLauncher::current();
+  if (!launch || !launcher) {
     Log::Info("open address: ", address);
     return Result::Recorded;
   }
-  std::string program = setting("platform.addressOpener", "xdg-open");
-  std::vector<char*> argv{program.data(), const_cast<char*>(address.c_str()), nullptr};
-  pid_t pid = 0;
-  // posix_spawnp searches PATH for the program and runs it with exactly these arguments.
-  int err = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
-  if (err != 0) {
-    Log::Error("open address: could not start ", program, ": ", std::strerror(err));
+  std::string error;
+  if (!launcher->Launch(address, error)) {
+    Log::Error("open address: could not start ", launcher->name(), ": ", error);
     return Result::LaunchFailed;
   }
-  s.children.push_back(pid);
-  Log::Info("open address: ", address, " (", program, ")");
+  Log::Info("open address: ", address, " (", launcher->name(), ")");
   return Result::Launched;
 }
 
@@ -123,14 +103,7 @@ void AddressOpener::DefineSettings() {
 }
 
 void AddressOpener::WaitForLaunches() {
-  std::vector<pid_t> children;
-  {
-    std::lock_guard<std::mutex> lock(state().mutex);
-    children.swap(state().children);
-  }
-  for (pid_t pid : children)
-    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
+  if (AddressLauncher* launcher = AddressLauncher::current()) launcher->Wait();
 }
 
 void AddressOpener::reset() {

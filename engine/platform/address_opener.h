@@ -3,11 +3,12 @@
 
 namespace engine {
 
-// Opens an address in the desktop's browser or store: http and https addresses, and
-// store addresses ("market://details?id=..."). Anything else (file:, javascript:,
-// intent:, a bare path, control characters) is refused with a log line. The opener
-// program (setting platform.addressOpener, "xdg-open") is started directly with the
-// address as its one argument, never through a shell.
+// Opens an address in the browser or store: http and https addresses, and store
+// addresses ("market://details?id=..."). Anything else (file:, javascript:, intent:, a
+// bare path, control characters) is refused with a log line. The backend's
+// AddressLauncher shows it: on the desktop the opener program (setting
+// platform.addressOpener, "xdg-open") started directly with the address as its one
+// argument, never through a shell; in a browser a new tab.
 //
 // Whether it launches is the setting platform.launchAddresses: "auto" (only with a
 // window), "always" or "never"; when it does not, the address is only recorded and logged.

@@ -3,6 +3,7 @@
 #include "engine/core/storage_folders.h"
 #include "engine/input/input.h"
 #include "engine/net/web_client.h"
+#include "engine/platform/address_launcher.h"
 #include "engine/platform/clipboard.h"
 #include "engine/render/window.h"
 
@@ -17,6 +18,7 @@ void Backend::Install(const Backend& backend) {
   Window::Use(backend.display);
   Input::UseDevices(backend.input);
   Clipboard::Use(backend.clipboard);
+  AddressLauncher::Use(backend.launcher);
 }
 
 }  // namespace engine

@@ -2,8 +2,10 @@
 
 namespace engine {
 
+class AddressLauncher;
 class AudioDevice;
 class Clipboard;
+class DataFolderLock;
 class Display;
 class FrameClock;
 class InputDevices;
@@ -24,6 +26,13 @@ class WebTransport;
 //   clock      engine/core/frame_clock.h      needed by the frame loop
 //   storage    engine/core/storage_folders.h  needed before any file is read
 //   web        engine/net/web_transport.h     every web request fails at once
+//   launcher   engine/platform/address_launcher.h  addresses are only recorded
+//   folderLock engine/core/data_folder_lock.h  nothing keeps a second copy of the game
+//                                             off the data folder
+//
+// and one fact: whether the platform runs threads of our own. Without them (a browser
+// build) the services answer on the main thread as frames begin, the way their lockstep
+// mode does, and work meant for a worker is spread over frames.
 struct Backend {
   Display* display = nullptr;
   InputDevices* input = nullptr;
@@ -32,9 +41,13 @@ struct Backend {
   FrameClock* clock = nullptr;
   StorageFolders* storage = nullptr;
   WebTransport* web = nullptr;
+  AddressLauncher* launcher = nullptr;
+  DataFolderLock* folderLock = nullptr;
+  bool threads = true;
 
-  // Hands every piece but the sound device to its module (Window::Use, Input::UseDevices,
-  // Clipboard::Use, StorageFolders::Use, WebClient::use).
+  // Hands every piece but the sound device and the folder lock to its module (Window::Use,
+  // Input::UseDevices, Clipboard::Use, StorageFolders::Use, WebClient::use,
+  // AddressLauncher::Use).
   static void Install(const Backend& backend);
   // What was installed last.
   static const Backend& current() { return current_; }

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -35,12 +36,22 @@ class AnalyticsService {
   static Config& config();
 
   using CheckCallback = std::function<void(DependencyStatus)>;
+  // On the service's worker thread, or, on a platform without threads, on the main thread
+  // in a later frame.
   static void CheckAndFixDependenciesAsync(CheckCallback done);
   // Blocks until a running check and its completion are over.
   static void WaitForCheck();
   // End of the run (or of a test): waits for the check, closes the event log, takes
   // the crash handlers away and forgets the application object.
   static void Shutdown();
+
+ private:
+  static void check(const Config& cfg, const std::filesystem::path& dir,
+                    const CheckCallback& done);
+  // Without threads the check answers on the main thread, in a later frame than the one
+  // that asked, once its latency has passed.
+  static void checkWhenDue(Config cfg, std::filesystem::path dir, CheckCallback done,
+                           std::chrono::steady_clock::time_point due);
 };
 
 }  // namespace engine

@@ -5,18 +5,20 @@
 
 namespace engine {
 
-// Writes a crash report when the program dies of a fatal signal (SIGSEGV, SIGABRT,
-// SIGFPE, SIGBUS, SIGILL) or an uncaught exception: time, version, signal, backtrace,
-// into "crash-report.txt" of the data folder. The signal handler only makes
-// async-signal-safe calls (no allocation, no lock) and then re-raises the signal, so
-// the process still ends with the crash's own status. The next run takes the report
-// and moves it into "crash-reports/".
+class CrashCatcher;
+
+// Has a crash report written when the program dies, into "crash-report.txt" of the data
+// folder, by the crash catcher of the backend in use (the desktop's fatal signals and
+// uncaught exceptions; a browser's trap or uncaught error). The next run takes the
+// report and moves it into "crash-reports/".
 class CrashReporter {
  public:
-  // Installs the handlers, writing reports into `dataDir`. Installing again only moves
-  // the target. False when a handler could not be installed.
+  // The backend's catcher; start-up chooses it. Without one nothing is caught.
+  static void UseCatcher(CrashCatcher* catcher);
+  // Starts catching, writing reports into `dataDir`. Installing again only moves the
+  // target. False when there is no catcher or it could not start.
   static bool Install(const std::filesystem::path& dataDir, const std::string& version);
-  // Puts back the handlers that were there before Install.
+  // Stops catching; what caught crashes before Install does again.
   static void Uninstall();
   static bool installed();
 

@@ -8,6 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/math/random.h"
+#include "engine/platform/backend.h"
 #include "engine/platform/settings.h"
 #include "engine/services/ad_overlay.h"
 
@@ -260,7 +261,8 @@ DesktopAdNetwork::DesktopAdNetwork() {
   World::AddModule(this);
   MainThreadQueue::AddPacer(this);
   AdOverlay::EnsureRegistered();
-  thread_ = std::thread([this] { run(); });
+  threaded_ = Backend::current().threads;
+  if (threaded_) thread_ = std::thread([this] { run(); });
 }
 
 DesktopAdNetwork::~DesktopAdNetwork() {
@@ -279,7 +281,8 @@ void DesktopAdNetwork::applySettings() {
   c.latency = readFloat("ads.latency", c.latency);
   c.fillRate = readFloat("ads.fillRate", c.fillRate);
   c.durationScale = readFloat("ads.durationScale", c.durationScale);
-  c.lockstep = readBool("ads.lockstep", true) && Application::isHeadless;
+  // Without a thread of its own the network works as frames begin, as in lockstep.
+  c.lockstep = (readBool("ads.lockstep", true) && Application::isHeadless) || !threaded_;
   std::string viewer = readString("ads.viewer.mode", "auto");
   if (viewer != "auto" && viewer != "scripted" && viewer != "player")
     Log::Error("ads.viewer.mode: \"", viewer, "\" is not auto, scripted or player; using auto");
@@ -317,7 +320,7 @@ void DesktopAdNetwork::reset() {
     std::unique_lock<std::mutex> lock(mutex_);
     // Whatever is being delivered finishes first: its handlers may belong to objects
     // that are about to go.
-    idle_.wait(lock, [&] { return !busy_ || std::this_thread::get_id() == thread_.get_id(); });
+    idle_.wait(lock, [&] { return !busy_ || onNetwork(); });
     for (auto& [key, t] : timers_)
       if (t.slot) live.push_back(t.slot);
     for (auto& d : outbox_)
@@ -374,12 +377,16 @@ double DesktopAdNetwork::now() const {
 
 void DesktopAdNetwork::waitIdle() {
   std::unique_lock<std::mutex> lock(mutex_);
-  if (std::this_thread::get_id() == thread_.get_id()) return;
+  if (onNetwork()) return;
   auto idle = [&] {
     bool due = !timers_.empty() && timers_.begin()->first.first <= clock_;
     return !busy_ && !due && outbox_.empty();
   };
   if (idle()) return;  // nothing to let through the gate
+  if (!threaded_) {
+    while (!idle()) workLocked(lock);
+    return;
+  }
   ++gateOpen_;
   wake_.notify_all();
   idle_.wait(lock, idle);
@@ -731,11 +738,14 @@ void DesktopAdNetwork::destroy(const std::shared_ptr<Slot>& slot) {
   slot->destroyed = true;
   if (fullScreen_ == slot) fullScreen_.reset();
   // A handler of this advert may be running right now; its owner is about to go.
-  if (std::this_thread::get_id() != thread_.get_id())
-    idle_.wait(lock, [&] { return delivering_ != slot.get(); });
+  if (!onNetwork()) idle_.wait(lock, [&] { return delivering_ != slot.get(); });
 }
 
 // --- the network thread ------------------------------------------------------------------
+
+bool DesktopAdNetwork::onNetwork() const {
+  return threaded_ ? std::this_thread::get_id() == thread_.get_id() : busy_;
+}
 
 void DesktopAdNetwork::run() {
   std::unique_lock<std::mutex> lock(mutex_);
@@ -746,29 +756,33 @@ void DesktopAdNetwork::run() {
       return !outbox_.empty() || (!timers_.empty() && timers_.begin()->first.first <= clock_);
     });
     if (stop_) return;
-    busy_ = true;
-    while (!timers_.empty() && timers_.begin()->first.first <= clock_) {
-      Timer t = std::move(timers_.begin()->second);
-      timers_.erase(timers_.begin());
-      if (!t.slot || !t.slot->destroyed) t.fn();
-    }
-    std::vector<Delivery> batch;
-    batch.swap(outbox_);
-    for (Delivery& d : batch) {
-      if (d.slot && d.slot->destroyed) continue;
-      ++stats_.notifications;
-      delivering_ = d.slot.get();
-      // The handlers as they are now: the main thread may replace them meanwhile.
-      Handlers h = d.slot ? d.slot->on : Handlers{};
-      lock.unlock();
-      d.call(h);
-      lock.lock();
-      delivering_ = nullptr;
-      idle_.notify_all();
-    }
-    busy_ = false;
+    workLocked(lock);
+  }
+}
+
+void DesktopAdNetwork::workLocked(std::unique_lock<std::mutex>& lock) {
+  busy_ = true;
+  while (!timers_.empty() && timers_.begin()->first.first <= clock_) {
+    Timer t = std::move(timers_.begin()->second);
+    timers_.erase(timers_.begin());
+    if (!t.slot || !t.slot->destroyed) t.fn();
+  }
+  std::vector<Delivery> batch;
+  batch.swap(outbox_);
+  for (Delivery& d : batch) {
+    if (d.slot && d.slot->destroyed) continue;
+    ++stats_.notifications;
+    delivering_ = d.slot.get();
+    // The handlers as they are now: the main thread may replace them meanwhile.
+    Handlers h = d.slot ? d.slot->on : Handlers{};
+    lock.unlock();
+    d.call(h);
+    lock.lock();
+    delivering_ = nullptr;
     idle_.notify_all();
   }
+  busy_ = false;
+  idle_.notify_all();
 }
 
 }  // namespace engine

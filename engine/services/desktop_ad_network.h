@@ -39,7 +39,9 @@ bool ParseAdFault(const std::string& name, AdFault& out);
 // Lockstep (headless runs, unless ads.lockstep is false): the network thread works only
 // while the main-thread queue waits for it before it drains (and in waitIdle), so a run
 // faster than real time sees every notification in the frame it is due, the same on every
-// run. Otherwise (windowed, or stress tests) it runs free, as real SDKs do.
+// run. Otherwise (windowed, or stress tests) it runs free, as real SDKs do. On a platform
+// without threads there is no network thread: the main thread does its work in lockstep,
+// as frames begin.
 //
 // Headless (or with ads.viewer.mode "scripted") a scripted viewer watches: it closes
 // interstitials after ads.viewer.interstitialCloseAfter seconds and watches rewarded
@@ -188,11 +190,17 @@ class DesktopAdNetwork : public AdNetwork, public EngineModule, public MainThrea
   double scaled(double seconds) const { return seconds * config_.durationScale; }
 
   void run();
+  // One round of the network's work: the timers that came due, then the notifications.
+  void workLocked(std::unique_lock<std::mutex>& lock);
+  // Whether the caller is the network doing its work (its thread, or a round on the main
+  // thread).
+  bool onNetwork() const;
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;  // the thread: work or stop
   std::condition_variable idle_;  // waiters: a round of work finished
   std::thread thread_;
+  bool threaded_ = true;
   bool stop_ = false;
   bool busy_ = false;
   int gateOpen_ = 0;  // lockstep: main-thread callers waiting for the network to work

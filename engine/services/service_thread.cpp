@@ -4,6 +4,7 @@
 
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/platform/backend.h"
 
 namespace engine {
 
@@ -21,6 +22,7 @@ ServiceThread::~ServiceThread() {
 void ServiceThread::Run(int delayMs, std::function<void()> job) {
   std::lock_guard<std::mutex> lock(mutex_);
   jobs_.push_back({clock_ + std::max(0, delayMs) / 1000.0, next_++, std::move(job)});
+  if (!Backend::current().threads) return;  // AwaitDue runs it when it is due
   if (!thread_.joinable()) {
     stopping_ = false;
     thread_ = std::thread([this] { loop(); });
@@ -41,6 +43,16 @@ void ServiceThread::Stop() {
   stopping_ = false;
 }
 
+std::function<void()> ServiceThread::takeDueLocked() {
+  auto first = std::min_element(jobs_.begin(), jobs_.end(), [](const Job& a, const Job& b) {
+    return a.due != b.due ? a.due < b.due : a.order < b.order;
+  });
+  if (first == jobs_.end() || first->due > clock_) return {};
+  std::function<void()> fn = std::move(first->fn);
+  jobs_.erase(first);
+  return fn;
+}
+
 bool ServiceThread::dueLocked() const {
   return std::any_of(jobs_.begin(), jobs_.end(), [&](const Job& j) { return j.due <= clock_; });
 }
@@ -53,6 +65,15 @@ void ServiceThread::OnFrameBegin() {
 
 void ServiceThread::AwaitDue() {
   std::unique_lock<std::mutex> lock(mutex_);
+  if (!Backend::current().threads) {
+    // No thread to answer on: what came due runs here, in the order the thread keeps.
+    while (std::function<void()> fn = takeDueLocked()) {
+      lock.unlock();
+      fn();
+      lock.lock();
+    }
+    return;
+  }
   if (!thread_.joinable()) return;
   idle_.wait(lock, [&] { return stopping_ || (!busy_ && !dueLocked()); });
 }
@@ -69,11 +90,7 @@ void ServiceThread::loop() {
   while (!stopping_) {
     wake_.wait(lock, [&] { return stopping_ || dueLocked(); });
     if (stopping_) break;
-    auto first = std::min_element(jobs_.begin(), jobs_.end(), [](const Job& a, const Job& b) {
-      return a.due != b.due ? a.due < b.due : a.order < b.order;
-    });
-    std::function<void()> fn = std::move(first->fn);
-    jobs_.erase(first);
+    std::function<void()> fn = takeDueLocked();
     busy_ = true;
     lock.unlock();
     fn();

@@ -16,7 +16,8 @@ namespace engine {
 // start of every frame, and the main-thread queue waits before it drains until what came
 // due has run, so an answer reaches the main thread after the same number of frames on any
 // machine, however fast headless frames go. Whatever a job produces for the game goes
-// through MainThreadQueue.
+// through MainThreadQueue. On a platform without threads the jobs that came due run on the
+// main thread instead, at the same point of the frame and in the same order.
 class ServiceThread : public EngineModule, public MainThreadQueue::Pacer {
  public:
   ServiceThread();
@@ -40,6 +41,8 @@ class ServiceThread : public EngineModule, public MainThreadQueue::Pacer {
   };
   void loop();
   bool dueLocked() const;
+  // The first job due by the service's clock, taken out; empty when none is.
+  std::function<void()> takeDueLocked();
 
   std::mutex mutex_;
   std::condition_variable wake_;

@@ -12,11 +12,14 @@
 #include <map>
 #include <thread>
 
+#include "engine/core/engine_module.h"
 #include "engine/core/log.h"
 #include "engine/core/main_thread_queue.h"
 #include "engine/core/regular_file.h"
 #include "engine/core/storage_folders.h"
 #include "engine/core/temp_file.h"
+#include "engine/core/world.h"
+#include "engine/platform/backend.h"
 #include "src/content/music_library.h"
 #include "src/content/sound_key.h"
 #include "src/content/sound_parts.h"
@@ -449,7 +452,38 @@ std::filesystem::path SoundLibrary::DefaultCacheDir() {
   return engine::StorageFolders::current().cacheDir();
 }
 
+namespace {
+// Without worker threads the main thread makes the clips one a frame, in the catalogue's
+// order, across scene loads; a clip heard before its turn is made when heard.
+class OneClipAFrame final : public engine::EngineModule {
+ public:
+  static OneClipAFrame& get() {
+    static OneClipAFrame& m = *new OneClipAFrame;  // the world may call it to the end
+    return m;
+  }
+  void Start() {
+    next_ = 0;
+    if (registered_) return;
+    registered_ = true;
+    engine::World::AddModule(this);
+  }
+  void OnFrameBegin() override {
+    while (next_ < catalogue().size()) {
+      std::string_view name = catalogue()[next_++].name;
+      if (library().clips.count(name)) continue;
+      SoundLibrary::Get(name);
+      return;
+    }
+  }
+
+ private:
+  std::size_t next_ = catalogue().size();
+  bool registered_ = false;
+};
+}  // namespace
+
 void SoundLibrary::PreloadInBackground() {
+  if (!engine::Backend::current().threads) return OneClipAFrame::get().Start();
   Library& lib = library();
   for (const Entry& e : catalogue()) {
     if (lib.clips.count(e.name) || lib.pending.count(e.name)) continue;

@@ -41,7 +41,7 @@ class SoundLibrary {
   // else ~/.cache/ringrider).
   static std::filesystem::path DefaultCacheDir();
   // Starts making every clip on worker threads; Get of one that is not ready yet waits
-  // for its worker alone.
+  // for its worker alone. Without threads the main thread makes one clip a frame.
   static void PreloadInBackground();
   // Joins the workers (before the program ends).
   static void WaitForBackground();

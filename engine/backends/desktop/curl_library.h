@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/core/loaded_library.h"
+#include "engine/backends/desktop/loaded_library.h"
 
 // Every libcurl function the engine calls.
 // clang-format off

@@ -1,7 +1,7 @@
 #pragma once
 #include <SDL.h>
 
-#include "engine/core/loaded_library.h"
+#include "engine/backends/desktop/loaded_library.h"
 
 // Every SDL2 function the engine calls.
 // clang-format off

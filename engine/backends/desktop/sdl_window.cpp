@@ -6,9 +6,9 @@
 #include <thread>
 
 #include "engine/backends/desktop/epoxy_library.h"
-#include "engine/backends/desktop/gl_backend.h"
 #include "engine/backends/desktop/sdl_input.h"
 #include "engine/backends/desktop/sdl_library.h"
+#include "engine/backends/gl/gl_backend.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/render/renderer.h"
@@ -258,13 +258,7 @@ bool SdlWindow::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) 
   // After a swap the back buffer holds nothing defined: draw the last frame again.
   if (!drawnSincePresent_) Renderer::instance().Redraw();
   sdl().GL_GetDrawableSize(window_, &width, &height);
-  if (width <= 0 || height <= 0) return false;
-  rgba.assign(static_cast<size_t>(width) * height * 4, 0);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadBuffer(GL_BACK);
-  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
-  return glGetError() == GL_NO_ERROR;
+  return backend_ && backend_->ReadPixels(rgba, width, height);
 }
 
 void SdlWindow::setSize(int width, int height) {

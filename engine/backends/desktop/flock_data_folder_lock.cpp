@@ -1,4 +1,4 @@
-#include "engine/core/data_folder_lock.h"
+#include "engine/backends/desktop/flock_data_folder_lock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -9,12 +9,14 @@
 
 namespace engine {
 
-DataFolderLock::~DataFolderLock() {
-  Release();
+FlockDataFolderLock& FlockDataFolderLock::get() {
+  // Never destroyed: the lock is the process's until it ends.
+  static FlockDataFolderLock& lock = *new FlockDataFolderLock;
+  return lock;
 }
 
-DataFolderLock::Result DataFolderLock::Acquire(const std::filesystem::path& folder,
-                                               std::string& error) {
+DataFolderLock::Result FlockDataFolderLock::Acquire(const std::filesystem::path& folder,
+                                                    std::string& error) {
   Release();
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
@@ -36,7 +38,7 @@ DataFolderLock::Result DataFolderLock::Acquire(const std::filesystem::path& fold
   return Result::Locked;
 }
 
-void DataFolderLock::Release() {
+void FlockDataFolderLock::Release() {
   if (fd_ < 0) return;
   ::close(fd_);
   fd_ = -1;

@@ -1,4 +1,4 @@
-#include "engine/core/shared_library.h"
+#include "engine/backends/desktop/shared_library.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,17 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "engine/backends/desktop/gl_shaders.h"
+#include "engine/backends/gl/gl_shaders.h"
 
 namespace engine {
 
 struct DrawList;
 
-// Executes draw lists with OpenGL 3.3 core or OpenGL ES 3.0 (the calls both have). Lives while the
-// window's context does; only the SDL window makes one.
+// Executes draw lists with OpenGL 3.3 core or OpenGL ES 3.0 (the calls both have). Lives while
+// the context of the display that made it does (the SDL window, the browser's canvas).
 class GlBackend {
  public:
   GlBackend();
@@ -21,6 +23,8 @@ class GlBackend {
   // the driver refuses.
   bool Init(GlShaders::Dialect dialect, std::string& error);
   void Draw(const DrawList& list, int framebufferWidth, int framebufferHeight);
+  // RGBA rows from the bottom up of what the back buffer holds now, alpha made opaque.
+  bool ReadPixels(std::vector<uint8_t>& rgba, int width, int height);
 
  private:
   struct State;

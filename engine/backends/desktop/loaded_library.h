@@ -6,7 +6,7 @@
 #include <mutex>
 #include <string>
 
-#include "engine/core/shared_library.h"
+#include "engine/backends/desktop/shared_library.h"
 
 // Helpers for a table of a library's functions listed as X(prefix, name): a pointer
 // typed by the library's own declaration of prefix##name, and its lookup.

@@ -1,6 +1,6 @@
-#include "engine/backends/desktop/gl_shaders.h"
+#include "engine/backends/gl/gl_shaders.h"
 
-#include "engine/backends/desktop/epoxy_library.h"
+#include "engine/backends/gl/gl_api.h"
 
 namespace engine {
 

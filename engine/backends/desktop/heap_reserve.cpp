@@ -1,4 +1,4 @@
-#include "engine/core/heap_reserve.h"
+#include "engine/backends/desktop/heap_reserve.h"
 
 #include <malloc.h>
 

@@ -1,11 +1,11 @@
-#include "engine/backends/desktop/gl_backend.h"
+#include "engine/backends/gl/gl_backend.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <vector>
 
-#include "engine/backends/desktop/epoxy_library.h"
-#include "engine/backends/desktop/gl_shaders.h"
+#include "engine/backends/gl/gl_api.h"
+#include "engine/backends/gl/gl_shaders.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/gpu_handles.h"
 
@@ -512,6 +512,16 @@ void GlBackend::Draw(const DrawList& list, int fbw, int fbh) {
   drawUi(split, list.ui.commands.size());
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
+}
+
+bool GlBackend::ReadPixels(std::vector<uint8_t>& rgba, int width, int height) {
+  if (width <= 0 || height <= 0) return false;
+  rgba.assign(static_cast<size_t>(width) * height * 4, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+  return glGetError() == GL_NO_ERROR;
 }
 
 }  // namespace engine
