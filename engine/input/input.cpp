@@ -59,6 +59,7 @@ struct State {
   Vector2 mouse;
   bool mouseSeen = false;
   Vector2 scroll;
+  bool backgrounded = false;
   std::vector<Touch> touches;
   bool accelOverridden = false;
   Vector3 accelOverride;
@@ -190,6 +191,11 @@ void apply(State& s, const Input::Raw& r) {
     case R::FocusLost:
       releaseAll(s);
       Gamepad::ReleaseAllHeld();
+      break;
+    case R::Background:
+      releaseAll(s);
+      Gamepad::ReleaseAllHeld();
+      s.backgrounded = true;
       break;
     case R::PointerDown:
     case R::PointerUp:
@@ -404,6 +410,10 @@ Vector2 Input::mouseScrollDelta() {
   return live().scroll;
 }
 
+bool Input::wentToBackground() {
+  return live().backgrounded;
+}
+
 int Input::touchCount() {
   return static_cast<int>(live().touches.size());
 }
@@ -476,6 +486,7 @@ void Input::beginFrame(float dt) {
   s.down.reset();
   s.up.reset();
   s.scroll = Vector2::zero();
+  s.backgrounded = false;
   std::erase_if(s.touches, [](const Touch& t) {
     return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
   });

@@ -85,6 +85,10 @@ class Input {
   static bool GetMouseButtonUp(int button);
   static Vector2 mouseScrollDelta();
 
+  // The game went to the background since the last frame: its window lost focus, or its
+  // tab was hidden. Held keys let go, as they do on focus loss; a ride pauses.
+  static bool wentToBackground();
+
   static int touchCount();
   static Touch GetTouch(int index);  // a default touch when out of range
   static const std::vector<Touch>& touches();
@@ -116,7 +120,17 @@ class Input {
 
   // What a backend queues for the next frame start (enqueue).
   struct Raw {
-    enum Type { KeyDown, KeyUp, PointerDown, PointerUp, PointerMove, Scroll, FocusLost };
+    // FocusLost lets held keys go; Background also means the player left the game.
+    enum Type {
+      KeyDown,
+      KeyUp,
+      PointerDown,
+      PointerUp,
+      PointerMove,
+      Scroll,
+      FocusLost,
+      Background
+    };
     Type type = KeyDown;
     KeyCode key = KeyCode::None;
     int pointerId = -1;

@@ -103,7 +103,8 @@ void InGameUIHandler::Update() {
   if (paused && toggle)
     OnBtnClick("Btn_Resume");
   else if (ride && ride->state() == RideSession::State::Riding &&
-           (toggle || engine::Gamepad::disconnectedThisFrame()))
+           (toggle || engine::Gamepad::disconnectedThisFrame() ||
+            engine::Input::wentToBackground()))
     OnBtnClick("Btn_Pause");
 }
 

@@ -236,7 +236,7 @@ void SdlInput::Handle(const SDL_Event& e) {
       break;
     }
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Input::enqueue(Raw::other(Raw::FocusLost));
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Input::enqueue(Raw::other(Raw::Background));
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         int w = e.window.data1, h = e.window.data2;
         if (SDL_Window* win =

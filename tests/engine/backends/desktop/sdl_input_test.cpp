@@ -42,9 +42,13 @@ TEST_F(InputTest, SdlEventsBecomeKeysPointersAndTouches) {
   e.type = SDL_WINDOWEVENT;
   e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;  // nothing may stay held
   SdlInput::Handle(e);
+  EXPECT_FALSE(Input::wentToBackground());
   frames(1);
+  EXPECT_TRUE(Input::wentToBackground());  // for one frame: a ride pauses on it
   EXPECT_FALSE(Input::GetKey(KeyCode::G));
   EXPECT_TRUE(Input::GetKeyUp(KeyCode::G));
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
   EXPECT_EQ(events_.back().phase, PointerPhase::Up);
+  frames(1);
+  EXPECT_FALSE(Input::wentToBackground());
 }
