@@ -89,6 +89,11 @@ bool lockDataFolder(const std::filesystem::path& dataDir) {
     case DataFolderLock::Result::Locked:
       return true;
     case DataFolderLock::Result::HeldElsewhere:
+      if (!why.empty()) {
+        Log::Error("another copy of the game is using the data folder '", dataDir.string(),
+                   "': ", why);
+        return false;
+      }
       Log::Error("another copy of the game is using the data folder '",
                  std::filesystem::absolute(dataDir, ec).string(),
                  "'; close it first, or give this one another folder with --data-dir");

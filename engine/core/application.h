@@ -18,6 +18,9 @@ struct Application {
   static inline std::filesystem::path persistentDataPath;
   // The data designers edit; empty when no folder holds it (AssetsFolder).
   static inline std::filesystem::path assetsPath = AssetsFolder::Find();
+  // Where the site that serves the game serves its files (a browser build's page folder,
+  // ending in '/'); empty for a program run from its own files.
+  static inline std::string siteUrl;
 
   static void Quit() { quitRequested_ = true; }
   static bool quitRequested() { return quitRequested_; }

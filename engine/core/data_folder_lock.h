@@ -12,7 +12,7 @@ class DataFolderLock {
  public:
   enum class Result {
     Locked,         // ours until Release or the end of the process
-    HeldElsewhere,  // another copy holds it
+    HeldElsewhere,  // another copy holds it; `error` may say where
     Unavailable,    // the folder cannot be locked here; `error` says why
   };
 

@@ -58,13 +58,13 @@ void AnalyticsService::check(const Config& cfg, const std::filesystem::path& dir
 
 void AnalyticsService::checkWhenDue(Config cfg, std::filesystem::path dir, CheckCallback done,
                                     std::chrono::steady_clock::time_point due) {
-  MainThreadQueue::Post([cfg = std::move(cfg), dir = std::move(dir), done = std::move(done),
-                         due]() mutable {
-    if (std::chrono::steady_clock::now() < due)
-      checkWhenDue(std::move(cfg), std::move(dir), std::move(done), due);
-    else
-      check(cfg, dir, done);
-  });
+  MainThreadQueue::Post(
+      [cfg = std::move(cfg), dir = std::move(dir), done = std::move(done), due]() mutable {
+        if (std::chrono::steady_clock::now() < due)
+          checkWhenDue(std::move(cfg), std::move(dir), std::move(done), due);
+        else
+          check(cfg, dir, done);
+      });
 }
 
 void AnalyticsService::CheckAndFixDependenciesAsync(CheckCallback done) {

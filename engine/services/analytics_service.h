@@ -46,8 +46,7 @@ class AnalyticsService {
   static void Shutdown();
 
  private:
-  static void check(const Config& cfg, const std::filesystem::path& dir,
-                    const CheckCallback& done);
+  static void check(const Config& cfg, const std::filesystem::path& dir, const CheckCallback& done);
   // Without threads the check answers on the main thread, in a later frame than the one
   // that asked, once its latency has passed.
   static void checkWhenDue(Config cfg, std::filesystem::path dir, CheckCallback done,

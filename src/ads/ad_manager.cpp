@@ -125,6 +125,8 @@ std::string AdManager::PromotionUrl(e_publisher publisher, GameCategory category
 std::string AdManager::RemoteHost(const std::string& setting) {
   if (!setting.empty())
     return setting.back() == '/' ? setting.substr(0, setting.size() - 1) : setting;
+  // The samples: served beside the page in a browser, else the game's own files.
+  if (!engine::Application::siteUrl.empty()) return engine::Application::siteUrl + "remote";
   return "file://" + (engine::Application::assetsPath / "remote").string();
 }
 

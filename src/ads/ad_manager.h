@@ -144,7 +144,8 @@ class AdManager : public engine::Component, public AdService, public RewardedVid
   // when either value lies outside its enumeration.
   static std::string PromotionUrl(e_publisher publisher, GameCategory category);
   // A host setting as an address prefix: empty means the sample documents shipped in
-  // assets/remote, so the framework works offline out of the box.
+  // assets/remote, so the framework works offline out of the box (in a browser, the copy
+  // the page's own site serves beside it).
   static std::string RemoteHost(const std::string& setting);
 
  private:
