@@ -307,7 +307,17 @@
   document.addEventListener("visibilitychange", requestWake);
 
   // ---- frames -------------------------------------------------------------------------
-  rr.nextFrame = () => new Promise((resolve) => requestAnimationFrame(resolve));
+  // The first frame the game drew is marked on the page's timeline, which starts with the
+  // navigation, and the page may stop showing its loading bar.
+  let shown = false;
+  rr.nextFrame = () => {
+    if (!shown) {
+      shown = true;
+      performance.mark("ringrider-first-frame");
+      if (typeof Module.onFirstFrame === "function") Module.onFirstFrame();
+    }
+    return new Promise((resolve) => requestAnimationFrame(resolve));
+  };
   // A message to the page itself runs after whatever it has queued, without a timer's
   // clamping.
   rr.yieldToPage = () =>
