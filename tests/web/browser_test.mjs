@@ -3,11 +3,13 @@
 //   node tests/web/browser_test.mjs SITE CASE [ARG]
 //
 // The site is served on 127.0.0.1 with the repository's tests/ beside it (scripts come
-// from there, as a player's scripts come from beside the page). Every case plays the real
+// from there, as a player's scripts come from beside the page) and a folder of the case's
+// own files as work/. Every case plays the real
 // page from its address, with real keys, touches and tabs where it says so, and reads
 // what the game did from its own result lines, its title and its pixels. Exit 0 when the
 // case held.
-import { readFileSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { launch, open, serve } from "../../web/driver/browser.mjs";
@@ -58,12 +60,22 @@ async function toPage(page, x, y) {
 const position = (line) => line.match(/= (-?[\d.]+) (-?[\d.]+)/).slice(1, 3).map(Number);
 
 const cases = {
-  // Launch, menus, garage and three rides, with the adverts of the journey, headless.
-  async journey({ origin, context }) {
-    const game = await open(context, `${origin}/index.html?headless&autopilot=journey&levels=3`);
+  // Launch, menus, garage and three rides, with the adverts of the journey, headless; with
+  // an analytics endpoint set in a settings file beside the page, its events go out there.
+  async journey({ origin, context, work, posts }) {
+    writeFileSync(join(work, "settings.json"),
+                  JSON.stringify({ analytics: { endpoint: `${origin}/collect` } }));
+    const game = await open(context,
+                            `${origin}/index.html?headless&autopilot=journey&levels=3&settings=work/settings.json`);
     const status = await game.exit(300);
     check(status === 0, `the journey ended with exit ${status}`);
     check(game.lines.some((l) => /level 3/.test(l)), "no ride of level 3");
+    const batches = posts.filter((p) => p.path === "/collect");
+    check(batches.length >= 1, "no batch of analytics events reached the endpoint");
+    const events = JSON.parse(batches[0].body);
+    check(Array.isArray(events) && events.length === 20 && events.every((e) => e.name && e.time),
+          `the batch is not 20 events: ${batches[0].body.slice(0, 200)}`);
+    check(/^application\/json/.test(batches[0].type), `the batch went as ${batches[0].type}`);
   },
 
   // A script of the repository, headless, from a fresh profile.
@@ -258,11 +270,13 @@ if (!run) {
   console.error(`no case "${name}"; cases: ${Object.keys(cases).join(", ")}`);
   process.exit(2);
 }
-const server = await serve({ "/": site, "/tests/": join(repo, "tests") });
+const work = mkdtempSync(join(tmpdir(), "ringrider-web-"));
+const server = await serve({ "/": site, "/tests/": join(repo, "tests"), "/work/": work });
 let browser = null, status = 0;
 try {
   browser = await launch({ phone: name === "touch" });
-  await run({ origin: server.origin, context: browser.context, requests: server.stats.requests });
+  await run({ origin: server.origin, context: browser.context, work,
+              requests: server.stats.requests, posts: server.stats.posts });
   console.log(`browser_test ${name}${arg ? " " + arg : ""}: ok`);
 } catch (e) {
   console.error(`browser_test ${name}${arg ? " " + arg : ""}: FAILED: ${e.message}`);
@@ -270,5 +284,6 @@ try {
 } finally {
   if (browser) await browser.close();
   await server.close();
+  rmSync(work, { recursive: true, force: true });
 }
 process.exit(status);

@@ -1,22 +1,15 @@
-// Plays a browser build in Debian's headless Chromium: a static server on 127.0.0.1 for the
-// site (and any other folders a test serves beside it), the browser with a profile of its
-// own, and the page played until its title says how the game ended.
+// Plays a browser build in Debian's headless Chromium: the site served on 127.0.0.1 (and
+// any other folders a test serves beside it, site_server.mjs), the browser with a profile
+// of its own, and the page played until its title says how the game ended.
 //
 // The browser is RR_CHROMIUM, else chromium on PATH. WebGL 2 comes from SwiftShader, as
 // there is no GPU.
-import { createServer } from "node:http";
-import { accessSync, constants, mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
+import { accessSync, constants, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { delimiter, extname, join, normalize, resolve, sep } from "node:path";
-import { gzipSync } from "node:zlib";
+import { delimiter, join } from "node:path";
 import { chromium } from "playwright-core";
 
-const TYPES = {
-  ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".mjs": "text/javascript",
-  ".wasm": "application/wasm", ".data": "application/octet-stream", ".json": "application/json",
-  ".txt": "text/plain; charset=utf-8", ".rrscript": "text/plain; charset=utf-8",
-  ".xml": "application/xml", ".png": "image/png", ".jpg": "image/jpeg",
-};
+export { serve } from "./site_server.mjs";
 
 export function findChromium() {
   if (process.env.RR_CHROMIUM) return process.env.RR_CHROMIUM;
@@ -30,63 +23,6 @@ export function findChromium() {
     }
   }
   return null;
-}
-
-// Serves each mount ("/" and any "/name/" prefix) from its folder: files under the folder
-// only, anything else 404. Bodies go gzipped to a client that asks, as a web host does;
-// `sent` counts the bytes that went out.
-export async function serve(mounts) {
-  const roots = Object.entries(mounts)
-    .map(([prefix, dir]) => [prefix, resolve(dir)])
-    .sort((a, b) => b[0].length - a[0].length);
-  const stats = { sent: 0, requests: [] };
-  const zipped = new Map();  // file -> [mtime, gzipped body]
-  const server = createServer((req, res) => {
-    const path = decodeURIComponent(new URL(req.url, "http://127.0.0.1").pathname);
-    let body = null, file = null, mtime = 0;
-    for (const [prefix, root] of roots) {
-      if (!path.startsWith(prefix)) continue;
-      const rest = path.slice(prefix.length);
-      file = normalize(join(root, rest === "" || rest.endsWith("/") ? rest + "index.html" : rest));
-      if (file === root || file.startsWith(root + sep)) {
-        try {
-          const st = statSync(file);
-          if (st.isFile()) {
-            body = readFileSync(file);
-            mtime = st.mtimeMs;
-          }
-        } catch {}
-      }
-      break;
-    }
-    stats.requests.push(path);
-    if (!body) {
-      res.writeHead(404).end();
-      return;
-    }
-    const headers = { "Content-Type": TYPES[extname(file)] ?? "application/octet-stream",
-                      "Cache-Control": "no-store" };
-    if (/\bgzip\b/.test(req.headers["accept-encoding"] ?? "")) {
-      const cached = zipped.get(file);
-      if (cached && cached[0] === mtime) {
-        body = cached[1];
-      } else {
-        body = gzipSync(body, { level: 9 });
-        zipped.set(file, [mtime, body]);
-      }
-      headers["Content-Encoding"] = "gzip";
-    }
-    headers["Content-Length"] = body.length;
-    stats.sent += body.length;
-    res.writeHead(200, headers);
-    res.end(body);
-  });
-  await new Promise((ok) => server.listen(0, "127.0.0.1", ok));
-  return {
-    origin: `http://127.0.0.1:${server.address().port}`,
-    stats,
-    close: () => new Promise((ok) => server.close(ok)),
-  };
 }
 
 // A browser with a profile of its own (IndexedDB and all), kept until close(). `phone`
