@@ -162,6 +162,18 @@ const cases = {
     check(status === 0, `the ride did not pause (exit ${status})`);
   },
 
+  // A phone held upright: the canvas takes the whole screen and the menu comes as a column.
+  async upright({ origin, context }) {
+    const game = await open(context, `${origin}/index.html?${scriptQuery("tests/web/upright.rrscript")}`);
+    const play = position(await game.waitFor(held("position MenuCanvas/Page_Menu/PlayHolder/Btn_Play"), 120));
+    const garage = position(await game.waitFor(held("position MenuCanvas/Page_Menu/Btn_Upgrade"), 30));
+    const status = await game.exit(60);
+    check(status === 0, `the upright menu ended with exit ${status}`);
+    const size = await game.page.evaluate(() => [canvas.width, canvas.height, innerWidth, innerHeight]);
+    check(size[0] === size[2] && size[1] === size[3], `the canvas is ${size[0]}x${size[1]} in a ${size[2]}x${size[3]} window`);
+    check(garage[0] === play[0] && garage[1] < play[1], `the garage (${garage}) is not under Play (${play})`);
+  },
+
   // The main menu as the canvas shows it: the 3D backdrop and the UI drawn by WebGL 2.
   async screenshot({ origin, context }) {
     const game = await open(context, `${origin}/index.html?${scriptQuery("tests/web/menu.rrscript")}`);
@@ -274,7 +286,8 @@ const work = mkdtempSync(join(tmpdir(), "ringrider-web-"));
 const server = await serve({ "/": site, "/tests/": join(repo, "tests"), "/work/": work });
 let browser = null, status = 0;
 try {
-  browser = await launch({ phone: name === "touch" });
+  browser = await launch(name === "upright" ? { phone: true, viewport: { width: 412, height: 915 } }
+                                             : { phone: name === "touch" });
   await run({ origin: server.origin, context: browser.context, work,
               requests: server.stats.requests, posts: server.stats.posts });
   console.log(`browser_test ${name}${arg ? " " + arg : ""}: ok`);
