@@ -57,6 +57,20 @@ async function toPage(page, x, y) {
     return { x: r.left + (x / c.width) * r.width, y: r.top + (1 - y / c.height) * r.height };
   }, [x, y]);
 }
+// The canvas as a screenshot shows it, saved to `file` when given, and its colours at
+// `points` (fractions of its width and height from the top left).
+async function pixels(page, points, file) {
+  const png = await page.locator("#canvas").screenshot();
+  if (file) writeFileSync(file, png);
+  return page.evaluate(async ([bytes, points]) => {
+    const img = await createImageBitmap(new Blob([new Uint8Array(bytes)], { type: "image/png" }));
+    const g = new OffscreenCanvas(img.width, img.height).getContext("2d", { willReadFrequently: true });
+    g.drawImage(img, 0, 0);
+    return points.map(([u, v]) =>
+      Array.from(g.getImageData(Math.round(u * (img.width - 1)), Math.round(v * (img.height - 1)), 1, 1).data));
+  }, [Array.from(png), points]);
+}
+
 const position = (line) => line.match(/= (-?[\d.]+) (-?[\d.]+)/).slice(1, 3).map(Number);
 
 const cases = {
@@ -203,6 +217,20 @@ const cases = {
     const [sr, sg, sb] = seen.sky;
     check(sb > sr + 20, `the sky is not blue: ${seen.sky}`);
     await game.page.close();
+  },
+
+  // The desktop ad network's rewarded video, drawn in the canvas over the garage: its dark
+  // ground and its blue card, then watched to its end.
+  async advert({ origin, context }) {
+    const game = await open(context, `${origin}/index.html?${scriptQuery("tests/web/advert.rrscript")}`);
+    await game.waitFor(held("ad seconds"), 120);
+    const seen = await pixels(game.page, [[0.02, 0.5], [0.5, 0.5]], arg);
+    console.log(`advert: ground ${seen[0]}, card ${seen[1]}`);
+    const [gr, gg, gb] = seen[0], [cr, cg, cb] = seen[1];
+    check(gr < 40 && gg < 50 && gb > gr + 15 && gb < 80, `no advert's dark ground: ${seen[0]}`);
+    check(cb > 150 && cb > cr + 100, `no advert's blue card: ${seen[1]}`);
+    const status = await game.exit(60);
+    check(status === 0, `the advert ended with exit ${status}`);
   },
 
   // One tab of the site plays at a time: a second one says so and ends; once the first
