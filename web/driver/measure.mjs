@@ -12,7 +12,7 @@
 //               same seed: the completion time each reports, and the wall time each took
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { loadavg, tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { gzipSync } from "node:zlib";
 import { launch, open, serve } from "./browser.mjs";
@@ -57,6 +57,8 @@ const work = mkdtempSync(join(tmpdir(), "ringrider-measure-"));
 writeFileSync(join(work, "index.html"), "<!doctype html><title>blank</title>");
 writeFileSync(join(work, "menu.rrscript"), "until scene F_Menu 10\n");
 const server = await serve({ "/": site, "/work/": work });
+const load = () => loadavg().map((l) => l.toFixed(1)).join(" ");
+console.log(`load average at the start: ${load()}`);
 const browser = await launch();
 try {
   // ---- start --------------------------------------------------------------------------
@@ -106,15 +108,21 @@ try {
                 `${median(t.menu).toFixed(0)} (${range(t.menu)})`);
 
   // ---- fps ----------------------------------------------------------------------------
-  console.log("fps at 1280x720 (autopilot ride, --fps-log):");
+  console.log(`fps at 1280x720 (autopilot ride, --fps-log, ${runs} rides each):`);
   for (const level of [1, 20]) {
-    const g = await open(browser.context, `${server.origin}/index.html?autopilot&level=${level}&fps-log&seed=7`,
-                         { echo: false });
-    await g.exit(300);
-    const value = (key) => (g.lines.find((l) => l.startsWith(key + " ")) ?? "").split(" ").slice(1).join(" ");
-    console.log(`  level ${level}: mean ${value("mean_fps")}, slowest second ${value("slowest_second_fps")}, ` +
-                `1 % low ${value("low_1pct_fps")}, first frame ${value("first_frame_ms")} ms after start`);
-    await g.page.close();
+    const mean = [], slowest = [], low = [];
+    for (let i = 0; i < runs; ++i) {
+      const g = await open(browser.context, `${server.origin}/index.html?autopilot&level=${level}&fps-log&seed=7`,
+                           { echo: false });
+      await g.exit(300);
+      const value = (key) => Number((g.lines.find((l) => l.startsWith(key + " ")) ?? "").split(" ")[1]);
+      mean.push(value("mean_fps"));
+      slowest.push(value("slowest_second_fps"));
+      low.push(value("low_1pct_fps"));
+      await g.page.close();
+    }
+    console.log(`  level ${level}: slowest second ${median(slowest)} (${range(slowest)}), ` +
+                `mean ${median(mean).toFixed(1)} (${range(mean)}), 1 % low ${median(low).toFixed(1)}`);
   }
 
   // ---- the same ride --------------------------------------------------------------------
@@ -138,6 +146,7 @@ try {
     console.log(`  level ${level}: ${web} s / ${native} s (${diff.toFixed(1)} % apart), ` +
                 `${browserWall} ms / ${desktopWall} ms`);
   }
+  console.log(`load average at the end: ${load()}`);
 } finally {
   await browser.close();
   await server.close();
