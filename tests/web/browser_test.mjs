@@ -73,6 +73,58 @@ async function pixels(page, points, file) {
 
 const position = (line) => line.match(/= (-?[\d.]+) (-?[\d.]+)/).slice(1, 3).map(Number);
 
+// A ride of level 1 steered from outside, as a player's eyes and hands would: a script
+// (written into work/) opens the level from the main menu, then asks again and again which
+// way the bike heads, which way its arrow points (at the ring due next) and the ride's
+// state; the test holds the gas and steers the way the arrow points.
+const handRide = ["press Btn_WelcomeClaim 5", "until scene F_Menu 10", "press Btn_Play",
+                  "press Btn_Level1", "until scene Upgrade 15", "press Btn_Play",
+                  "until scene Forest 15", "position HUD/PlayArea/Pedals/Btn_Accel",
+                  "position HUD/PlayArea/Pedals/Btn_Left", "position HUD/PlayArea/Pedals/Btn_Right",
+                  "wait 1"];
+const heading = 'rotation "Rookie 125" y', arrow = 'rotation "Rookie 125/NavigateArrow" y';
+
+async function openHandRide(context, origin, work, name, options) {
+  const lines = [...handRide];
+  // Room for a minute of game time; the level's clock runs out after 27 s.
+  for (let i = 0; i < 1800; ++i) lines.push(heading, arrow, "state", "frames 2");
+  writeFileSync(join(work, `${name}.rrscript`), lines.join("\n") + "\n");
+  return open(context, `${origin}/index.html?${options ? options + "&" : ""}script=work/${name}.rrscript`,
+              { echo: false });
+}
+
+async function rideByHand(game, hands) {
+  const value = (line) => line.replace(/^.*: = /, "");
+  await game.waitFor(held("wait 1"), 120);
+  await hands.gas(true);
+  let steering = 0, bike = null, state = "GamePlay", seen = game.lines.length;
+  const deadline = Date.now() + 90000;
+  while (state === "GamePlay") {
+    check(Date.now() < deadline, `the ride did not end in 90 s: ${game.lines.slice(-4).join(" | ")}`);
+    await game.page.waitForTimeout(5);
+    const fresh = game.lines.slice(seen);
+    seen += fresh.length;
+    let err = null;
+    for (const line of fresh) {
+      if (/FAILED/.test(line)) throw new Error(line);
+      if (held(heading).test(line)) bike = Number(value(line));
+      else if (held(arrow).test(line) && bike !== null)
+        err = ((Number(value(line)) - bike + 540) % 360) - 180;
+      else if (held("state").test(line)) state = value(line);
+    }
+    if (err === null) continue;
+    const want = err > 2 ? 1 : err < -2 ? -1 : 0;
+    if (want !== steering) {
+      await hands.steer(steering, want);
+      steering = want;
+    }
+  }
+  await hands.steer(steering, 0);
+  await hands.gas(false);
+  check(state === "LC", `the ride ended in ${state}, not a win`);
+  await game.page.close();
+}
+
 const cases = {
   // Launch, menus, garage and three rides, with the adverts of the journey, headless; with
   // an analytics endpoint set in a settings file beside the page, its events go out there.
@@ -142,6 +194,50 @@ const cases = {
     await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
     const status = await game.exit(60);
     check(status === 0, `the touch ride ended with exit ${status}`);
+  },
+
+  // Level 1 ridden from the main menu to its win by the browser's arrow keys alone.
+  async keys_level({ origin, context, work }) {
+    const game = await openHandRide(context, origin, work, "keys_level", "");
+    const keyboard = game.page.keyboard;
+    await rideByHand(game, {
+      gas: (on) => (on ? keyboard.down("ArrowUp") : keyboard.up("ArrowUp")),
+      steer: async (from, to) => {
+        if (from) await keyboard.up(from > 0 ? "ArrowRight" : "ArrowLeft");
+        if (to) await keyboard.down(to > 0 ? "ArrowRight" : "ArrowLeft");
+      },
+    });
+  },
+
+  // Level 1 ridden from the main menu to its win on the phone's pedals: a finger held on
+  // the gas while another moves between the steering pedals, as the browser's touches.
+  async touch_level({ origin, context, work }) {
+    const game = await openHandRide(context, origin, work, "touch_level", "platform=phone");
+    const at = {};
+    for (const pedal of ["Btn_Accel", "Btn_Left", "Btn_Right"])
+      at[pedal] = await toPage(game.page, ...position(await game.waitFor(held(`position HUD/PlayArea/Pedals/${pedal}`), 120)));
+    const cdp = await context.newCDPSession(game.page);
+    const fingers = new Map();  // id -> pedal
+    // The browser compares each event's fingers with the last one's: a finger missing is
+    // lifted, a new one put down. An end must name none, so it lifts every finger.
+    const touch = async () => {
+      const points = [...fingers].map(([id, pedal]) =>
+        ({ x: at[pedal].x, y: at[pedal].y, id, radiusX: 8, radiusY: 8, force: 1 }));
+      await cdp.send("Input.dispatchTouchEvent",
+                     { type: points.length ? "touchStart" : "touchEnd", touchPoints: points });
+    };
+    let next = 1;
+    await rideByHand(game, {
+      gas: async (on) => {
+        if (on) fingers.set(0, "Btn_Accel"); else fingers.delete(0);
+        await touch();
+      },
+      steer: async (from, to) => {
+        for (const [id, pedal] of fingers) if (pedal !== "Btn_Accel") fingers.delete(id);
+        if (to) fingers.set(next++, to > 0 ? "Btn_Right" : "Btn_Left");
+        await touch();
+      },
+    });
   },
 
   // The ride on the keyboard's arrows, and Escape pausing it, as the browser delivers keys.
