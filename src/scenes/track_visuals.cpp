@@ -97,7 +97,7 @@ AudioClipPtr tone(const char* name, float hz, float noise, float seconds = 1.0f)
 AudioClipPtr windClip() {
   static AudioClipPtr clip = [] {
     const int n = 3 * kToneRate, fade = kToneRate / 5;
-    return AudioClip::Deferred("wind", n, 1, kToneRate, [n, fade] {
+    return AudioClip::Deferred("wind", n, 1, kToneRate, [] {
       std::vector<float> raw(static_cast<size_t>(n + fade));
       uint32_t seed = 777;
       float low = 0.0f, lower = 0.0f;
