@@ -23,20 +23,26 @@ FrameTimeLog::Summary FrameTimeLog::Summarise() const {
       std::accumulate(slowest.begin(), slowest.begin() + static_cast<std::ptrdiff_t>(n), 0.0);
   s.lowFps = slow > 0 ? n / slow : 0;
   s.worstMs = slowest.front() * 1000.0;
-  double clock = 0;
+  double clock = 0, cpu = 0;
   int inSecond = 0;
-  for (double frame : frames_) {
-    clock += frame;
+  for (size_t i = 0; i < frames_.size(); ++i) {
+    clock += frames_[i];
     // A frame longer than a second leaves the seconds it covered with nothing shown.
     while (clock >= 1.0) {
       s.framesPerSecond.push_back(inSecond);
+      s.cpuMsPerFrameBySecond.push_back(inSecond > 0 ? cpu * 1000.0 / inSecond : 0.0);
       inSecond = 0;
+      cpu = 0;
       clock -= 1.0;
     }
     ++inSecond;
+    cpu += cpu_[i];
   }
-  if (!s.framesPerSecond.empty())
+  if (!s.framesPerSecond.empty()) {
     s.slowestSecondFps = *std::min_element(s.framesPerSecond.begin(), s.framesPerSecond.end());
+    s.costliestSecondCpuMs =
+        *std::max_element(s.cpuMsPerFrameBySecond.begin(), s.cpuMsPerFrameBySecond.end());
+  }
   return s;
 }
 
@@ -55,6 +61,8 @@ bool FrameTimeLog::Write(const std::filesystem::path& file, double firstFrameMs,
                s.frames, firstFrameMs, firstFrameAt, s.meanFps, s.lowFps, s.worstMs,
                s.slowestSecondFps);
   for (int n : s.framesPerSecond) std::fprintf(f, " %d", n);
+  std::fprintf(f, "\ncostliest_second_cpu_ms %.2f\ncpu_ms_by_second", s.costliestSecondCpuMs);
+  for (double ms : s.cpuMsPerFrameBySecond) std::fprintf(f, " %.2f", ms);
   std::fprintf(f, "\n");
   bool ok = std::fclose(f) == 0;
   if (!ok) engine::Log::Error("--fps-log: cannot write ", file.string());

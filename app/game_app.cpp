@@ -1,5 +1,7 @@
 #include "app/game_app.h"
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -49,21 +51,33 @@ struct AppState {
   Backend backend;
   FrameTimeLog frameTimes;
   std::chrono::steady_clock::time_point lastShown{};
+  double lastCpu = 0;
   double firstFrameMs = 0;
   double firstFrameAt = 0;
 } app;
 
-// Wall time of every frame, for --fps-log.
+// CPU time of every thread of the process so far, seconds.
+double processCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  auto sec = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+  return sec(u.ru_utime) + sec(u.ru_stime);
+}
+
+// Wall and CPU time of every frame, for --fps-log.
 void recordFrameTime() {
   if (app.opt.fpsLog.empty()) return;
   auto now = std::chrono::steady_clock::now();
+  double cpu = processCpuSeconds();
   if (app.lastShown.time_since_epoch().count() == 0) {
     app.firstFrameMs = std::chrono::duration<double, std::milli>(now - processStart).count();
     app.firstFrameAt = std::chrono::duration<double>(now.time_since_epoch()).count();
   } else {
-    app.frameTimes.Record(std::chrono::duration<double>(now - app.lastShown).count());
+    app.frameTimes.Record(std::chrono::duration<double>(now - app.lastShown).count(),
+                          cpu - app.lastCpu);
   }
   app.lastShown = now;
+  app.lastCpu = cpu;
 }
 }  // namespace
 

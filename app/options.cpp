@@ -147,8 +147,8 @@ const std::vector<Option>& optionTable() {
          return toFloat(v, o.frameRate) && o.frameRate >= 1.0f && o.frameRate <= 10000.0f;
        }},
       {"--fps-log", "FILE",
-       "at exit write frames, time to the first frame, mean fps, 1 % low fps and the worst "
-       "frame to FILE",
+       "at exit write frames, time to the first frame, mean fps, 1 % low fps, the worst "
+       "frame, the frames and CPU time per frame of every second to FILE",
        [](Options& o, const std::string& v) {
          o.fpsLog = v;
          return !v.empty();
