@@ -144,22 +144,30 @@ const std::shared_ptr<Sprite>& MenuArt::Gear() {
   return s;
 }
 
+namespace {
+
+constexpr int kCloudsWidth = 512, kCloudsHeight = 128;
+struct Puff {
+  float x, y, r;
+};
+constexpr Puff kPuffs[] = {{40, 50, 26},  {75, 62, 34},  {110, 50, 24}, {200, 70, 20},
+                           {228, 82, 28}, {258, 70, 20}, {330, 46, 30}, {372, 60, 38},
+                           {412, 48, 26}, {470, 88, 18}, {492, 80, 14}};
+// Vertically a puff is squeezed by this much.
+constexpr float kPuffSquash = 1.3f;
+
+}  // namespace
+
 const std::shared_ptr<Texture>& MenuArt::Clouds() {
   static auto t = [] {
-    const int w = 512, h = 128;
+    const int w = kCloudsWidth, h = kCloudsHeight;
     auto tex = Texture::Deferred(w, h, [](Texture& tex) {
-      struct Puff {
-        float x, y, r;
-      };
-      const Puff puffs[] = {{40, 50, 26},  {75, 62, 34},  {110, 50, 24}, {200, 70, 20},
-                            {228, 82, 28}, {258, 70, 20}, {330, 46, 30}, {372, 60, 38},
-                            {412, 48, 26}, {470, 88, 18}, {492, 80, 14}};
       for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
           float a = 0;
-          for (const Puff& p : puffs)
+          for (const Puff& p : kPuffs)
             for (float off : {-static_cast<float>(w), 0.0f, static_cast<float>(w)}) {
-              float d = std::hypot(x + 0.5f - (p.x + off), (y + 0.5f - p.y) * 1.3f) - p.r;
+              float d = std::hypot(x + 0.5f - (p.x + off), (y + 0.5f - p.y) * kPuffSquash) - p.r;
               a = std::max(a, engine::Mathf::Clamp01(-d / 6.0f));
             }
           tex.SetPixel(x, y, Color(1, 1, 1, a * 0.85f));
@@ -170,6 +178,21 @@ const std::shared_ptr<Texture>& MenuArt::Clouds() {
     return tex;
   }();
   return t;
+}
+
+engine::Vector2 MenuArt::CloudRows() {
+  // Alpha is above 0 only inside a puff's radius.
+  int first = kCloudsHeight, last = -1;
+  for (int y = 0; y < kCloudsHeight; ++y)
+    for (const Puff& p : kPuffs)
+      if (std::abs(y + 0.5f - p.y) * kPuffSquash < p.r) {
+        first = std::min(first, y);
+        last = std::max(last, y);
+      }
+  // One row more on each side: linear filtering reads the row next to the sample.
+  first = std::max(first - 1, 0);
+  last = std::min(last + 2, kCloudsHeight);
+  return {static_cast<float>(first) / kCloudsHeight, static_cast<float>(last) / kCloudsHeight};
 }
 
 }  // namespace rr

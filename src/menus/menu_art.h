@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "engine/math/vector2.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 
@@ -19,6 +20,9 @@ class MenuArt {
   static const std::shared_ptr<engine::Sprite>& Gear();
   // Repeating band of soft clouds on transparent ground, for a scrolling material.
   static const std::shared_ptr<engine::Texture>& Clouds();
+  // The band of Clouds() that holds any cloud, with the rows its edges filter from, as
+  // texture coordinates of its lowest (x) and past its highest row (y); clear outside.
+  static engine::Vector2 CloudRows();
 };
 
 }  // namespace rr

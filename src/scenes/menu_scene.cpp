@@ -149,7 +149,21 @@ void BuildBackdrop() {
   cloudMat->mainTexture = MenuArt::Clouds();
   cloudMat->mainTextureScale = {2.0f, 1.0f};
   cloudMat->blendMode = engine::BlendMode::Transparent;
-  auto* quad = clouds->AddComponent<engine::MeshRenderer>(Mesh::Quad(180.0f, 30.0f), cloudMat);
+  // Only the rows of the band with cloud in them: the clear ones were blended for nothing
+  // over a tenth of the screen.
+  auto band = Mesh::Deferred("Clouds", [] {
+    const float height = 30.0f;
+    const engine::Vector2 rows = MenuArt::CloudRows();
+    auto m = std::make_shared<Mesh>(*Mesh::Quad(180.0f, height));
+    for (size_t i = 0; i < m->vertices().size(); ++i) {
+      float v = m->uv()[i].y > 0.5f ? rows.y : rows.x;
+      m->uv()[i].y = v;
+      m->vertices()[i].y = (v - 0.5f) * height;
+    }
+    m->RecalculateBounds();
+    return m;
+  });
+  auto* quad = clouds->AddComponent<engine::MeshRenderer>(band, cloudMat);
   quad->sharedMaterial->doubleSided = true;
   auto* drift = clouds->AddComponent<MaterialOffsetChange>();
   drift->Xaxis = true;
