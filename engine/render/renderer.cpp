@@ -126,6 +126,20 @@ const Material& defaultMaterial() {
   return m;
 }
 
+// A later camera drawn at the same point among the UI paints every pixel of the screen
+// (a full clear, or the sky behind its meshes): whatever this one draws is never seen.
+bool paintedOver(const std::vector<Camera*>& cams, size_t i, float screenW, float screenH) {
+  for (size_t j = i + 1; j < cams.size(); ++j) {
+    const Camera& c = *cams[j];
+    if (c.drawOverUi != cams[i]->drawOverUi) continue;
+    if (c.clearFlags != CameraClearFlags::Skybox && c.clearFlags != CameraClearFlags::SolidColor)
+      continue;
+    Rect r = c.pixelRect();
+    if (r.xMin() <= 0 && r.yMin() <= 0 && r.xMax() >= screenW && r.yMax() >= screenH) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void Renderer::BuildDrawList(DrawList& out) {
@@ -172,7 +186,10 @@ void Renderer::BuildDrawList(DrawList& out) {
   std::vector<Camera*> cams = reg.cameras;
   std::stable_sort(cams.begin(), cams.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-  for (const Camera* c : cams) buildPass(*c, sun, out);
+  for (size_t i = 0; i < cams.size(); ++i)
+    if (!paintedOver(cams, i, static_cast<float>(out.screenWidth),
+                     static_cast<float>(out.screenHeight)))
+      buildPass(*cams[i], sun, out);
 
   for (const Overlay& o : overlays_) {
     o.source->BuildOverlay(out.ui, out.screenWidth, out.screenHeight);

@@ -207,3 +207,39 @@ TEST_F(RendererTest, CamerasDrawInDepthOrderAndHonourTheirLayers) {
   EXPECT_EQ(instances(l.passes[0].opaque), 2);
   EXPECT_EQ(instances(l.passes[1].opaque), 1);
 }
+
+// A camera whose every pixel a later one paints over is not drawn at all; one that
+// still shows somewhere is.
+TEST_F(RendererTest, ACameraWhollyPaintedOverByALaterOneIsLeftOut) {
+  struct Case {
+    const char* name;
+    CameraClearFlags clear;
+    Rect rect;
+    bool overUi;
+    size_t passes;
+  };
+  const Case cases[] = {
+      {"sky over the whole screen", CameraClearFlags::Skybox, {0, 0, 1, 1}, false, 1},
+      {"colour over the whole screen", CameraClearFlags::SolidColor, {0, 0, 1, 1}, false, 1},
+      {"depth only", CameraClearFlags::Depth, {0, 0, 1, 1}, false, 2},
+      {"nothing cleared", CameraClearFlags::Nothing, {0, 0, 1, 1}, false, 2},
+      {"the right half", CameraClearFlags::Skybox, {0.5f, 0, 0.5f, 1}, false, 2},
+      {"drawn over the UI", CameraClearFlags::Skybox, {0, 0, 1, 1}, true, 2},
+  };
+  place({0, 0, 10});
+  GameObject* top = GameObject::Create("Later cam");
+  Camera* later = top->AddComponent<Camera>();
+  later->depth = 5;
+  later->cullingMask = 0;
+  for (const Case& c : cases) {
+    later->clearFlags = c.clear;
+    later->rect = c.rect;
+    later->drawOverUi = c.overUi;
+    const DrawList& l = frame();
+    ASSERT_EQ(l.passes.size(), c.passes) << c.name;
+    EXPECT_EQ(l.passes.back().clearFlags, c.clear) << c.name;
+    if (c.passes == 2) {
+      EXPECT_EQ(instances(l.passes[0].opaque), 1) << c.name;
+    }
+  }
+}
