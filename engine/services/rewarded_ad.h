@@ -13,7 +13,7 @@ namespace engine {
 //
 // Threads: every handler runs on the ad network's own thread, never on the main
 // thread, at any moment relative to the frame. Handlers should only hand the event
-// over (a locked queue drained by the main thread). Once destroy() (or the object's
+// over (MainThreadQueue::Post, drained by the main thread). Once destroy() (or the object's
 // destructor) has returned, no handler of this object runs or is still running.
 class RewardedAd {
  public:
