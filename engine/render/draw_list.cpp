@@ -490,7 +490,50 @@ void UiDrawList::MergeStackedLayers(size_t split) {
   // Replacement indices of the items merged, by item.
   std::vector<std::pair<size_t, std::vector<uint32_t>>> replaced;
   std::vector<bool> touched(items.size(), false);
-  std::vector<Box> pieces;
+  std::vector<Box> pieces, rest;
+  // Layers drawn soon after layer a and wholly inside it, with nothing drawn between them
+  // over them (a card's drop shadow on the page's dimming): each takes the colour of both,
+  // and a keeps what lies around them, so those pixels blend once instead of twice.
+  const size_t kLookAhead = 32;
+  std::vector<size_t> inner;
+  auto mergeInside = [&](size_t a) {
+    const Box& box = items[a].box;
+    inner.clear();
+    for (size_t i = a + 1; i < items.size() && i - a <= kLookAhead; ++i) {
+      const Item& c = items[i];
+      if (!c.layer || touched[i] || (c.command < split) != (items[a].command < split) ||
+          !c.box.inside(box))
+        continue;
+      bool clear = true;
+      for (size_t j = a + 1; j < i && clear; ++j)
+        clear = !items[j].valid || !items[j].box.overlaps(c.box);
+      if (clear) inner.push_back(i);
+    }
+    if (inner.empty()) return;
+    pieces.assign(1, box);
+    for (size_t i : inner) {
+      rest.clear();
+      for (const Box& p : pieces) {
+        if (p.overlaps(items[i].box))
+          cutAround(p, items[i].box, rest);
+        else
+          rest.push_back(p);
+      }
+      pieces.swap(rest);
+    }
+    const UiVertex under = vertices[indices[items[a].k]];
+    std::vector<uint32_t> lower;
+    for (const Box& p : pieces) addFlatQuad(vertices, p, under, under.color, lower);
+    replaced.emplace_back(a, std::move(lower));
+    touched[a] = true;
+    for (size_t i : inner) {
+      const UiVertex over = vertices[indices[items[i].k]];
+      std::vector<uint32_t> upper;
+      addFlatQuad(vertices, items[i].box, over, composeLayers(under.color, over.color), upper);
+      replaced.emplace_back(i, std::move(upper));
+      touched[i] = true;
+    }
+  };
   for (size_t li = 0; li < layers.size(); ++li) {
     const size_t a = layers[li];
     if (touched[a]) continue;
@@ -500,7 +543,10 @@ void UiDrawList::MergeStackedLayers(size_t split) {
       const Box& o = items[layers[lj]].box;
       if (o.x0 == box.x0 && o.y0 == box.y0 && o.x1 == box.x1 && o.y1 == box.y1) b = layers[lj];
     }
-    if (!b || touched[b] || (items[a].command < split) != (items[b].command < split)) continue;
+    if (!b || touched[b] || (items[a].command < split) != (items[b].command < split)) {
+      mergeInside(a);
+      continue;
+    }
     // What is drawn between the two, as one box: there both stay as they are.
     bool any = false;
     Box between{};

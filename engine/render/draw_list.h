@@ -136,8 +136,10 @@ class UiDrawList {
   // Before DropHidden: where a single-colour flat see-through quad (a pop-up's dimming
   // layer) is drawn again later with the same box and nothing drawn between them there,
   // the later one takes the colour of both and the earlier one is left out. Pixels differ
-  // from two blends by at most one colour step. Commands before `split` (drawn before
-  // the 3D passes over the UI) never merge with those after it.
+  // from two blends by at most one colour step. So do such quads drawn soon after one
+  // and wholly inside it (a card's drop shadow on a page's dimming): they take the colour
+  // of both, and the one under them is left out there. Commands before `split` (drawn
+  // before the 3D passes over the UI) never merge with those after it.
   void MergeStackedLayers(size_t split);
 
  private:

@@ -253,3 +253,51 @@ TEST(UiHiddenPartsTest, StackedDimmingLayersBlendAsOneWithinAColourStep) {
     }
   }
 }
+
+// A page over the ride: the screen dimmed, then a see-through card over its drop shadow.
+// Where the shadow lies on the dimming with nothing drawn between them, the two blend as
+// one layer of both colours, at most one colour step from blending twice, and the
+// dimming is left out there; where something comes between them, both stay.
+TEST(UiHiddenPartsTest, ShadowsOnADimmingLayerBlendWithItAsOne) {
+  const Rect screen{0, 0, 64, 48};
+  struct Case {
+    const char* what;
+    Rect dim;
+    bool pictureBetween, splitBetween;
+    double saved;  // pixels no longer drawn
+  } cases[] = {
+      // The shadow, but for what the button hides of it anyway.
+      {"shadow on the dimming", screen, false, false, 30 * 20 - 10 * 6},
+      {"picture between, over the shadow", screen, true, false, 0},
+      {"3D passes between", screen, false, true, 0},
+      {"shadow reaching past the dimming", {0, 0, 32, 48}, false, false, 0},
+  };
+  for (const Case& c : cases) {
+    UiDrawList l;
+    l.AddQuad({4, 4, 20, 10}, Color::white(), checker(1.0f));  // the ride under the page
+    l.AddQuad(c.dim, Color(0.02f, 0.04f, 0.08f, 0.62f));
+    size_t split = 0;
+    if (c.splitBetween) {
+      l.breakJoin();
+      split = l.commands.size();
+    }
+    if (c.pictureBetween) l.AddQuad({20, 12, 8, 8}, Color(1, 1, 1, 0.5f), checker(0.5f));
+    l.AddQuad({12, 8, 30, 20}, Color(0, 0, 0, 0.35f));               // shadow
+    l.AddQuad({10, 12, 30, 20}, Color(0.09f, 0.13f, 0.18f, 0.92f));  // card
+    l.AddQuad({20, 20, 10, 6}, Color(0.2f, 0.75f, 0.4f, 1));         // a button on it
+    UiDrawList alone = l;
+    const Pixels twice = rasterise(l);
+    alone.DropHidden();
+    l.MergeStackedLayers(split);
+    l.DropHidden();
+    EXPECT_NEAR(DrawnArea(alone) - DrawnArea(l), c.saved, 0.01) << c.what;
+    const Pixels once = rasterise(l);
+    float worst = 0;
+    for (size_t i = 0; i < once.size(); ++i)
+      for (int k = 0; k < 3; ++k) worst = std::max(worst, std::abs(once[i][k] - twice[i][k]));
+    EXPECT_LE(worst, 1.0f / 255 + 1e-6f) << c.what;
+    if (c.saved == 0) {
+      EXPECT_EQ(firstDifference(once, twice), "") << c.what;
+    }
+  }
+}

@@ -13,6 +13,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
+#include "engine/render/screen.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -20,8 +21,10 @@
 #include "src/bike/bike_control.h"
 #include "src/content/level_data.h"
 #include "src/editor/points_creator.h"
+#include "src/game/in_game_ui_handler.h"
 #include "src/scenes/roadside.h"
 #include "src/ui/page_anim_handler.h"
+#include "tests/engine/render/ui_drawn_area.h"
 #include "tests/src/game/riding_fixture.h"
 
 using namespace engine;
@@ -118,6 +121,35 @@ TEST_F(RidingTest, OutcomePagesKeepTheirRowsAndButtonsApart) {
     anim->Call_TweenOut();
     MainLoop::RunFrames(60, 1.0f / 60.0f);
   }
+}
+
+// The level-complete page at 1080p dims the whole ride behind its card: the drop shadows
+// on the dimming blend with it as one layer, so the dimming's draw call blends each pixel
+// of the screen once at most, the software rasteriser's costliest screen of a ride.
+TEST_F(RidingTest, TheCompletePageBlendsItsDimmingOncePerPixel) {
+  Screen::SetResolution(1920, 1080);
+  struct Restore {
+    ~Restore() { Screen::reset(); }
+  } restore;
+  Renderer::instance().buildWhenHeadless = true;
+  ride(1);
+  GameObject::Find("HUD")->GetComponent<InGameUIHandler>()->Call_LC();
+  MainLoop::RunSeconds(3.0f);
+  const DrawList& dl = Renderer::instance().lastDrawList();
+  ASSERT_EQ(dl.screenWidth, 1920);
+  const UiCommand* dim = nullptr;
+  for (const UiCommand& c : dl.ui.commands)
+    if (!dim && c.blended && !c.sampled && c.bounds.width >= 1920 && c.bounds.height >= 1080)
+      dim = &c;
+  ASSERT_TRUE(dim);
+  size_t once = 0, more = 0;
+  for (uint8_t n : CoverCounts(dl.ui, *dim, 1920, 1080)) {
+    once += n == 1;
+    more += n > 1;
+  }
+  EXPECT_EQ(more, 0u);
+  // Only what the opaque buttons hide is left out.
+  EXPECT_GT(once, 1920u * 1080u * 9 / 10);
 }
 
 // The software renderer holds 60 frames a second up to about 20,000 lit triangles: a ride
