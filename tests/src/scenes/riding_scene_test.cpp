@@ -21,10 +21,10 @@
 #include "src/bike/bike_control.h"
 #include "src/content/level_data.h"
 #include "src/editor/points_creator.h"
-#include "src/game/in_game_ui_handler.h"
 #include "src/scenes/roadside.h"
 #include "src/ui/page_anim_handler.h"
 #include "tests/engine/render/ui_drawn_area.h"
+#include "tests/src/game/ride_moves.h"
 #include "tests/src/game/riding_fixture.h"
 
 using namespace engine;
@@ -133,8 +133,9 @@ TEST_F(RidingTest, TheCompletePageBlendsItsDimmingOncePerPixel) {
   } restore;
   Renderer::instance().buildWhenHeadless = true;
   ride(1);
-  GameObject::Find("HUD")->GetComponent<InGameUIHandler>()->Call_LC();
-  MainLoop::RunSeconds(3.0f);
+  TakeAllRings();
+  MainLoop::RunSeconds(5.5f);
+  ASSERT_EQ(GameManager::_instance->m_GameState, e_GameState::LC);
   const DrawList& dl = Renderer::instance().lastDrawList();
   ASSERT_EQ(dl.screenWidth, 1920);
   const UiCommand* dim = nullptr;
