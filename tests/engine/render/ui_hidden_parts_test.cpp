@@ -103,6 +103,26 @@ void gradientQuad(UiDrawList& l, Rect r, Color bottom, Color top, const Rect* cl
   l.Add(v, 4, idx, 6, Texture::White(), clip);
 }
 
+// Merges the stacked layers of l (nothing across split) and checks what that saves: the
+// pixels no longer drawn, at most one colour step from blending each layer, and the very
+// same picture where nothing merges.
+void ExpectMergedLayers(UiDrawList l, size_t split, double saved, const char* what) {
+  UiDrawList alone = l;
+  const Pixels twice = rasterise(l);
+  alone.DropHidden();
+  l.MergeStackedLayers(split);
+  l.DropHidden();
+  EXPECT_NEAR(DrawnArea(alone) - DrawnArea(l), saved, 0.01) << what;
+  const Pixels once = rasterise(l);
+  float worst = 0;
+  for (size_t i = 0; i < once.size(); ++i)
+    for (int k = 0; k < 3; ++k) worst = std::max(worst, std::abs(once[i][k] - twice[i][k]));
+  EXPECT_LE(worst, 1.0f / 255 + 1e-6f) << what;
+  if (saved == 0) {
+    EXPECT_EQ(firstDifference(once, twice), "") << what;
+  }
+}
+
 }  // namespace
 
 // A pop-up over the menu: the screen dimmed, then a panel and a picture on it. What the
@@ -237,20 +257,7 @@ TEST(UiHiddenPartsTest, StackedDimmingLayersBlendAsOneWithinAColourStep) {
     }
     l.AddQuad(screen, Color(0.1f, 0, 0, 0.5f));
     l.AddQuad({30, 20, 20, 16}, Color(0.8f, 0.9f, 0.9f, 1));  // the second pop-up
-    UiDrawList alone = l;
-    const Pixels twice = rasterise(l);
-    alone.DropHidden();
-    l.MergeStackedLayers(split);
-    l.DropHidden();
-    EXPECT_NEAR(DrawnArea(alone) - DrawnArea(l), c.saved, 0.01) << c.what;
-    const Pixels once = rasterise(l);
-    float worst = 0;
-    for (size_t i = 0; i < once.size(); ++i)
-      for (int k = 0; k < 3; ++k) worst = std::max(worst, std::abs(once[i][k] - twice[i][k]));
-    EXPECT_LE(worst, 1.0f / 255 + 1e-6f) << c.what;
-    if (c.saved == 0) {
-      EXPECT_EQ(firstDifference(once, twice), "") << c.what;
-    }
+    ExpectMergedLayers(l, split, c.saved, c.what);
   }
 }
 
@@ -285,19 +292,6 @@ TEST(UiHiddenPartsTest, ShadowsOnADimmingLayerBlendWithItAsOne) {
     l.AddQuad({12, 8, 30, 20}, Color(0, 0, 0, 0.35f));               // shadow
     l.AddQuad({10, 12, 30, 20}, Color(0.09f, 0.13f, 0.18f, 0.92f));  // card
     l.AddQuad({20, 20, 10, 6}, Color(0.2f, 0.75f, 0.4f, 1));         // a button on it
-    UiDrawList alone = l;
-    const Pixels twice = rasterise(l);
-    alone.DropHidden();
-    l.MergeStackedLayers(split);
-    l.DropHidden();
-    EXPECT_NEAR(DrawnArea(alone) - DrawnArea(l), c.saved, 0.01) << c.what;
-    const Pixels once = rasterise(l);
-    float worst = 0;
-    for (size_t i = 0; i < once.size(); ++i)
-      for (int k = 0; k < 3; ++k) worst = std::max(worst, std::abs(once[i][k] - twice[i][k]));
-    EXPECT_LE(worst, 1.0f / 255 + 1e-6f) << c.what;
-    if (c.saved == 0) {
-      EXPECT_EQ(firstDifference(once, twice), "") << c.what;
-    }
+    ExpectMergedLayers(l, split, c.saved, c.what);
   }
 }
