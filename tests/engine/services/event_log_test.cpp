@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "tests/support/test_folder.h"
 
 namespace {
 
@@ -18,10 +19,7 @@ using engine::EventLog;
 class EventLogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("rr-eventlog-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
+    dir_ = FreshTestFolder("rr-eventlog");
     engine::Log::setEcho(false);
     sink_ = engine::Log::addSink([this](engine::LogLevel level, const std::string&) {
       if (level == engine::LogLevel::Error) ++errors_;

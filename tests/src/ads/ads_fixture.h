@@ -24,6 +24,7 @@
 #include "src/game/callbacks_controller.h"
 #include "src/services/game_settings.h"
 #include "src/shared/my_game_prefs.h"
+#include "tests/support/test_folder.h"
 
 namespace rr::testing {
 
@@ -44,10 +45,7 @@ class AdsTest : public ::testing::Test {
     engine::Settings::setBool("remote.enabled", false);
     engine::SceneManager::clearRegistry();
     engine::World::Reset();  // the network too, with the settings above
-    dir_ = std::filesystem::temp_directory_path() /
-           ("rr_ads_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
+    dir_ = FreshTestFolder("rr_ads");
     ASSERT_TRUE(engine::PlayerPrefs::Open(dir_));
     engine::SceneManager::Register("Empty", 7, [] { engine::GameObject::Create("Nothing"); });
     engine::SceneManager::LoadScene("Empty");

@@ -30,6 +30,7 @@
 #include "src/services/game_settings.h"
 #include "src/shared/my_game_prefs.h"
 #include "src/ui/toast_handler.h"
+#include "tests/support/test_folder.h"
 
 namespace rr::testing {
 
@@ -47,10 +48,7 @@ class PagesTest : public ::testing::Test {
     engine::Settings::setBool("ads.lockstep", true);
     engine::World::Reset();
     engine::SceneManager::clearRegistry();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("rr-pages-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
+    dir_ = FreshTestFolder("rr-pages");
     ASSERT_TRUE(engine::PlayerPrefs::Open(dir_));
     engine::Application::assetsPath = std::filesystem::path(RR_SOURCE_DIR) / "assets";
     engine::Time::timeScale = 1.0f;

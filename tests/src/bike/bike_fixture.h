@@ -22,6 +22,7 @@
 #include "src/bike/bike_control.h"
 #include "src/scenes/track_scene.h"
 #include "src/shared/my_game_prefs.h"
+#include "tests/support/test_folder.h"
 
 namespace rr::testing {
 
@@ -34,10 +35,7 @@ class BikeTest : public ::testing::Test {
     engine::World::Reset();
     TrackSceneOptions::get() = TrackSceneOptions{};
     TrackSceneOptions::get().plainBike = true;
-    dir = std::filesystem::temp_directory_path() /
-          ("rr-bike-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
+    dir = FreshTestFolder("rr-bike");
     ASSERT_TRUE(engine::PlayerPrefs::Open(dir));
     engine::Application::platform = engine::RuntimePlatform::Android;
     RegisterTrackScene();

@@ -11,6 +11,7 @@
 #include "src/game/ghost_recording.h"
 #include "src/game/time_trial.h"
 #include "src/shared/my_game_prefs.h"
+#include "tests/support/test_folder.h"
 
 using namespace engine;
 using namespace rr;
@@ -21,10 +22,7 @@ class BestTimesTest : public ::testing::Test {
   void SetUp() override {
     Log::setEcho(false);
     World::Reset();
-    dir = std::filesystem::temp_directory_path() /
-          ("rr-best-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
+    dir = FreshTestFolder("rr-best");
     ASSERT_TRUE(PlayerPrefs::Open(dir));
   }
   void TearDown() override {

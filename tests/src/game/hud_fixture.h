@@ -14,6 +14,7 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/prefs/player_prefs.h"
+#include "tests/support/test_folder.h"
 
 namespace rr::testing {
 
@@ -25,10 +26,7 @@ class HudTest : public ::testing::Test {
     engine::World::Reset();
     engine::SceneManager::clearRegistry();
     engine::AudioSystem::Open(nullptr);
-    dir_ = std::filesystem::temp_directory_path() /
-           ("rr-hud-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
+    dir_ = FreshTestFolder("rr-hud");
     ASSERT_TRUE(engine::PlayerPrefs::Open(dir_));
     engine::AudioListener::volume = 1.0f;
   }

@@ -25,6 +25,7 @@
 #include "src/scenes/track_scene.h"
 #include "src/shared/my_game_prefs.h"
 #include "tests/src/game/ride_moves.h"
+#include "tests/support/test_folder.h"
 
 namespace rr::testing {
 
@@ -85,10 +86,7 @@ class LevelTest : public ::testing::Test {
     engine::Log::setEcho(false);
     engine::World::Reset();
     engine::SceneManager::clearRegistry();
-    dir = std::filesystem::temp_directory_path() /
-          ("rr-level-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
+    dir = FreshTestFolder("rr-level");
     ASSERT_TRUE(engine::PlayerPrefs::Open(dir));
     engine::Application::assetsPath = std::filesystem::path(RR_SOURCE_DIR) / "assets";
     engine::SceneManager::Register("mini", 50, MiniLevelScene::Build);

@@ -28,6 +28,7 @@
 #include "src/shared/ad_service.h"
 #include "src/shared/my_game_prefs.h"
 #include "tests/src/game/ride_moves.h"
+#include "tests/support/test_folder.h"
 
 using namespace engine;
 using namespace rr;
@@ -61,10 +62,7 @@ class RideSessionTest : public ::testing::Test {
     Log::setEcho(false);
     World::Reset();
     SceneManager::clearRegistry();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("rr-session-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
+    dir_ = FreshTestFolder("rr-session");
     ASSERT_TRUE(PlayerPrefs::Open(dir_));
     Application::assetsPath = std::filesystem::path(RR_SOURCE_DIR) / "assets";
     ScriptedInput::releaseAll();

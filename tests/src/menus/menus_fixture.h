@@ -27,6 +27,7 @@
 #include "src/scenes/loading_scene.h"
 #include "src/scenes/menu_scene.h"
 #include "src/shared/my_game_prefs.h"
+#include "tests/support/test_folder.h"
 
 // Every case starts from an empty world and a fresh preferences file of its own.
 class MenusTest : public ::testing::Test {
@@ -35,10 +36,7 @@ class MenusTest : public ::testing::Test {
     engine::Log::setEcho(false);
     engine::World::Reset();
     engine::SceneManager::clearRegistry();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("rr_menus_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
+    dir_ = FreshTestFolder("rr_menus");
     ASSERT_TRUE(engine::PlayerPrefs::Open(dir_));
     // ctest runs us from the build folder: the bikes and levels come from the sources.
     engine::Application::assetsPath = std::filesystem::path(RR_SOURCE_DIR) / "assets";

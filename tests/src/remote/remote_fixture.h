@@ -21,6 +21,7 @@
 #include "src/ads/ad_manager.h"
 #include "src/remote/xml_reader.h"
 #include "tests/support/http_test_server.h"
+#include "tests/support/test_folder.h"
 
 namespace rr::testing {
 
@@ -39,10 +40,7 @@ class RemoteTest : public ::testing::Test {
     engine::Network::limits.connectTimeout = 1.0f;
     engine::Network::limits.totalTimeout = 1.5f;
     engine::AddressOpener::reset();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("rr_remote_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
+    dir_ = FreshTestFolder("rr_remote");
     ASSERT_TRUE(engine::PlayerPrefs::Open(dir_));
   }
   void TearDown() override {

@@ -14,6 +14,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "src/rewards/date_controller.h"
 #include "src/rewards/reward_math.h"
+#include "tests/support/test_folder.h"
 
 using namespace engine;
 using namespace rr;
@@ -39,10 +40,7 @@ class RewardClockTest : public ::testing::Test {
     Log::setEcho(false);
     World::Reset();
     DateController::ResetClock();
-    dir = std::filesystem::temp_directory_path() /
-          ("rr-clock-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
+    dir = FreshTestFolder("rr-clock");
     ASSERT_TRUE(PlayerPrefs::Open(dir));
     if (const char* tz = std::getenv("TZ")) savedTz = tz;
   }

@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/prefs/player_prefs.h"
 #include "src/shared/my_game_prefs.h"
+#include "tests/support/test_folder.h"
 
 using namespace engine;
 using namespace rr;
@@ -16,10 +17,7 @@ class SavedStateTest : public ::testing::Test {
   void SetUp() override {
     Log::setEcho(false);
     World::Reset();
-    dir = std::filesystem::temp_directory_path() /
-          ("rr-state-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
+    dir = FreshTestFolder("rr-state");
     ASSERT_TRUE(PlayerPrefs::Open(dir));
   }
   void TearDown() override {
